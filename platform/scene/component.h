@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/scene/reflector.h"
+#include "platform/scene/type_info.h"
+
+class SceneNode;
+class SceneObject;
+class World;
+
+// Anything attached to a SceneObject: behaviours, colliders, renderers, cameras, UI elements.
+class Component {
+ public:
+  static const TypeInfo& StaticType() {
+    static const TypeInfo info{"Component", nullptr, nullptr, false};
+    return info;
+  }
+  virtual const TypeInfo& Type() const { return StaticType(); }
+
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  // The authored fields, by their level-file names. Runtime state is not listed.
+  virtual void Reflect(Reflector&) {}
+
+  // The owning object became active / inactive in the hierarchy (after its creation hook).
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+
+  SceneObject& Object() const { return *object_; }
+  SceneNode& Node() const;
+  World& GetWorld() const;
+
+ private:
+  friend class World;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = false;  // OnEnable ran without a matching OnDisable
+};

@@ -1,0 +1,87 @@
+#include "platform/scene/field_copier.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/scene/component.h"
+
+class FieldCopier::Recorder : public Reflector {
+ public:
+  explicit Recorder(std::vector<Entry>& tape) : tape_(tape) {}
+  void Bool(const char*, bool& v) override { Push(&v); }
+  void Int(const char*, int& v) override { Push(&v); }
+  void Float(const char*, float& v) override { Push(&v); }
+  void String(const char*, std::string& v) override { Push(&v); }
+  void Floats(const char*, float* v, int) override { Push(v); }
+  void Enum(const char*, int& v, std::span<const char* const>) override { Push(&v); }
+  void Mask(const char*, uint32_t& v) override { Push(&v); }
+  void ObjectRef(const char*, SceneObject*& v) override { Push(&v); }
+  void NodeRef(const char*, SceneNode*& v) override { Push(&v); }
+  void ComponentRef(const char*, Component*& v, const TypeInfo&) override { Push(&v); }
+  void AssetRef(const char*, Asset*& v, const char*, bool (*)(const Asset*)) override { Push(&v); }
+  bool BeginArray(const char*, size_t& count) override {
+    tape_.push_back({nullptr, count});
+    return true;
+  }
+  void EndArray() override {}
+  bool BeginRecord(const char*) override { return true; }
+  void EndRecord() override {}
+
+ private:
+  void Push(void* p) { tape_.push_back({p, 0}); }
+  std::vector<Entry>& tape_;
+};
+
+class FieldCopier::Applier : public Reflector {
+ public:
+  Applier(const std::vector<Entry>& tape, const std::unordered_map<const void*, void*>& remap)
+      : tape_(tape), remap_(remap) {}
+  void Bool(const char*, bool& v) override { v = *static_cast<bool*>(Next()); }
+  void Int(const char*, int& v) override { v = *static_cast<int*>(Next()); }
+  void Float(const char*, float& v) override { v = *static_cast<float*>(Next()); }
+  void String(const char*, std::string& v) override { v = *static_cast<std::string*>(Next()); }
+  void Floats(const char*, float* v, int n) override {
+    std::memcpy(v, Next(), sizeof(float) * static_cast<size_t>(n));
+  }
+  void Enum(const char*, int& v, std::span<const char* const>) override {
+    v = *static_cast<int*>(Next());
+  }
+  void Mask(const char*, uint32_t& v) override { v = *static_cast<uint32_t*>(Next()); }
+  void ObjectRef(const char*, SceneObject*& v) override { v = Remap(*static_cast<SceneObject**>(Next())); }
+  void NodeRef(const char*, SceneNode*& v) override { v = Remap(*static_cast<SceneNode**>(Next())); }
+  void ComponentRef(const char*, Component*& v, const TypeInfo&) override {
+    v = Remap(*static_cast<Component**>(Next()));
+  }
+  void AssetRef(const char*, Asset*& v, const char*, bool (*)(const Asset*)) override {
+    v = *static_cast<Asset**>(Next());
+  }
+  bool BeginArray(const char*, size_t& count) override {
+    count = tape_[pos_++].count;
+    return true;
+  }
+  void EndArray() override {}
+  bool BeginRecord(const char*) override { return true; }
+  void EndRecord() override {}
+
+ private:
+  void* Next() { return tape_[pos_++].field; }
+  template <class T>
+  T* Remap(T* p) const {
+    auto it = remap_.find(p);
+    return it == remap_.end() ? p : static_cast<T*>(it->second);
+  }
+  const std::vector<Entry>& tape_;
+  const std::unordered_map<const void*, void*>& remap_;
+  size_t pos_ = 0;
+};
+
+void FieldCopier::Record(Component& source) {
+  tape_.clear();
+  Recorder r(tape_);
+  source.Reflect(r);
+}
+
+void FieldCopier::Apply(Component& dest, const std::unordered_map<const void*, void*>& remap) {
+  Applier a(tape_, remap);
+  dest.Reflect(a);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/reflector.h"
+
+// Copies the reflected fields of one component (or record) onto another of the same type:
+// Record() walks the source and keeps a tape of field addresses and array sizes, Apply() walks
+// the destination in the same order. References found in the remap table are replaced.
+class FieldCopier {
+ public:
+  void Record(Component& source);
+  void Apply(Component& dest, const std::unordered_map<const void*, void*>& remap);
+
+ private:
+  struct Entry {
+    void* field;
+    size_t count;
+  };
+  class Recorder;
+  class Applier;
+  std::vector<Entry> tape_;
+};

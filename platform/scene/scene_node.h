@@ -1,0 +1,75 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/math.h"
+
+class SceneObject;
+
+// The spatial part of a SceneObject: local placement, parent and ordered children. World
+// values are derived from the parent chain on demand.
+class SceneNode {
+ public:
+  explicit SceneNode(SceneObject& owner) : object_(&owner) {}
+  SceneNode(const SceneNode&) = delete;
+  SceneNode& operator=(const SceneNode&) = delete;
+
+  SceneObject& Object() const { return *object_; }
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  // Degrees, each in [0, 360).
+  Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = math::FromEuler(degrees); }
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(math::FromEuler(degrees)); }
+  // World scale, ignoring skew from rotated non-uniform parents.
+  Vec3 LossyScale() const;
+
+  Mat4 LocalMatrix() const;
+  Mat4 LocalToWorld() const;
+  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  Vec3 TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
+  Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(Rotation()) * d; }
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+  // Turns by euler degrees about the node's own axes (selfSpace) or the world's.
+  void Rotate(Vec3 degrees, bool selfSpace = true);
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
+  void Translate(Vec3 delta) { SetPosition(Position() + delta); }
+  void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
+
+  SceneNode* Parent() const { return parent_; }
+  // keepWorld: keep the world placement (position, rotation, scale) by adjusting the local one.
+  // Refuses (returns false) a parent inside this node's own subtree.
+  bool SetParent(SceneNode* parent, bool keepWorld = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  // nullptr when the index is out of range.
+  SceneNode* GetChild(int index) const;
+  const std::vector<SceneNode*>& Children() const { return children_; }
+  int SiblingIndex() const;
+  bool IsChildOf(const SceneNode& ancestor) const;
+
+ private:
+  friend class World;
+  void Detach();
+
+  SceneObject* object_;
+  SceneNode* parent_ = nullptr;
+  std::vector<SceneNode*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
