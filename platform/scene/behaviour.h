@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -24,6 +25,9 @@ class Behaviour : public Component {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   // Debug shapes, drawn when gizmos are switched on.
   virtual void OnDrawGizmos(Gizmos& /*g*/) {}
+
+  // Calls a public method by name (a button's authored listener); false if there is none.
+  virtual bool Invoke(std::string_view /*method*/) { return false; }
 
   // Runs the task's first step now; the task belongs to this behaviour from then on.
   TaskHandle StartTask(FrameTask task);

@@ -2,15 +2,15 @@
 #include <string>
 
 #include "platform/core/random.h"
+#include "platform/input/input.h"
 
-class Input;
 class GpuDevice;
 
 // What outlives a level: the random source, input, the GPU, the screen, and the requests a
 // level makes of the main loop (frame rate, loading a scene). One per process.
 struct Engine {
   Random random;
-  Input* input = nullptr;        // null in pure logic tests
+  Input input;                   // fed once a frame by the main loop (or a test)
   GpuDevice* gpu = nullptr;      // null without a GL context: nothing is drawn
   int screenWidth = 540;
   int screenHeight = 960;

@@ -1,0 +1,4 @@
+#pragma once
+class TypeRegistry;
+// Adds every component type of this module to the registry.
+void RegisterParticlesTypes(TypeRegistry& registry);

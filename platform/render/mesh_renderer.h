@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/bounds.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/component.h"
+
+// Draws a mesh with a material. The material is shared until code asks for GetMaterial(); from
+// then on the renderer has its own instance (asked again, the same one). A clone starts from
+// whatever material its source showed and makes its own instance on its first write.
+class MeshRenderer : public Component {
+ public:
+  COMPONENT_TYPE(MeshRenderer, Component)
+  void Reflect(Reflector& r) override;
+
+  Mesh* mesh = nullptr;
+  bool enabled = true;
+  bool castShadows = false;
+
+  // The renderer's own instance, made on first use.
+  Material& GetMaterial();
+  // What is drawn: the instance if there is one, else the shared material.
+  Material* SharedMaterial() const { return material_; }
+  void SetSharedMaterial(Material* m);
+  bool HasOwnMaterial() const { return own_ != nullptr; }
+
+  Bounds LocalBounds() const;
+  Bounds WorldBounds() const;
+
+ private:
+  Material* material_ = nullptr;
+  std::unique_ptr<Material> own_;
+};
