@@ -2,9 +2,20 @@
 #include "platform/scene/reflector.h"
 #include "platform/scene/type_info.h"
 
+#include <string>
+
 class SceneNode;
 class SceneObject;
 class World;
+
+// Where a component reports what it needs of its authored data before the level may run
+// (an empty list it divides by, a count below 1). The level loader turns each into one line.
+class LevelCheck {
+ public:
+  virtual ~LevelCheck() = default;
+  // field: the authored field's name; expected / found complete the message.
+  virtual void Problem(const char* field, const std::string& expected, const std::string& found) = 0;
+};
 
 // Anything attached to a SceneObject: behaviours, colliders, renderers, cameras, UI elements.
 class Component {
@@ -22,6 +33,9 @@ class Component {
 
   // The authored fields, by their level-file names. Runtime state is not listed.
   virtual void Reflect(Reflector&) {}
+
+  // Called by the level loader after the fields are read, before any hook runs.
+  virtual void CheckLevel(LevelCheck&) const {}
 
   // The owning object became active / inactive in the hierarchy (after its creation hook).
   virtual void OnEnable() {}

@@ -21,10 +21,11 @@ void SortedErase(std::vector<Behaviour*>& list, Behaviour* b) {
 World::World(Engine& engine) : engine_(&engine) { changeLists_.reserve(64); }
 
 World::~World() {
-  // Tasks reference behaviours; end them before the objects go.
+  // Tasks reference behaviours; end them before the objects go. Systems hold components.
   for (auto& o : objects_)
     for (auto& c : o->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) tasks_.StopAll(b->taskSlots_);
+  systems_.clear();
 }
 
 // The frame. The order of these phases is part of the game's behaviour:
@@ -335,6 +336,18 @@ SceneObject* World::Clone(const SceneObject& source, Vec3 position, Quat rotatio
   if (parent) root->node_.SetParent(parent, true);
   else RefreshActivity(*root);
   return root;
+}
+
+Asset* World::AddAsset(std::unique_ptr<Asset> asset) {
+  Asset* a = asset.get();
+  assets_.push_back(std::move(asset));
+  if (!a->path().empty()) assetsByPath_.emplace(a->path(), a);
+  return a;
+}
+
+Asset* World::FindAsset(const std::string& path) const {
+  auto it = assetsByPath_.find(path);
+  return it == assetsByPath_.end() ? nullptr : it->second;
 }
 
 SceneObject* World::Find(const std::string& path) const {

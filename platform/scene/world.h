@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/game_time.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -69,6 +70,17 @@ class World {
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
   size_t UpdateListSize() const { return updateList_.size(); }
 
+  // Assets belong to the level: those of the level file and those made at run time.
+  Asset* AddAsset(std::unique_ptr<Asset> asset);
+  template <class T>
+  T* MakeAsset(const std::string& path = "") {
+    auto a = std::make_unique<T>();
+    a->set_path(path);
+    return static_cast<T*>(AddAsset(std::move(a)));
+  }
+  // "materials/gate" -> the asset, or nullptr.
+  Asset* FindAsset(const std::string& path) const;
+
   template <class T>
   T& GetOrAddSystem() {
     for (auto& s : systems_)
@@ -108,6 +120,8 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> templateRoots_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<std::unique_ptr<Asset>> assets_;
+  std::unordered_map<std::string, Asset*> assetsByPath_;
 
   // Behaviours with a per-frame hook, active, sorted by creation id.
   std::vector<Behaviour*> updateList_;

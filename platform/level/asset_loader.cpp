@@ -1,0 +1,361 @@
+#include "platform/level/asset_loader.h"
+
+#include <stb_image.h>
+
+#include <memory>
+
+#include "platform/core/easing_curve.h"
+#include "platform/level/texture_generator.h"
+#include "platform/render/font.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/scene/world.h"
+
+using nlohmann::json;
+
+namespace {
+template <class T>
+bool Accepts(const Asset* a) {
+  return dynamic_cast<const T*>(a) != nullptr;
+}
+
+constexpr int kMaxTextureSide = 4096;
+}  // namespace
+
+void AssetLoader::CheckKeys(const json& v, const std::string& ptr,
+                            std::initializer_list<const char*> allowed) {
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || it.key() == a;
+    if (!ok) {
+      std::string list;
+      for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+      ctx_.Problem(ptr + "/" + PointerKey(it.key()), "one of " + list, json(it.key()).dump());
+    }
+  }
+}
+
+void AssetLoader::Load(const json& assets, const std::string& ptr) {
+  if (!assets.is_object()) return ctx_.Problem(ptr, "an object", LevelContext::Describe(assets));
+  CheckKeys(assets, ptr, {"colors", "curves", "textures", "renderTargets", "meshes", "fonts",
+                          "sprites", "materials"});
+  using Section = void (AssetLoader::*)(const json&, const std::string&);
+  static const std::pair<const char*, Section> order[] = {
+      {"colors", &AssetLoader::Colors},     {"curves", &AssetLoader::Curves},
+      {"textures", &AssetLoader::Textures}, {"renderTargets", &AssetLoader::RenderTargets},
+      {"meshes", &AssetLoader::Meshes},     {"fonts", &AssetLoader::Fonts},
+      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials}};
+  for (const auto& [kind, fn] : order) {
+    auto it = assets.find(kind);
+    if (it == assets.end()) continue;
+    const std::string sp = ptr + "/" + kind;
+    if (!it->is_object()) {
+      ctx_.Problem(sp, "an object of named assets", LevelContext::Describe(*it));
+      continue;
+    }
+    (this->*fn)(*it, sp);
+  }
+}
+
+void AssetLoader::Colors(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    Rgba c;
+    if (ctx_.ReadColor(*it, ptr + "/" + PointerKey(it.key()), c)) ctx_.colors[it.key()] = c;
+  }
+}
+
+void AssetLoader::Curves(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object()) {
+      ctx_.Problem(p, "an object with \"keys\" or \"preset\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"keys", "preset"});
+    std::vector<EasingCurve::Key> keys;
+    if (auto pr = v.find("preset"); pr != v.end()) {
+      const std::string name = pr->is_string() ? pr->get<std::string>() : "";
+      if (name == "linear") keys = {{0, 0, 1, 1}, {1, 1, 1, 1}};
+      else if (name == "easeInOut") keys = {{0, 0, 0, 0}, {1, 1, 0, 0}};
+      else if (name == "constant") keys = {{0, 1, 0, 0}, {1, 1, 0, 0}};
+      else {
+        ctx_.Problem(p + "/preset", "one of linear, easeInOut, constant", LevelContext::Describe(*pr));
+        continue;
+      }
+    } else if (auto k = v.find("keys"); k != v.end() && k->is_array() && !k->empty()) {
+      bool ok = true;
+      for (size_t i = 0; i < k->size(); ++i) {
+        float f[4] = {0, 0, 0, 0};
+        const json& key = (*k)[i];
+        const std::string kp = p + "/keys/" + std::to_string(i);
+        if (key.is_array() && key.size() == 2) ok = ctx_.ReadFloats(key, kp, f, 2) && ok;
+        else ok = ctx_.ReadFloats(key, kp, f, 4) && ok;
+        keys.push_back({f[0], f[1], f[2], f[3]});
+      }
+      if (!ok) continue;
+    } else {
+      ctx_.Problem(p, "\"keys\": [[time, value, inTangent, outTangent], ...] or a \"preset\"",
+                   LevelContext::Describe(v));
+      continue;
+    }
+    auto* curve = ctx_.world.MakeAsset<EasingCurve>("curves/" + it.key());
+    curve->SetKeys(std::move(keys));
+  }
+}
+
+void AssetLoader::Textures(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object()) {
+      ctx_.Problem(p, "an object", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"file", "width", "height", "pattern", "color", "color2", "cells", "filter", "wrap"});
+    auto tex = std::make_unique<Texture>();
+    if (auto f = v.find("file"); f != v.end()) {
+      const std::string file = ctx_.SafeFilePath(*f, p + "/file");
+      if (file.empty()) continue;
+      int w = 0, h = 0, n = 0;
+      stbi_set_flip_vertically_on_load(1);  // row 0 is the bottom row
+      unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+      if (!data) {
+        ctx_.Problem(p + "/file", "a readable PNG or JPEG image", LevelContext::Describe(*f));
+        continue;
+      }
+      tex->Resize(w, h);
+      std::copy(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, tex->Pixels().begin());
+      stbi_image_free(data);
+      tex->Apply();
+    } else {
+      int w = 64, h = 64;
+      if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) continue;
+      if (auto x = v.find("height"); x != v.end() && !ctx_.ReadInt(*x, p + "/height", h)) continue;
+      if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
+        ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
+        continue;
+      }
+      TexturePattern pat;
+      if (auto x = v.find("pattern"); x != v.end()) {
+        if (!x->is_string()) {
+          ctx_.Problem(p + "/pattern", "a pattern name", LevelContext::Describe(*x));
+          continue;
+        }
+        pat.kind = x->get<std::string>();
+      }
+      if (auto x = v.find("color"); x != v.end() && !ctx_.ReadColor(*x, p + "/color", pat.color)) continue;
+      if (auto x = v.find("color2"); x != v.end() && !ctx_.ReadColor(*x, p + "/color2", pat.color2)) continue;
+      if (auto x = v.find("cells"); x != v.end() && !ctx_.ReadInt(*x, p + "/cells", pat.cells)) continue;
+      tex->Resize(w, h);
+      if (!GenerateTexture(*tex, pat)) {
+        ctx_.Problem(p + "/pattern", "one of solid, checker, stripes, dots, gradient, noise, creases",
+                     json(pat.kind).dump());
+        continue;
+      }
+    }
+    if (auto x = v.find("filter"); x != v.end()) {
+      if (*x == "point") tex->filter = FilterMode::Point;
+      else if (*x != "bilinear") ctx_.Problem(p + "/filter", "point or bilinear", LevelContext::Describe(*x));
+    }
+    if (auto x = v.find("wrap"); x != v.end()) {
+      if (*x == "clamp") tex->wrap = WrapMode::Clamp;
+      else if (*x != "repeat") ctx_.Problem(p + "/wrap", "repeat or clamp", LevelContext::Describe(*x));
+    }
+    tex->set_path("textures/" + it.key());
+    ctx_.world.AddAsset(std::move(tex));
+  }
+}
+
+void AssetLoader::RenderTargets(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    int w = 256, h = 256;
+    if (!v.is_object()) {
+      ctx_.Problem(p, "an object with width and height", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"width", "height"});
+    if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) continue;
+    if (auto x = v.find("height"); x != v.end() && !ctx_.ReadInt(*x, p + "/height", h)) continue;
+    if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
+      ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
+      continue;
+    }
+    auto rt = std::make_unique<RenderTarget>(w, h);
+    rt->set_path("renderTargets/" + it.key());
+    ctx_.world.AddAsset(std::move(rt));
+  }
+}
+
+void AssetLoader::Meshes(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object() || !v.contains("primitive") || !v["primitive"].is_string()) {
+      ctx_.Problem(p, "an object with a \"primitive\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"primitive", "size", "radius", "height", "segments", "subdivisions", "outline", "depth"});
+    const std::string kind = v["primitive"].get<std::string>();
+    auto mesh = std::make_unique<Mesh>();
+    Vec3 size{1, 1, 1};
+    float radius = 0.5f, height = 1, depth = 0.1f;
+    int segments = 16, subdivisions = 1;
+    bool ok = true;
+    if (auto x = v.find("size"); x != v.end()) {
+      if (kind == "plane" || kind == "quad") {
+        Vec2 s2;
+        ok = ctx_.ReadFloats(*x, p + "/size", &s2.x, 2);
+        size = Vec3(s2, 1);
+      } else {
+        ok = ctx_.ReadFloats(*x, p + "/size", &size.x, 3);
+      }
+    }
+    if (auto x = v.find("radius"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/radius", radius) && ok;
+    if (auto x = v.find("height"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/height", height) && ok;
+    if (auto x = v.find("depth"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/depth", depth) && ok;
+    if (auto x = v.find("segments"); x != v.end()) ok = ctx_.ReadInt(*x, p + "/segments", segments) && ok;
+    if (auto x = v.find("subdivisions"); x != v.end())
+      ok = ctx_.ReadInt(*x, p + "/subdivisions", subdivisions) && ok;
+    if (!ok) continue;
+    if (segments < 3 || segments > 256 || subdivisions < 1 || subdivisions > 256) {
+      ctx_.Problem(p, "segments in 3..256 and subdivisions in 1..256",
+                   std::to_string(segments) + " and " + std::to_string(subdivisions));
+      continue;
+    }
+    if (kind == "cube") mesh_builder::Cube(*mesh, size);
+    else if (kind == "plane") mesh_builder::Plane(*mesh, Vec2(size), subdivisions);
+    else if (kind == "quad") mesh_builder::Quad(*mesh, Vec2(size));
+    else if (kind == "cylinder") mesh_builder::Cylinder(*mesh, radius, height, segments);
+    else if (kind == "sphere") mesh_builder::Sphere(*mesh, radius, segments);
+    else if (kind == "extrusion") {
+      auto o = v.find("outline");
+      std::vector<Vec2> outline;
+      if (o == v.end() || !o->is_array() || o->size() < 3) {
+        ctx_.Problem(p + "/outline", "an array of at least 3 [x, y] points",
+                     o == v.end() ? "nothing" : LevelContext::Describe(*o));
+        continue;
+      }
+      for (size_t i = 0; i < o->size(); ++i) {
+        Vec2 pt;
+        ok = ctx_.ReadFloats((*o)[i], p + "/outline/" + std::to_string(i), &pt.x, 2) && ok;
+        outline.push_back(pt);
+      }
+      if (!ok) continue;
+      mesh_builder::Extrusion(*mesh, outline, depth);
+    } else {
+      ctx_.Problem(p + "/primitive", "one of cube, plane, quad, cylinder, sphere, extrusion",
+                   json(kind).dump());
+      continue;
+    }
+    mesh->set_path("meshes/" + it.key());
+    ctx_.world.AddAsset(std::move(mesh));
+  }
+}
+
+void AssetLoader::Fonts(const json& section, const std::string& ptr) {
+  // System fonts by name only: a level never names a path outside its own folder.
+  static const std::pair<const char*, const char*> system[] = {
+      {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {"DejaVuSans-Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}};
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object()) {
+      ctx_.Problem(p, "an object with \"system\" or \"file\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"system", "file"});
+    auto font = std::make_unique<Font>();
+    if (auto s = v.find("system"); s != v.end()) {
+      for (const auto& [name, file] : system)
+        if (*s == name) font->file = file;
+      if (font->file.empty()) {
+        ctx_.Problem(p + "/system", "DejaVuSans or DejaVuSans-Bold", LevelContext::Describe(*s));
+        continue;
+      }
+    } else if (auto f = v.find("file"); f != v.end()) {
+      font->file = ctx_.SafeFilePath(*f, p + "/file");
+      if (font->file.empty()) continue;
+    } else {
+      ctx_.Problem(p, "\"system\" or \"file\"", "neither");
+      continue;
+    }
+    font->set_path("fonts/" + it.key());
+    ctx_.world.AddAsset(std::move(font));
+  }
+}
+
+void AssetLoader::Sprites(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object() || !v.contains("texture")) {
+      ctx_.Problem(p, "an object with a \"texture\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"texture", "uvMin", "uvMax", "pixelsPerUnit"});
+    auto sprite = std::make_unique<Sprite>();
+    sprite->texture = static_cast<Texture*>(
+        ctx_.ReadAsset(v["texture"], p + "/texture", Texture::kTypeName, &Accepts<Texture>));
+    if (!sprite->texture) continue;
+    bool ok = true;
+    if (auto x = v.find("uvMin"); x != v.end()) ok = ctx_.ReadFloats(*x, p + "/uvMin", &sprite->uvMin.x, 2) && ok;
+    if (auto x = v.find("uvMax"); x != v.end()) ok = ctx_.ReadFloats(*x, p + "/uvMax", &sprite->uvMax.x, 2) && ok;
+    if (auto x = v.find("pixelsPerUnit"); x != v.end())
+      ok = ctx_.ReadFloat(*x, p + "/pixelsPerUnit", sprite->pixelsPerUnit) && ok;
+    if (!ok) continue;
+    sprite->set_path("sprites/" + it.key());
+    ctx_.world.AddAsset(std::move(sprite));
+  }
+}
+
+void AssetLoader::Materials(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object()) {
+      ctx_.Problem(p, "an object", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"shader", "color", "texture", "colors", "floats", "textures"});
+    auto m = std::make_unique<Material>();
+    if (auto x = v.find("shader"); x != v.end()) {
+      static const char* const shaders[] = {"lit", "unlit", "sprite", "ui", "particle"};
+      bool known = false;
+      for (const char* s : shaders) known = known || *x == s;
+      if (!known) {
+        ctx_.Problem(p + "/shader", "one of lit, unlit, sprite, ui, particle", LevelContext::Describe(*x));
+        continue;
+      }
+      m->shader = x->get<std::string>();
+    }
+    if (auto x = v.find("color"); x != v.end()) ctx_.ReadColor(*x, p + "/color", m->color);
+    if (auto x = v.find("texture"); x != v.end())
+      m->mainTexture = static_cast<Texture*>(
+          ctx_.ReadAsset(*x, p + "/texture", Texture::kTypeName, &Accepts<Texture>));
+    if (auto x = v.find("colors"); x != v.end() && x->is_object())
+      for (auto c = x->begin(); c != x->end(); ++c) {
+        Rgba col;
+        if (ctx_.ReadColor(*c, p + "/colors/" + PointerKey(c.key()), col)) m->SetColor(c.key(), col);
+      }
+    if (auto x = v.find("floats"); x != v.end() && x->is_object())
+      for (auto f = x->begin(); f != x->end(); ++f) {
+        float val = 0;
+        if (ctx_.ReadFloat(*f, p + "/floats/" + PointerKey(f.key()), val)) m->SetFloat(f.key(), val);
+      }
+    if (auto x = v.find("textures"); x != v.end() && x->is_object())
+      for (auto t = x->begin(); t != x->end(); ++t) {
+        auto* tex = static_cast<Texture*>(ctx_.ReadAsset(*t, p + "/textures/" + PointerKey(t.key()),
+                                                         Texture::kTypeName, &Accepts<Texture>));
+        if (tex) m->SetTexture(t.key(), tex);
+      }
+    m->set_path("materials/" + it.key());
+    ctx_.world.AddAsset(std::move(m));
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "platform/level/level_context.h"
+
+// Makes the assets of a level file's "assets" section, kind by kind in an order where each
+// kind may refer to the kinds before it: colors, curves, textures, renderTargets, meshes, fonts,
+// sprites, materials.
+class AssetLoader {
+ public:
+  explicit AssetLoader(LevelContext& ctx) : ctx_(ctx) {}
+  void Load(const nlohmann::json& assets, const std::string& pointer);
+
+ private:
+  void Colors(const nlohmann::json& section, const std::string& ptr);
+  void Curves(const nlohmann::json& section, const std::string& ptr);
+  void Textures(const nlohmann::json& section, const std::string& ptr);
+  void RenderTargets(const nlohmann::json& section, const std::string& ptr);
+  void Meshes(const nlohmann::json& section, const std::string& ptr);
+  void Fonts(const nlohmann::json& section, const std::string& ptr);
+  void Sprites(const nlohmann::json& section, const std::string& ptr);
+  void Materials(const nlohmann::json& section, const std::string& ptr);
+  // Reports keys of an asset's object that are not in allowed.
+  void CheckKeys(const nlohmann::json& v, const std::string& ptr,
+                 std::initializer_list<const char*> allowed);
+
+  LevelContext& ctx_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+class Asset;
+class SceneObject;
+class World;
+
+// What one load shares between its steps: the file for messages, the folder assets are read
+// from, the world being built and the problems found so far.
+struct LevelContext {
+  World& world;
+  std::string file;
+  std::string folder;
+  std::vector<std::string>& errors;
+  std::map<std::string, Rgba> colors;  // assets/colors, for colour values
+
+  void Problem(const std::string& pointer, const std::string& expected, const std::string& found);
+  // A short description of a JSON value for "found ...".
+  static std::string Describe(const nlohmann::json& v);
+
+  // Value parsers; each reports its own problem and returns false.
+  bool ReadFloat(const nlohmann::json& v, const std::string& ptr, float& out);
+  bool ReadInt(const nlohmann::json& v, const std::string& ptr, int& out);
+  bool ReadFloats(const nlohmann::json& v, const std::string& ptr, float* out, int n);
+  bool ReadColor(const nlohmann::json& v, const std::string& ptr, Rgba& out);
+  // "asset:kind/name" -> the asset already made, checked with accepts.
+  Asset* ReadAsset(const nlohmann::json& v, const std::string& ptr, const char* typeName,
+                   bool (*accepts)(const Asset*));
+  // A path relative to the level folder that stays inside it; empty (with a problem) if not.
+  std::string SafeFilePath(const nlohmann::json& v, const std::string& ptr);
+  // "/A/B", "template:T/B", ".", "./A", "../A" relative to holder.
+  SceneObject* ResolveObject(const std::string& path, SceneObject* holder) const;
+};
+
+// JSON pointer escaping of one key.
+std::string PointerKey(const std::string& key);

@@ -1,0 +1,195 @@
+#include "platform/level/level_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/level/asset_loader.h"
+#include "platform/level/json_field_reader.h"
+#include "platform/scene/world.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Reports a component's own checks with the pointer of the field they name.
+class ComponentCheck : public LevelCheck {
+ public:
+  ComponentCheck(LevelContext& ctx, std::string pointer) : ctx_(ctx), pointer_(std::move(pointer)) {}
+  void Problem(const char* field, const std::string& expected, const std::string& found) override {
+    ctx_.Problem(pointer_ + (field && *field ? "/" + PointerKey(field) : ""), expected, found);
+  }
+
+ private:
+  LevelContext& ctx_;
+  std::string pointer_;
+};
+
+// The depth of nesting a level may use; deeper files are refused rather than recursed into.
+constexpr int kMaxDepth = 64;
+
+class Builder {
+ public:
+  explicit Builder(LevelContext& ctx) : ctx_(ctx) {}
+
+  void Build(const json& root) {
+    if (!root.is_object()) return ctx_.Problem("", "an object with assets, templates and objects", LevelContext::Describe(root));
+    for (auto it = root.begin(); it != root.end(); ++it)
+      if (it.key() != "assets" && it.key() != "templates" && it.key() != "objects")
+        ctx_.Problem("/" + PointerKey(it.key()), "assets, templates or objects", json(it.key()).dump());
+    if (auto a = root.find("assets"); a != root.end()) AssetLoader(ctx_).Load(*a, "/assets");
+    // Pass 1: every object and component, so that references can point anywhere.
+    CreateList(root, "templates", true);
+    CreateList(root, "objects", false);
+    // Pass 2: the fields, now that every path resolves.
+    for (const Pending& p : pending_) ReadFields(p);
+  }
+
+ private:
+  struct Pending {
+    const json* node;
+    std::string pointer;
+    SceneObject* object;
+    Component* component;
+  };
+
+  void CreateList(const json& root, const char* key, bool templates) {
+    auto it = root.find(key);
+    if (it == root.end()) return;
+    const std::string ptr = std::string("/") + key;
+    if (!it->is_array()) return ctx_.Problem(ptr, "an array of objects", LevelContext::Describe(*it));
+    for (size_t i = 0; i < it->size(); ++i) {
+      SceneObject* o = Create((*it)[i], ptr + "/" + std::to_string(i), nullptr, 0);
+      if (o && templates) ctx_.world.MarkTemplate(*o);
+    }
+  }
+
+  SceneObject* Create(const json& v, const std::string& ptr, SceneNode* parent, int depth) {
+    if (depth > kMaxDepth) {
+      ctx_.Problem(ptr, "at most 64 levels of children", "deeper nesting");
+      return nullptr;
+    }
+    if (!v.is_object()) {
+      ctx_.Problem(ptr, "an object", LevelContext::Describe(v));
+      return nullptr;
+    }
+    auto name = v.find("name");
+    if (name == v.end() || !name->is_string() || name->get<std::string>().empty() ||
+        name->get<std::string>().find('/') != std::string::npos) {
+      ctx_.Problem(ptr + "/name", "a non-empty name without '/'",
+                   name == v.end() ? "nothing" : LevelContext::Describe(*name));
+      return nullptr;
+    }
+    SceneObject* o = ctx_.world.CreateObject(name->get<std::string>(), parent);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& k = it.key();
+      const std::string kp = ptr + "/" + PointerKey(k);
+      const json& f = *it;
+      if (k == "name" || k == "components" || k == "children") continue;
+      if (k == "tag") {
+        if (f.is_string()) o->tag = f.get<std::string>();
+        else ctx_.Problem(kp, "a string", LevelContext::Describe(f));
+      } else if (k == "layer") {
+        int layer = 0;
+        if (ctx_.ReadInt(f, kp, layer)) {
+          if (layer < 0 || layer > 31) ctx_.Problem(kp, "a layer in 0..31", LevelContext::Describe(f));
+          else o->layer = layer;
+        }
+      } else if (k == "active") {
+        if (f.is_boolean()) o->SetActive(f.get<bool>());
+        else ctx_.Problem(kp, "true or false", LevelContext::Describe(f));
+      } else if (k == "position") {
+        Vec3 p;
+        if (ctx_.ReadFloats(f, kp, &p.x, 3)) o->Node().SetLocalPosition(p);
+      } else if (k == "euler") {
+        Vec3 e;
+        if (ctx_.ReadFloats(f, kp, &e.x, 3)) o->Node().SetLocalEulerAngles(e);
+      } else if (k == "scale") {
+        Vec3 s;
+        if (ctx_.ReadFloats(f, kp, &s.x, 3)) o->Node().SetLocalScale(s);
+      } else {
+        ctx_.Problem(kp, "one of name, tag, layer, active, position, euler, scale, components, children",
+                     json(k).dump());
+      }
+    }
+    if (auto c = v.find("components"); c != v.end()) CreateComponents(*c, ptr + "/components", *o);
+    if (auto ch = v.find("children"); ch != v.end()) {
+      if (!ch->is_array()) {
+        ctx_.Problem(ptr + "/children", "an array of objects", LevelContext::Describe(*ch));
+      } else {
+        for (size_t i = 0; i < ch->size(); ++i)
+          Create((*ch)[i], ptr + "/children/" + std::to_string(i), &o->Node(), depth + 1);
+      }
+    }
+    return o;
+  }
+
+  void CreateComponents(const json& list, const std::string& ptr, SceneObject& o) {
+    if (!list.is_array()) return ctx_.Problem(ptr, "an array of components", LevelContext::Describe(list));
+    for (size_t i = 0; i < list.size(); ++i) {
+      const json& c = list[i];
+      const std::string cp = ptr + "/" + std::to_string(i);
+      if (!c.is_object()) {
+        ctx_.Problem(cp, "an object with a \"type\"", LevelContext::Describe(c));
+        continue;
+      }
+      auto type = c.find("type");
+      if (type == c.end() || !type->is_string()) {
+        ctx_.Problem(cp + "/type", "a component type name", type == c.end() ? "nothing" : LevelContext::Describe(*type));
+        continue;
+      }
+      const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
+      if (!info || !info->create) {
+        ctx_.Problem(cp + "/type", "a known component type", LevelContext::Describe(*type));
+        continue;
+      }
+      Component* comp = ctx_.world.AddComponent(o, *info);
+      pending_.push_back({&c, cp, &o, comp});
+    }
+  }
+
+  void ReadFields(const Pending& p) {
+    JsonFieldReader reader(ctx_, *p.node, p.pointer, p.object, {"type"});
+    p.component->Reflect(reader);
+    reader.Finish();
+    ComponentCheck check(ctx_, p.pointer);
+    p.component->CheckLevel(check);
+  }
+
+  LevelContext& ctx_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+bool LevelLoader::Load(World& world, const std::string& file) {
+  errors_.clear();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors_.push_back(file + ": /: expected a readable level file, found nothing at that path");
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return LoadText(world, ss.str(), file, folder);
+}
+
+bool LevelLoader::LoadText(World& world, const std::string& text, const std::string& file,
+                           const std::string& folder) {
+  errors_.clear();
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    errors_.push_back(file + ": /: expected JSON, found a syntax error at byte " +
+                      std::to_string(e.byte));
+    return false;
+  }
+  LevelContext ctx{world, file, folder, errors_, {}};
+  world.BeginLoading();
+  Builder(ctx).Build(root);
+  if (!errors_.empty()) return false;  // the caller discards the world: no hook has run
+  world.FinishLoading();
+  return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class World;
+
+// Builds a level from its JSON file into an empty world:
+//   { "assets": { "colors": {...}, "curves": {...}, "textures": {...}, "renderTargets": {...},
+//                 "meshes": {...}, "fonts": {...}, "sprites": {...}, "materials": {...} },
+//     "templates": [ object, ... ],   // cloned at run time, never active
+//     "objects":   [ object, ... ] }  // the scene
+//   object: { "name": "Runner", "tag": "Player", "layer": 3, "active": true,
+//             "position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z],
+//             "components": [ { "type": "PlayerMovement", "<field>": value, ... } ],
+//             "children": [ object, ... ] }
+// References are strings: "/Level/Runner" (scene path), "template:Closet/Door",
+// "./Child" or "." or "../Sibling" (relative to the object holding the field),
+// "asset:materials/gate". A component reference names the object that carries it.
+//
+// Every problem is one line "file: /json/pointer: expected X, found Y". On any problem nothing
+// is kept: the caller discards the world. On success the creation hooks have run.
+class LevelLoader {
+ public:
+  bool Load(World& world, const std::string& file);
+  // Parses text as if it were the file's contents (tests, fuzzing); file names the messages.
+  bool LoadText(World& world, const std::string& text, const std::string& file,
+                const std::string& folder);
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+ private:
+  std::vector<std::string> errors_;
+};
