@@ -1,5 +1,10 @@
 #include "game/flow/flow_types.h"
 
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/scene/type_info.h"
 
-void RegisterFlowTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterFlowTypes(TypeRegistry& registry) {
+  registry.Add<GameManager>();
+  registry.Add<UIManager>();
+}

@@ -1,5 +1,10 @@
 #include "game/player/player_types.h"
 
+#include "game/player/cloth_bullet.h"
+#include "game/player/player_movement.h"
 #include "platform/scene/type_info.h"
 
-void RegisterPlayerTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterPlayerTypes(TypeRegistry& registry) {
+  registry.Add<PlayerMovement>();
+  registry.Add<ClothBullet>();
+}

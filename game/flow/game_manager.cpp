@@ -1,0 +1,72 @@
+#include "game/flow/game_manager.h"
+
+#include <string>
+
+#include "game/flow/ui_manager.h"
+#include "platform/core/easing_curve.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#if __has_include("game/closets/dress.h")
+#include "game/closets/dress.h"
+#define GAME_MANAGER_HAS_DRESS 1
+#endif
+#if __has_include("platform/app/publisher_sdk.h")
+#include "platform/app/publisher_sdk.h"
+#define GAME_MANAGER_HAS_SDK 1
+#endif
+
+GameManager* GameManager::instance = nullptr;
+
+GameManager::~GameManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::Reflect(Reflector& r) {
+  r("popCurve", popCurve);
+  r("sideTrackContainer", sideTrackContainer);
+  r("normalCam", normalCam);
+  r("interactionCam", interactionCam);
+  r("gameState", gameState);
+  r("clothCols", clothCols);
+  r("skipZ", skipZ);
+  r("skipStartZ", skipStartZ);
+  r("skipEndZ", skipEndZ);
+  r("blackTex", blackTex);
+  r("mulMat", mulMat);
+  r("mulHeaderMat", mulHeaderMat);
+#ifdef GAME_MANAGER_HAS_DRESS
+  r("availDress", availDress);
+#endif
+  r("swingCurve", swingCurve);
+  r("scaleCurve", scaleCurve);
+  r("fillCamDis", fillCamDis);
+}
+
+void GameManager::CheckLevel(LevelCheck& check) const {
+  // Every projectile takes a palette colour; an empty palette leaves nothing to take.
+  if (clothCols.empty()) check.Problem("clothCols", "at least one colour", "an empty list");
+  if (skipStartZ.size() != skipEndZ.size())
+    check.Problem("skipEndZ", "as many ends as skipStartZ has starts (" +
+                                  std::to_string(skipStartZ.size()) + ")",
+                  std::to_string(skipEndZ.size()));
+}
+
+void GameManager::OnCreate() {
+  instance = this;
+#ifdef GAME_MANAGER_HAS_SDK
+  PublisherSdk::Start();
+#endif
+  GetWorld().GetEngine().targetFrameRate = 30;
+}
+
+void GameManager::SetInteractionCam(bool switchOn) {
+  if (interactionCam) interactionCam->SetActive(switchOn);
+  if (normalCam) normalCam->SetActive(!switchOn);
+}
+
+void GameManager::GameCompleted(bool success, float delay) {
+  if (instance) instance->gameState = success ? GameState::Completed : GameState::Failed;
+  if (UIManager::instance) StartTask(UIManager::instance->ShowCompleted(success, delay));
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <vector>
+
+#include "game/flow/game_state.h"
+#include "platform/core/math.h"
+#include "platform/scene/behaviour.h"
+
+class Dress;
+class EasingCurve;
+class Material;
+class Texture;
+
+// The level-wide holder of the game's state and of the shared authored assets (palette,
+// garment templates, curves, cameras, gate materials, skip zones). One per level, reached
+// through instance.
+class GameManager : public Behaviour {
+ public:
+  COMPONENT_TYPE(GameManager, Behaviour)
+  ~GameManager() override;
+  void Reflect(Reflector& r) override;
+  void CheckLevel(LevelCheck& check) const override;
+
+  void OnCreate() override;
+
+  // true: the ironing station's camera on and the running camera off; false the reverse.
+  void SetInteractionCam(bool switchOn);
+  // Ends the run: the final state at once, the result panel after delay seconds.
+  void GameCompleted(bool success, float delay);
+  // The next garment template, cyclically (defined with the garment code).
+  Dress* GetAvailDress();
+
+  // Swings a node about rotAxis by setting its local euler angles absolutely.
+  static FrameTask Swing(SceneNode* transform, Vec3 rotAxis, float maxAngle, float speed,
+                         const EasingCurve* animCurve);
+  // Scales a node along a curve relative to its scale at the start, then lingers.
+  static FrameTask BlowUp(SceneNode* transform, float maxScale, float speed,
+                          const EasingCurve* animCurve, float endWaitDur);
+
+  static GameManager* instance;
+
+  // Authored.
+  EasingCurve* popCurve = nullptr;
+  SceneNode* sideTrackContainer = nullptr;
+  SceneObject* normalCam = nullptr;
+  SceneObject* interactionCam = nullptr;
+  GameState gameState = GameState::Playing;
+  std::vector<Rgba> clothCols;
+  bool skipZ = false;
+  std::vector<float> skipStartZ;
+  std::vector<float> skipEndZ;
+  Texture* blackTex = nullptr;
+  Material* mulMat = nullptr;
+  Material* mulHeaderMat = nullptr;
+  std::vector<Dress*> availDress;
+  EasingCurve* swingCurve = nullptr;
+  EasingCurve* scaleCurve = nullptr;
+  float fillCamDis = 0;
+
+  // Cursor of GetAvailDress.
+  int curDressInd = 0;
+};

@@ -1,0 +1,44 @@
+#include "game/flow/ui_manager.h"
+
+#include "game/flow/game_manager.h"
+#include "game/motion/extension_method.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_group.h"
+
+UIManager* UIManager::instance = nullptr;
+
+UIManager::~UIManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void UIManager::Reflect(Reflector& r) {
+  r("successGroup", successGroup);
+  r("failGroup", failGroup);
+  r("outfitUIObj", outfitUIObj);
+  r("outfitContainer", outfitContainer);
+  r("outfitSprs", outfitSprs);
+}
+
+void UIManager::CheckLevel(LevelCheck& check) const {
+  if (!successGroup) check.Problem("successGroup", "a CanvasGroup", "nothing");
+  if (!failGroup) check.Problem("failGroup", "a CanvasGroup", "nothing");
+}
+
+bool UIManager::Invoke(std::string_view method) {
+  if (method != "Next") return false;
+  Next();
+  return true;
+}
+
+void UIManager::OnCreate() { instance = this; }
+
+FrameTask UIManager::ShowCompleted(bool success, float delay) {
+  co_await Seconds{delay};
+  CanvasGroup* group = success ? successGroup : failGroup;
+  const EasingCurve* curve = GameManager::instance ? GameManager::instance->popCurve : nullptr;
+  // The fade belongs to this UI manager, whoever started the wait.
+  StartTask(ExtensionMethod::OpenCanvasGroup(group, 2, true, curve));
+}
+
+void UIManager::Next() { GetWorld().GetEngine().LoadScene(0); }

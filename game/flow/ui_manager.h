@@ -1,0 +1,37 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/behaviour.h"
+
+class CanvasGroup;
+class Sprite;
+
+// The level's one UI behaviour: the result panels with their reload button, and the outfit
+// tray of the finish. One per level, reached through instance.
+class UIManager : public Behaviour {
+ public:
+  COMPONENT_TYPE(UIManager, Behaviour)
+  ~UIManager() override;
+  void Reflect(Reflector& r) override;
+  void CheckLevel(LevelCheck& check) const override;
+  bool Invoke(std::string_view method) override;
+
+  void OnCreate() override;
+
+  // Waits delay seconds of game time, then fades in the success or the failure panel.
+  FrameTask ShowCompleted(bool success, float delay);
+  // Reloads the level (scene 0): the handler of the panels' button.
+  void Next();
+
+  // The outfit tray (DisplayOutfits, ShowOutfitUI) is added by the finish code.
+
+  static UIManager* instance;
+
+  // Authored. The panels are expected to start hidden; the code only ever shows them.
+  CanvasGroup* successGroup = nullptr;
+  CanvasGroup* failGroup = nullptr;
+  SceneObject* outfitUIObj = nullptr;  // template of one tray button
+  SceneNode* outfitContainer = nullptr;
+  std::vector<Sprite*> outfitSprs;     // one picture per outfit type
+};

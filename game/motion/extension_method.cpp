@@ -1,0 +1,132 @@
+#include "game/motion/extension_method.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/easing_curve.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_group.h"
+
+namespace {
+float DeltaTime(const SceneObject& o) { return o.GetWorld().Time().deltaTime; }
+
+// A missing curve reads as the plain progress.
+float Evaluate(const EasingCurve* curve, float t) { return curve ? curve->Evaluate(t) : t; }
+}  // namespace
+
+// Every loop below tests its condition after the wait, so the first pass always runs, inside
+// the call that starts the task.
+
+FrameTask ExtensionMethod::MoveObject(SceneNode* obj, Vec3 final, Quat finalRot, float speed,
+                                      bool isActive, const EasingCurve* moveCurve, bool destroy) {
+  if (!obj) co_return;
+  SceneObject& object = obj->Object();
+  const Vec3 initial = obj->Position();
+  const Quat initRot = obj->Rotation();
+  float lerp = 0;
+  do {
+    // Unclamped: the curve is read past 1 on the last step, then the end state snaps.
+    lerp += DeltaTime(object) * speed;
+    const float k = math::Clamp01(Evaluate(moveCurve, lerp));
+    obj->SetPosition(initial + (final - initial) * k);
+    obj->SetRotation(math::Slerp(initRot, finalRot, math::Clamp01(lerp)));
+    co_await EndOfFrame{};
+  } while (lerp < 1);
+  obj->SetPosition(final);
+  obj->SetRotation(finalRot);
+  object.SetActive(isActive);
+  if (destroy) object.GetWorld().Destroy(object);
+}
+
+FrameTask ExtensionMethod::BlewUpScale(SceneNode* obj, Vec3 orgScale, float inc, float speed) {
+  if (!obj) co_return;
+  const SceneObject& object = obj->Object();
+  const Vec3 incScale = orgScale * inc;
+  float lerp = 0;
+  do {
+    lerp = math::Clamp01(lerp + DeltaTime(object) * speed);
+    if (object.IsDestroyed()) co_return;
+    const float s = math::Clamp01(std::sin(lerp * math::kPi));
+    obj->SetLocalScale(orgScale + incScale * s);
+    co_await EndOfFrame{};
+  } while (lerp < 1);
+  if (object.IsDestroyed()) co_return;
+  obj->SetLocalScale(orgScale);
+}
+
+FrameTask ExtensionMethod::BlinKFlash(SceneNode* obj, float speed, float maxFlash) {
+  if (!obj) co_return;
+  const SceneObject& object = obj->Object();
+  auto* objMR = object.GetComponent<MeshRenderer>();
+  if (!objMR) co_return;
+  Material& material = objMR->GetMaterial();
+  material.SetFloat("_Flash", 0);
+  float lerp = 0;
+  do {
+    lerp = math::Clamp01(lerp + DeltaTime(object) * speed);
+    // The last step writes maxFlash x sin(pi), which is 0 within single-precision error.
+    material.SetFloat("_Flash", maxFlash * std::sin(lerp * math::kPi));
+    co_await EndOfFrame{};
+  } while (lerp < 1);
+}
+
+FrameTask ExtensionMethod::OpenCanvasGroup(CanvasGroup* canvasGroup, float speed, bool visible,
+                                           const EasingCurve* curve) {
+  if (!canvasGroup) co_return;
+  SceneObject& object = canvasGroup->Object();
+  object.SetActive(true);
+  float lerp = 0;
+  do {
+    lerp = math::Clamp01(lerp + speed * DeltaTime(object));
+    canvasGroup->alpha = Evaluate(curve, lerp);
+    co_await EndOfFrame{};
+  } while (lerp < 1);
+  // The alpha always runs the curve; visible decides only the flag at the end.
+  object.SetActive(visible);
+}
+
+float ExtensionMethod::ModularClamp(float val, float min, float max, float rangemin, float rangemax) {
+  const float span = std::fabs(rangemax - rangemin);
+  // fmod is the exact truncating remainder, with the sign of val (NaN for a zero span).
+  float r = std::fmod(val, span);
+  if (r < 0) r += span;
+  const float result = (rangemin < rangemax ? rangemin : rangemax) + r;
+  if (result < min) return min;
+  if (result > max) return max;
+  return result;
+}
+
+std::vector<int> ExtensionMethod::GetRandomIntegerList(Random& rng, int min, int max) {
+  std::vector<int> list;
+  if (min >= max) return list;
+  const int64_t count = static_cast<int64_t>(max) - min;
+  list.reserve(static_cast<size_t>(count));
+  // Duplicates are redrawn; a flag per value makes the membership test a lookup.
+  std::vector<char> taken(static_cast<size_t>(count), 0);
+  while (static_cast<int64_t>(list.size()) < count) {
+    const int v = rng.Range(min, max);
+    char& seen = taken[static_cast<size_t>(static_cast<int64_t>(v) - min)];
+    if (seen) continue;
+    seen = 1;
+    list.push_back(v);
+  }
+  return list;
+}
+
+Vec2 ExtensionMethod::ScaledScreenPos(const Engine& engine, Vec3 screenPos, Vec2 refRes, float aspectRat) {
+  const float w = static_cast<float>(engine.screenWidth);
+  const float h = static_cast<float>(engine.screenHeight);
+  const float t = math::Clamp01(aspectRat);
+  const float s = refRes.x / w + t * (refRes.y / h - refRes.x / w);
+  return Vec2(screenPos.x * s, screenPos.y * s);
+}
+
+Vec3 ExtensionMethod::RandomInsideCube(Random& rng, Vec3 pos, Vec3 halfExtents) {
+  const float dx = rng.Range(-halfExtents.x, halfExtents.x);
+  const float dy = rng.Range(-halfExtents.y, halfExtents.y);
+  const float dz = rng.Range(-halfExtents.z, halfExtents.z);
+  return Vec3(pos.x + dx, pos.y + dy, pos.z + dz);
+}

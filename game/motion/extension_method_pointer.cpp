@@ -1,0 +1,9 @@
+#include "game/motion/extension_method.h"
+
+#include "platform/scene/world.h"
+#include "platform/ui/ui_system.h"
+
+// Asked afresh at each call, at this frame's pointer position (which follows a touch).
+bool ExtensionMethod::IsPointerOverUIObject(World& world) {
+  return UiOf(world).IsPointerOverUI(world.GetEngine().input.MousePosition());
+}

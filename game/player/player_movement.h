@@ -1,0 +1,85 @@
+#pragma once
+#include <vector>
+
+#include "game/player/cloth_data.h"
+#include "platform/core/math.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflector.h"
+
+class ClothBullet;
+class Closet;
+class IroningController;
+class ParticleEmitter;
+
+// The runner: runs along +z by itself, is steered sideways by touch drag and the keyboard,
+// shoots pooled cloth projectiles at whatever lies ahead, and leads the troop of closets.
+// One per level, reached through instance.
+class PlayerMovement : public Behaviour {
+ public:
+  COMPONENT_TYPE(PlayerMovement, Behaviour)
+  ~PlayerMovement() override;
+  void Reflect(Reflector& r) override;
+  void CheckLevel(LevelCheck& check) const override;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+  // One step of the smoothed touch steering, in -1 .. 1. Every call advances the smoothing by
+  // one step of this frame's delta time (the ironing controller calls it twice a frame).
+  float GetTouchAxis();
+
+  // Fire rate and range changes, clamped into their bounds (the runner's set-up and gates).
+  void SetSpeed(float speedInc);
+  void SetRange(float rangeInc);
+  // Launches one projectile now, from the pool if it holds one.
+  void ReleaseBullet();
+
+  // The troop (defined with the troop code).
+  void AddModel(Closet* girlMove);
+  void Die();
+  void Damage();
+
+  // The hand-over to and from the ironing station (defined with the ironing code).
+  FrameTask MoveToPiping(IroningController* ironing, bool switchOn);
+
+  static PlayerMovement* instance;
+
+  // Authored.
+  float horSpeed = 5;
+  float verSpeed = 5;
+  ClothData clothData;
+  float walkDisX = 2;
+  ParticleEmitter* starFX = nullptr;  // not read by the code
+  float boundaryX = 2;
+  float touchDeltaX = 20;             // pixels of travel in one frame for full deflection
+  SceneNode* bulletContainer = nullptr;
+  SceneObject* bulletObj = nullptr;   // the projectile template, carries a ClothBullet
+  PhysicsLayers shootingLayer;
+  float initialPlayerDis = 1;
+  float playerDis = 1.5f;
+  bool fakeDeath = false;             // not read by the code
+  SceneNode* gunBodyTrans = nullptr;  // not read by the code
+
+  // Shared with the closets, the projectiles and the ironing station.
+  std::vector<Closet*> followPlayers;       // the troop, in joining order
+  std::vector<ClothBullet*> inactiveBullets;  // idle projectiles, oldest first
+  float speedMul = 1;
+
+  // The runner's own state (public for the other parts of this class and for tests).
+  Vec3 pos{0, 0, 0};       // the authority on the runner's position while it moves itself
+  TaskHandle shakeCo;      // the shake task of ShakeIt; nothing assigns it
+  float touchAcc = 0;      // smoothed steering value
+  float lastShoot = 0;     // seconds since level load at the last launch
+  int bullColInd = 0;      // palette index of the last launch
+  bool hit = false;        // while true the runner does not move
+  bool ironControlled = false;
+
+ private:
+  void Move();
+  void AutoShoot();
+  ClothBullet* TakeBullet();
+  // The troop (defined with the troop code); called every frame in every state.
+  void FollowPlayer();
+  void ShakeIt();
+};
