@@ -13,14 +13,17 @@ class FieldCopier::Recorder : public Reflector {
   void Float(const char*, float& v) override { Push(&v); }
   void String(const char*, std::string& v) override { Push(&v); }
   void Floats(const char*, float* v, int) override { Push(v); }
-  void Enum(const char*, int& v, std::span<const char* const>) override { Push(&v); }
+  // Enumerations also reach the visitor through a temporary: keep the value.
+  void Enum(const char*, int& v, std::span<const char* const>) override {
+    tape_.push_back({nullptr, static_cast<size_t>(static_cast<uint32_t>(v)), nullptr});
+  }
   void Mask(const char*, uint32_t& v) override { Push(&v); }
-  void ObjectRef(const char*, SceneObject*& v) override { Push(&v); }
-  void NodeRef(const char*, SceneNode*& v) override { Push(&v); }
-  void ComponentRef(const char*, Component*& v, const TypeInfo&) override { Push(&v); }
-  void AssetRef(const char*, Asset*& v, const char*, bool (*)(const Asset*)) override { Push(&v); }
+  void ObjectRef(const char*, SceneObject*& v) override { PushRef(v); }
+  void NodeRef(const char*, SceneNode*& v) override { PushRef(v); }
+  void ComponentRef(const char*, Component*& v, const TypeInfo&) override { PushRef(v); }
+  void AssetRef(const char*, Asset*& v, const char*, bool (*)(const Asset*)) override { PushRef(v); }
   bool BeginArray(const char*, size_t& count) override {
-    tape_.push_back({nullptr, count});
+    tape_.push_back({nullptr, count, nullptr});
     return true;
   }
   void EndArray() override {}
@@ -28,7 +31,8 @@ class FieldCopier::Recorder : public Reflector {
   void EndRecord() override {}
 
  private:
-  void Push(void* p) { tape_.push_back({p, 0}); }
+  void Push(void* p) { tape_.push_back({p, 0, nullptr}); }
+  void PushRef(void* value) { tape_.push_back({nullptr, 0, value}); }
   std::vector<Entry>& tape_;
 };
 
@@ -44,16 +48,16 @@ class FieldCopier::Applier : public Reflector {
     std::memcpy(v, Next(), sizeof(float) * static_cast<size_t>(n));
   }
   void Enum(const char*, int& v, std::span<const char* const>) override {
-    v = *static_cast<int*>(Next());
+    v = static_cast<int>(static_cast<uint32_t>(tape_[pos_++].count));
   }
   void Mask(const char*, uint32_t& v) override { v = *static_cast<uint32_t*>(Next()); }
-  void ObjectRef(const char*, SceneObject*& v) override { v = Remap(*static_cast<SceneObject**>(Next())); }
-  void NodeRef(const char*, SceneNode*& v) override { v = Remap(*static_cast<SceneNode**>(Next())); }
+  void ObjectRef(const char*, SceneObject*& v) override { v = Remap(static_cast<SceneObject*>(NextRef())); }
+  void NodeRef(const char*, SceneNode*& v) override { v = Remap(static_cast<SceneNode*>(NextRef())); }
   void ComponentRef(const char*, Component*& v, const TypeInfo&) override {
-    v = Remap(*static_cast<Component**>(Next()));
+    v = Remap(static_cast<Component*>(NextRef()));
   }
   void AssetRef(const char*, Asset*& v, const char*, bool (*)(const Asset*)) override {
-    v = *static_cast<Asset**>(Next());
+    v = static_cast<Asset*>(NextRef());
   }
   bool BeginArray(const char*, size_t& count) override {
     count = tape_[pos_++].count;
@@ -65,6 +69,7 @@ class FieldCopier::Applier : public Reflector {
 
  private:
   void* Next() { return tape_[pos_++].field; }
+  void* NextRef() { return tape_[pos_++].ref; }
   template <class T>
   T* Remap(T* p) const {
     auto it = remap_.find(p);

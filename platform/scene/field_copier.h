@@ -13,9 +13,12 @@ class FieldCopier {
   void Apply(Component& dest, const std::unordered_map<const void*, void*>& remap);
 
  private:
+  // A field's address, an array's size, or a reference's value (references reach the
+  // visitor through temporaries, so their address would not outlive the walk).
   struct Entry {
     void* field;
     size_t count;
+    void* ref;
   };
   class Recorder;
   class Applier;
