@@ -1,0 +1,42 @@
+#include "platform/input/input.h"
+
+namespace {
+
+bool Held(const InputState& s, Key k) { return s.keys[static_cast<size_t>(k)]; }
+
+// +1 for right, -1 for left, 0 for neither or both directions.
+float RawHorizontal(const InputState& s) {
+  const bool right = Held(s, Key::Right) || Held(s, Key::D);
+  const bool left = Held(s, Key::Left) || Held(s, Key::A);
+  return static_cast<float>(right) - static_cast<float>(left);
+}
+
+}  // namespace
+
+void Input::BeginFrame(const InputState& state, float dt) {
+  prev_ = state_;
+  state_ = state;
+
+  // The first touch moves by the pointer's travel since the previous frame; the frame the
+  // finger lands has no previous position to measure from, so its delta is zero.
+  touchCount_ = state_.pointerDown ? 1 : 0;
+  touch_ = Touch{};
+  if (state_.pointerDown) {
+    touch_.position = state_.pointer;
+    if (prev_.pointerDown) touch_.deltaPosition = state_.pointer - prev_.pointer;
+  }
+
+  const float raw = RawHorizontal(state_);
+  if (raw == 0) {
+    horizontal_ = math::MoveTowards(horizontal_, 0, kGravity * dt);
+    return;
+  }
+  // Pressing the opposite direction starts from rest instead of first unwinding the old one.
+  if (raw * horizontal_ < 0) horizontal_ = 0;
+  horizontal_ = math::MoveTowards(horizontal_, raw, kSensitivity * dt);
+}
+
+float Input::GetAxis(std::string_view name) const {
+  if (name == "Horizontal") return horizontal_;
+  return 0;
+}
