@@ -1,1 +1,103 @@
-int main() { return 0; }
+// The game's executable: plays a level in a window, or headless with the autopilot.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/game_types.h"
+#include "platform/app/app.h"
+#include "platform/level/level_loader.h"
+#include "platform/scene/world.h"
+#include "runner_delegate.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: runner [options]\n"
+    "  --level FILE         level to play (default levels/default/level.json)\n"
+    "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
+    "  --frames N           stop after N frames (default: when the run is over)\n"
+    "  --seed N             seed of the random source (default 1)\n"
+    "  --validate           check the level and exit: 0 when good, else one line per problem\n"
+    "  --dump FILE          after the run, write every object and the game state as JSON\n"
+    "  --frames-out DIR     headless: write every Nth frame as PNG into DIR\n"
+    "  --every N            with --frames-out: every Nth frame (default 30)\n"
+    "  --record-input FILE  record the per-frame input into FILE\n"
+    "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
+    "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
+    "  --help               this text\n";
+
+bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  const long long v = std::strtoll(s, &end, 10);
+  if (!s[0] || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "runner: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AppOptions opt;
+  bool validate = false;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) opt.headless = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)name;
+      return argv[++i];
+    };
+    long long n = 0;
+    if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    } else if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--validate") {
+      validate = true;
+    } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||
+               a == "--replay" || a == "--screenshots") {
+      const char* v = value(a.c_str());
+      if (!v) return Usage(a + " needs a value");
+      if (a == "--level") opt.level = v;
+      else if (a == "--dump") opt.dumpFile = v;
+      else if (a == "--frames-out") opt.framesOut = v;
+      else if (a == "--record-input") opt.recordInput = v;
+      else if (a == "--replay") opt.replay = v;
+      else opt.screenshotDir = v;
+    } else if (a == "--frames" || a == "--seed" || a == "--every") {
+      const char* v = value(a.c_str());
+      if (!v) return Usage(a + " needs a number");
+      const long long lo = a == "--seed" ? 0 : 1;
+      if (!ParseInt(v, lo, a == "--seed" ? 0x7fffffffffffffffLL : 100000000LL, n))
+        return Usage(a + " needs a whole number of at least " + std::to_string(lo) + ", not '" + v + "'");
+      if (a == "--frames") opt.frames = static_cast<int>(n);
+      else if (a == "--every") opt.every = static_cast<int>(n);
+      else opt.seed = static_cast<uint64_t>(n);
+    } else {
+      return Usage("unknown option '" + a + "'");
+    }
+  }
+
+  RegisterGameTypes();
+  if (validate) {
+    Engine engine;
+    World world(engine);
+    LevelLoader loader;
+    if (loader.Load(world, opt.level)) {
+      std::printf("%s: ok\n", opt.level.c_str());
+      return 0;
+    }
+    for (const std::string& e : loader.Errors()) std::printf("%s\n", e.c_str());
+    return 1;
+  }
+  RunnerDelegate delegate(opt);
+  App app(opt, delegate);
+  return app.Run();
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
+
+class World;
+
+struct AppOptions {
+  std::string level = "levels/default/level.json";
+  bool headless = false;      // no window: fixed 1/30 s frames, as fast as possible
+  int frames = -1;            // stop after this many frames (-1: when the run is over)
+  float maxSeconds = 600;     // headless: stop after this much game time
+  uint64_t seed = 1;
+  std::string dumpFile;       // write the scene as JSON after the run
+  std::string framesOut;      // headless: write every Nth frame as PNG into this folder
+  int every = 30;
+  std::string recordInput;    // write the per-frame input to this file
+  std::string replay;         // read the per-frame input from this file
+  std::string screenshotDir = ".";
+  int width = 540;
+  int height = 960;
+};
+
+// What the game adds to the main loop: the autopilot's input, progress lines, the end of a
+// run and its summary.
+class AppDelegate {
+ public:
+  virtual ~AppDelegate() = default;
+  // A world was (re)loaded.
+  virtual void OnLevelLoaded(World&) {}
+  // Before the frame: may replace the input state (the autopilot plays through it).
+  virtual void BeforeFrame(World&, InputState&) {}
+  virtual void AfterFrame(World&) {}
+  // True when the run is over (a result panel is up, say).
+  virtual bool Finished(World&) { return false; }
+  // Extra top-level "game" object of the dump.
+  virtual nlohmann::json GameDump(World&) { return nlohmann::json::object(); }
+  // Prints the summary; returns the process's exit code.
+  virtual int Summary(World&) { return 0; }
+};
+
+// The main loop: loads the level, runs frames (window or headless), reloads when a level asks
+// for scene 0, and writes dumps and frames.
+class App {
+ public:
+  App(AppOptions options, AppDelegate& delegate);
+  ~App();
+  // The process's exit code.
+  int Run();
+  Engine& GetEngine() { return engine_; }
+  World* CurrentWorld() { return world_.get(); }
+
+ private:
+  bool LoadScene(int index);
+  bool RunFrame(float dt, InputState& state);
+  bool WriteDump();
+
+  AppOptions options_;
+  AppDelegate& delegate_;
+  Engine engine_;
+  std::unique_ptr<World> world_;
+};
