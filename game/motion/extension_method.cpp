@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/core/easing_curve.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -55,22 +54,6 @@ FrameTask ExtensionMethod::BlewUpScale(SceneNode* obj, Vec3 orgScale, float inc,
   } while (lerp < 1);
   if (object.IsDestroyed()) co_return;
   obj->SetLocalScale(orgScale);
-}
-
-FrameTask ExtensionMethod::BlinKFlash(SceneNode* obj, float speed, float maxFlash) {
-  if (!obj) co_return;
-  const SceneObject& object = obj->Object();
-  auto* objMR = object.GetComponent<MeshRenderer>();
-  if (!objMR) co_return;
-  Material& material = objMR->GetMaterial();
-  material.SetFloat("_Flash", 0);
-  float lerp = 0;
-  do {
-    lerp = math::Clamp01(lerp + DeltaTime(object) * speed);
-    // The last step writes maxFlash x sin(pi), which is 0 within single-precision error.
-    material.SetFloat("_Flash", maxFlash * std::sin(lerp * math::kPi));
-    co_await EndOfFrame{};
-  } while (lerp < 1);
 }
 
 FrameTask ExtensionMethod::OpenCanvasGroup(CanvasGroup* canvasGroup, float speed, bool visible,

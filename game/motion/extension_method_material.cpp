@@ -1,0 +1,23 @@
+#include "game/motion/extension_method.h"
+
+#include <cmath>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+FrameTask ExtensionMethod::BlinKFlash(SceneNode* obj, float speed, float maxFlash) {
+  if (!obj) co_return;
+  const SceneObject& object = obj->Object();
+  auto* objMR = object.GetComponent<MeshRenderer>();
+  if (!objMR) co_return;
+  Material& material = objMR->GetMaterial();
+  material.SetFloat("_Flash", 0);
+  float lerp = 0;
+  do {
+    lerp = math::Clamp01(lerp + object.GetWorld().Time().deltaTime * speed);
+    // The last step writes maxFlash x sin(pi), which is 0 within single-precision error.
+    material.SetFloat("_Flash", maxFlash * std::sin(lerp * math::kPi));
+    co_await EndOfFrame{};
+  } while (lerp < 1);
+}
