@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/flow/game_dump.h"
 #include "platform/scene/world.h"
 
 void RunnerDelegate::OnLevelLoaded(World& world) {
@@ -17,7 +18,7 @@ void RunnerDelegate::AfterFrame(World& world) {
 }
 
 nlohmann::json RunnerDelegate::GameDump(World& world) {
-  return {{"time", world.Time().timeSinceLevelLoad}};
+  return DumpGame(world);
 }
 
 int RunnerDelegate::Summary(World& world) {

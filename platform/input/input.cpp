@@ -11,7 +11,22 @@ float RawHorizontal(const InputState& s) {
   return static_cast<float>(right) - static_cast<float>(left);
 }
 
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
+    "Left", "Right", "A", "D", "C", "Escape", "F3", "F11", "Space"};
+
 }  // namespace
+
+std::string_view KeyName(Key key) {
+  const auto i = static_cast<size_t>(key);
+  return i < kKeyNames.size() ? kKeyNames[i] : std::string_view{};
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (size_t i = 0; i < kKeyNames.size(); ++i) {
+    if (kKeyNames[i] == name) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
 
 void Input::BeginFrame(const InputState& state, float dt) {
   prev_ = state_;

@@ -1,10 +1,16 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/math.h"
 
 enum class Key { Left, Right, A, D, C, Escape, F3, F11, Space, Count };
+
+// The key's name as input scripts write it: "Left", "Right", "A", "D", "C", "Escape", "F3",
+// "F11", "Space".
+std::string_view KeyName(Key key);
+std::optional<Key> KeyFromName(std::string_view name);
 
 struct Touch {
   Vec2 position{0, 0};       // pixels, origin bottom left
@@ -16,6 +22,8 @@ struct InputState {
   bool pointerDown = false;  // a finger, or the left mouse button (which acts as touch 0)
   Vec2 pointer{0, 0};        // pixels, origin bottom left
   std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+
+  bool operator==(const InputState&) const = default;
 };
 
 // The input service the game reads. BeginFrame takes the frame's raw state and derives

@@ -39,8 +39,14 @@ class Camera : public Component {
   float Aspect() const;
   Mat4 Projection() const;
   Mat4 View() const;
-  // Screen pixels (origin bottom left) <-> world.
+  // Screen pixels (origin bottom left) <-> world. z is the distance in front of the camera
+  // along its forward axis (negative behind it).
   Vec3 WorldToScreenPoint(Vec3 world) const;
-  // A ray from the camera through a screen pixel: origin and unit direction.
+  // A ray from the camera through a screen pixel: origin (on the near plane) and unit direction.
   void ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const;
+  // The pixel size of what it draws into: its target texture, else the engine's screen.
+  Vec2 PixelSize() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };

@@ -10,4 +10,7 @@ class DirectionalLight : public Component {
   Rgba color{1, 1, 1, 1};
   float intensity = 1;
   Rgba ambient{0.4f, 0.4f, 0.45f, 1};
+
+  void OnEnable() override;
+  void OnDisable() override;
 };

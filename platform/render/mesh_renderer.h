@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/render/bounds.h"
 #include "platform/render/material.h"
@@ -28,7 +29,11 @@ class MeshRenderer : public Component {
   Bounds LocalBounds() const;
   Bounds WorldBounds() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
-  Material* material_ = nullptr;
+  Material* material_ = nullptr;  // reflected: "material"
   std::unique_ptr<Material> own_;
+  std::vector<std::unique_ptr<Material>> retired_;  // instances replaced by SetSharedMaterial
 };

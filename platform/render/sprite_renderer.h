@@ -13,4 +13,7 @@ class SpriteRenderer : public Component {
   Rgba color{1, 1, 1, 1};
   Vec2 size{1, 1};
   bool enabled = true;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };

@@ -1,4 +1,4 @@
-#include "game/motion/extension_method.h"
+#include "game/motion/small_helpers.h"
 
 #include "platform/scene/world.h"
 #include "platform/ui/ui_system.h"

@@ -1,4 +1,4 @@
-#include "game/motion/extension_method.h"
+#include "game/motion/core_tweens.h"
 
 #include <cmath>
 

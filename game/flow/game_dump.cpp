@@ -1,0 +1,14 @@
+#include "game/flow/game_dump.h"
+
+#include "game/flow/game_manager.h"
+#include "platform/scene/world.h"
+
+nlohmann::json DumpGame(const World& world) {
+  nlohmann::json game = nlohmann::json::object();
+  const GameManager* gm = GameManager::instance;
+  // The static instance may belong to another world in tests; only this world's counts.
+  if (gm && &gm->GetWorld() == &world) game["state"] = GameStateName(gm->gameState);
+  else game["state"] = nullptr;
+  game["time"] = world.Time().timeSinceLevelLoad;
+  return game;
+}

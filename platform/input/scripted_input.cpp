@@ -1,0 +1,162 @@
+#include "platform/input/scripted_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view kExpected =
+    "expected 'frame N pointer X Y down|up' or 'frame N key NAME down|up'";
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseFrame(std::string_view word, int& frame) {
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), frame);
+  return ec == std::errc{} && end == word.data() + word.size() && frame >= 0;
+}
+
+bool ParseCoordinate(std::string_view word, float& value) {
+  const std::string text(word);  // strtof needs a terminated string
+  char* end = nullptr;
+  value = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && !text.empty() && std::isfinite(value);
+}
+
+bool ParseDown(std::string_view word, bool& down) {
+  if (word == "down") down = true;
+  else if (word == "up") down = false;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+bool ScriptedInput::Parse(std::string_view text, std::string* error) {
+  ScriptedInput parsed;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const size_t eol = text.find('\n');
+    std::string_view line = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+    ++lineNumber;
+    const size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto w = Words(line);
+    if (w.empty()) continue;
+
+    auto fail = [&](std::string_view what) {
+      if (error) {
+        *error = "line " + std::to_string(lineNumber) + ": " + std::string(what) + ", found '" +
+                 std::string(line) + "'";
+      }
+      return false;
+    };
+    int frame = 0;
+    if (w[0] != "frame" || w.size() < 2) return fail(kExpected);
+    if (!ParseFrame(w[1], frame)) return fail("frame must be a whole number of 0 or more");
+    if (w.size() == 6 && w[2] == "pointer") {
+      Vec2 p;
+      bool down = false;
+      if (!ParseCoordinate(w[3], p.x) || !ParseCoordinate(w[4], p.y)) {
+        return fail("pointer coordinates must be finite numbers");
+      }
+      if (!ParseDown(w[5], down)) return fail("pointer state must be 'down' or 'up'");
+      parsed.SetPointer(frame, p, down);
+      continue;
+    }
+    if (w.size() == 5 && w[2] == "key") {
+      const auto key = KeyFromName(w[3]);
+      bool down = false;
+      if (!key) return fail("unknown key (Left, Right, A, D, C, Escape, F3, F11, Space)");
+      if (!ParseDown(w[4], down)) return fail("key state must be 'down' or 'up'");
+      parsed.SetKey(frame, *key, down);
+      continue;
+    }
+    return fail(kExpected);
+  }
+  *this = std::move(parsed);
+  return true;
+}
+
+bool ScriptedInput::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = path + ": cannot open the input script";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string lineError;
+  if (Parse(text.str(), &lineError)) return true;
+  if (error) *error = path + ": " + lineError;
+  return false;
+}
+
+void ScriptedInput::SetPointer(int frame, Vec2 position, bool down) {
+  Insert({Change::Kind::Pointer, frame, position, Key::Left, down});
+}
+
+void ScriptedInput::SetKey(int frame, Key key, bool down) {
+  Insert({Change::Kind::Key, frame, Vec2{0, 0}, key, down});
+}
+
+void ScriptedInput::Insert(const Change& change) {
+  // After every change of the same frame, so same-frame changes keep their order.
+  const auto at = std::upper_bound(changes_.begin(), changes_.end(), change.frame,
+                                   [](int f, const Change& c) { return f < c.frame; });
+  const auto index = static_cast<size_t>(at - changes_.begin());
+  changes_.insert(at, change);
+  if (index >= cursor_) return;
+  // A change for a frame the replay has passed: rebuild the state up to there, so Step keeps
+  // giving what StateAt gives and the replay goes on at the same frame.
+  const int resumeAt = nextFrame_;
+  Rewind();
+  while (nextFrame_ < resumeAt) Step();
+}
+
+void ScriptedInput::Apply(const Change& change, InputState& state) {
+  if (change.kind == Change::Kind::Pointer) {
+    state.pointer = change.position;
+    state.pointerDown = change.down;
+    return;
+  }
+  const auto k = static_cast<size_t>(change.key);
+  if (k < state.keys.size()) state.keys[k] = change.down;
+}
+
+const InputState& ScriptedInput::Step() {
+  while (cursor_ < changes_.size() && changes_[cursor_].frame <= nextFrame_) {
+    Apply(changes_[cursor_++], current_);
+  }
+  ++nextFrame_;
+  return current_;
+}
+
+void ScriptedInput::Rewind() {
+  cursor_ = 0;
+  nextFrame_ = 0;
+  current_ = InputState{};
+}
+
+InputState ScriptedInput::StateAt(int frame) const {
+  InputState state;
+  for (const Change& c : changes_) {
+    if (c.frame > frame) break;
+    Apply(c, state);
+  }
+  return state;
+}

@@ -1,0 +1,87 @@
+#include "platform/render/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/render_system.h"
+#include "platform/render/texture.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+void Camera::Reflect(Reflector& r) {
+  r("fieldOfView", fieldOfView);
+  r("orthographic", orthographic);
+  r("orthographicSize", orthographicSize);
+  r("nearClip", nearClip);
+  r("farClip", farClip);
+  r("clearMode", clearMode);
+  r("background", background);
+  r.Mask("cullingMask", cullingMask);
+  r("targetTexture", targetTexture);
+  r("depth", depth);
+  r("depthTexture", depthTexture);
+  r("enabled", enabled);
+}
+
+Camera* Camera::Main(World& world) {
+  auto* rs = world.GetSystem<RenderSystem>();
+  return rs ? rs->MainCamera() : nullptr;
+}
+
+Vec2 Camera::PixelSize() const {
+  if (targetTexture && targetTexture->Width() > 0 && targetTexture->Height() > 0)
+    return {static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())};
+  const Engine& e = GetWorld().GetEngine();
+  return {static_cast<float>(e.screenWidth > 0 ? e.screenWidth : 1),
+          static_cast<float>(e.screenHeight > 0 ? e.screenHeight : 1)};
+}
+
+float Camera::Aspect() const {
+  const Vec2 s = PixelSize();
+  return s.x / s.y;
+}
+
+// The world is left-handed and so is GL's clip space: the left-handed projections map the
+// camera's +z forward straight into it, with x right and y up, so nothing is mirrored.
+Mat4 Camera::Projection() const {
+  const float n = nearClip > 0 ? nearClip : 0.01f;
+  const float f = farClip > n ? farClip : n + 1;
+  const float aspect = Aspect();
+  if (orthographic) {
+    const float h = orthographicSize;
+    return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, n, f);
+  }
+  const float fov = math::Clamp(fieldOfView, 0.1f, 179.0f) * math::kDegToRad;
+  return glm::perspectiveLH_NO(fov, aspect, n, f);
+}
+
+Mat4 Camera::View() const {
+  const SceneNode& node = Node();
+  const Mat4 camToWorld = glm::translate(Mat4(1), node.Position()) * glm::mat4_cast(node.Rotation());
+  return glm::inverse(camToWorld);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Vec4 view = View() * Vec4(world, 1);
+  const Vec4 clip = Projection() * view;
+  const float w = clip.w != 0 ? clip.w : 1e-6f;
+  const Vec2 size = PixelSize();
+  return {(clip.x / w * 0.5f + 0.5f) * size.x, (clip.y / w * 0.5f + 0.5f) * size.y, view.z};
+}
+
+void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const {
+  const Vec2 size = PixelSize();
+  const Vec2 ndc{screen.x / size.x * 2 - 1, screen.y / size.y * 2 - 1};
+  const Mat4 inv = glm::inverse(Projection() * View());
+  Vec4 nearP = inv * Vec4(ndc, -1, 1);
+  Vec4 farP = inv * Vec4(ndc, 1, 1);
+  nearP /= nearP.w;
+  farP /= farP.w;
+  origin = Vec3(nearP);
+  direction = glm::normalize(Vec3(farP) - Vec3(nearP));
+}
+
+void Camera::OnEnable() { GetWorld().GetOrAddSystem<RenderSystem>().Add(this); }
+
+void Camera::OnDisable() {
+  if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Remove(this);
+}

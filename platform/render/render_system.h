@@ -1,0 +1,70 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/world_system.h"
+
+class Camera;
+class DirectionalLight;
+class MeshRenderer;
+class SpriteRenderer;
+class World;
+class RenderContext;
+
+// A module that draws on top of the scene (particles, UI). Hooks are called only when a GPU
+// device exists; they draw through the RenderContext (see gpu_device.h).
+class RenderHook {
+ public:
+  virtual ~RenderHook() = default;
+  // After a camera drew its scene, with that camera's view and projection current and its
+  // target bound: world-space billboards, particles.
+  virtual void AfterCamera(RenderContext& /*ctx*/, const Camera& /*camera*/) {}
+  // After every camera, on the screen, in pixels with the origin at the bottom left: UI.
+  virtual void AfterCameras(RenderContext& /*ctx*/) {}
+};
+
+// Draws the world's enabled cameras in the render phase: cameras with a target texture first,
+// then screen cameras, each group by depth. Renderers and cameras join its lists when their
+// object becomes active and leave when it goes inactive, so a frame never scans the scene.
+// Without a GPU device (Engine::gpu null) it draws nothing.
+class RenderSystem : public WorldSystem {
+ public:
+  explicit RenderSystem(World& world) : world_(&world) {}
+  void RunPhase(FramePhase phase) override;
+
+  void Add(MeshRenderer* r);
+  void Remove(MeshRenderer* r);
+  void Add(SpriteRenderer* r);
+  void Remove(SpriteRenderer* r);
+  void Add(Camera* c);
+  void Remove(Camera* c);
+  void Add(DirectionalLight* l);
+  void Remove(DirectionalLight* l);
+
+  // Hooks are not owned; remove them before they go.
+  void AddOverlay(RenderHook* hook);
+  void RemoveOverlay(RenderHook* hook);
+
+  const std::vector<MeshRenderer*>& MeshRenderers() const { return meshes_; }
+  const std::vector<SpriteRenderer*>& SpriteRenderers() const { return sprites_; }
+  // Active cameras in activation order (enabled or not).
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+  const std::vector<RenderHook*>& Overlays() const { return hooks_; }
+  // The scene's light: the first active one, or nullptr (ambient only).
+  DirectionalLight* Light() const { return lights_.empty() ? nullptr : lights_.front(); }
+  // The first enabled active camera tagged "MainCamera".
+  Camera* MainCamera() const;
+
+  // Draws every camera now (the render phase calls this).
+  void Render();
+
+  World& GetWorld() const { return *world_; }
+
+ private:
+  World* world_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<SpriteRenderer*> sprites_;
+  std::vector<Camera*> cameras_;
+  std::vector<DirectionalLight*> lights_;
+  std::vector<Camera*> order_;  // scratch: cameras in drawing order
+  std::vector<RenderHook*> hooks_;
+};
