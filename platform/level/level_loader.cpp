@@ -182,8 +182,10 @@ bool LevelLoader::LoadText(World& world, const std::string& text, const std::str
   try {
     root = json::parse(text);
   } catch (const json::parse_error& e) {
-    errors_.push_back(file + ": /: expected JSON, found a syntax error at byte " +
-                      std::to_string(e.byte));
+    // The parser counts bytes from 1 and reports one past the end for a cut-off file.
+    errors_.push_back(file + ": /: expected JSON, found " +
+                      (e.byte > text.size() ? std::string("the text ending early")
+                                            : "a syntax error at byte " + std::to_string(e.byte)));
     return false;
   }
   LevelContext ctx{world, file, folder, errors_, {}};

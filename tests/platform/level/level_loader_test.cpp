@@ -144,7 +144,8 @@ struct BadCase {
 };
 
 const BadCase kBad[] = {
-    {"not JSON", "{\"objects\": [", "level.json: /: expected JSON, found a syntax error at byte 13"},
+    {"not JSON", "{\"objects\": [", "level.json: /: expected JSON, found the text ending early"},
+    {"bad token", "{\"objects\": x}", "level.json: /: expected JSON, found a syntax error at byte 13"},
     {"not an object", "[]", "level.json: /: expected an object with assets, templates and objects, found an array of 0"},
     {"unknown section", R"({"scenes": []})", "level.json: /scenes: expected assets, templates or objects, found \"scenes\""},
     {"objects not a list", R"({"objects": {}})", "level.json: /objects: expected an array of objects, found an object"},
