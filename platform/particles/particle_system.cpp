@@ -8,7 +8,7 @@
 void ParticleSystem::RunPhase(FramePhase phase) {
   if (phase != FramePhase::CameraRig) return;
   const float dt = world_->Time().deltaTime;
-  for (ParticleEmitter* e : emitters_) e->Simulate(dt);
+  for (ParticleEmitter* e : emitters_) e->Simulate(dt, rng_);
 }
 
 void ParticleSystem::Add(ParticleEmitter* e) {
