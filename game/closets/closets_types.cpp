@@ -1,5 +1,11 @@
 #include "game/closets/closets_types.h"
 
+#include "game/closets/closet.h"
+#include "game/closets/dress.h"
 #include "platform/scene/type_info.h"
 
-void RegisterClosetsTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterClosetsTypes(TypeRegistry& registry) {
+  // Garments and closets.
+  registry.Add<Dress>();
+  registry.Add<Closet>();
+}
