@@ -1,5 +1,6 @@
 #include "platform/particles/particles_types.h"
 
+#include "platform/particles/particle_emitter.h"
 #include "platform/scene/type_info.h"
 
-void RegisterParticlesTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterParticlesTypes(TypeRegistry& registry) { registry.Add<ParticleEmitter>(); }

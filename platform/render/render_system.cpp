@@ -1,0 +1,55 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace {
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void RenderSystem::RunPhase(FramePhase phase) {
+  if (phase == FramePhase::Render) Render();
+}
+
+void RenderSystem::Add(MeshRenderer* r) { AddOnce(meshes_, r); }
+void RenderSystem::Remove(MeshRenderer* r) { RemoveKeepingOrder(meshes_, r); }
+void RenderSystem::Add(SpriteRenderer* r) { AddOnce(sprites_, r); }
+void RenderSystem::Remove(SpriteRenderer* r) { RemoveKeepingOrder(sprites_, r); }
+void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
+void RenderSystem::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
+void RenderSystem::Add(DirectionalLight* l) { AddOnce(lights_, l); }
+void RenderSystem::Remove(DirectionalLight* l) { RemoveKeepingOrder(lights_, l); }
+void RenderSystem::AddOverlay(RenderHook* hook) { AddOnce(hooks_, hook); }
+void RenderSystem::RemoveOverlay(RenderHook* hook) { RemoveKeepingOrder(hooks_, hook); }
+
+Camera* RenderSystem::MainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->enabled && c->Object().tag == "MainCamera") return c;
+  return nullptr;
+}
+
+void RenderSystem::Render() {
+  // Drawing needs a GPU device; the order is kept ready so that the device only walks it.
+  order_.clear();
+  for (Camera* c : cameras_)
+    if (c->enabled) order_.push_back(c);
+  // Insertion sort: stable, and a handful of cameras needs no scratch buffer.
+  auto before = [](const Camera* a, const Camera* b) {
+    const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+    if (at != bt) return at;
+    return a->depth < b->depth;
+  };
+  for (size_t i = 1; i < order_.size(); ++i)
+    for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+}
