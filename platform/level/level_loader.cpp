@@ -32,39 +32,118 @@ class Builder {
  public:
   explicit Builder(LevelContext& ctx) : ctx_(ctx) {}
 
+  // One level file and the part files its "include" lists, in that order. Every part has
+  // the level file's shape (no includes of its own); all assets come first, then every
+  // object of every file, then every field, so references may cross files.
   void Build(const json& root) {
-    if (!root.is_object()) return ctx_.Problem("", "an object with assets, templates and objects", LevelContext::Describe(root));
-    for (auto it = root.begin(); it != root.end(); ++it)
-      if (it.key() != "assets" && it.key() != "templates" && it.key() != "objects")
-        ctx_.Problem("/" + PointerKey(it.key()), "assets, templates or objects", json(it.key()).dump());
-    if (auto a = root.find("assets"); a != root.end()) AssetLoader(ctx_).Load(*a, "/assets");
+    if (!CheckTopLevel(root, true)) return;
+    std::vector<Document> docs;
+    docs.push_back({ctx_.file, &root});
+    std::vector<Part> parts;  // owns the included files' trees
+    if (auto inc = root.find("include"); inc != root.end()) ReadIncludes(*inc, parts);
+    for (const Part& part : parts) docs.push_back({part.file, &part.root});
+    const std::string mainFile = ctx_.file;
+    for (size_t d = 0; d < docs.size(); ++d) {
+      ctx_.file = docs[d].file;
+      if (d > 0 && !CheckTopLevel(*docs[d].root, false)) continue;
+      if (auto a = docs[d].root->find("assets"); a != docs[d].root->end()) AssetLoader(ctx_).Load(*a, "/assets");
+    }
     // Pass 1: every object and component, so that references can point anywhere.
-    CreateList(root, "templates", true);
-    CreateList(root, "objects", false);
+    for (const Document& doc : docs) {
+      ctx_.file = doc.file;
+      if (!doc.root->is_object()) continue;
+      CreateList(*doc.root, "templates", true, doc.file);
+    }
+    for (const Document& doc : docs) {
+      ctx_.file = doc.file;
+      if (!doc.root->is_object()) continue;
+      CreateList(*doc.root, "objects", false, doc.file);
+    }
     // Pass 2: the fields, now that every path resolves.
-    for (const Pending& p : pending_) ReadFields(p);
+    for (const Pending& p : pending_) {
+      ctx_.file = p.file;
+      ReadFields(p);
+    }
+    ctx_.file = mainFile;
   }
 
  private:
+  struct Part {
+    std::string file;
+    json root;
+  };
+
+  struct Document {
+    std::string file;
+    const json* root;
+  };
+
   struct Pending {
+    std::string file;
     const json* node;
     std::string pointer;
     SceneObject* object;
     Component* component;
   };
 
-  void CreateList(const json& root, const char* key, bool templates) {
+  bool CheckTopLevel(const json& root, bool mayInclude) {
+    const char* keys = mayInclude ? "include, assets, templates or objects" : "assets, templates or objects";
+    if (!root.is_object()) {
+      ctx_.Problem("", "an object with assets, templates and objects", LevelContext::Describe(root));
+      return false;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+      const std::string& k = it.key();
+      if (k != "assets" && k != "templates" && k != "objects" && !(mayInclude && k == "include"))
+        ctx_.Problem("/" + PointerKey(k), keys, json(k).dump());
+    }
+    return true;
+  }
+
+  // Reads each listed part file (inside the level folder only) into parts.
+  void ReadIncludes(const json& inc, std::vector<Part>& parts) {
+    if (!inc.is_array()) return ctx_.Problem("/include", "an array of part file paths", LevelContext::Describe(inc));
+    parts.reserve(inc.size());
+    for (size_t i = 0; i < inc.size(); ++i) {
+      const std::string ptr = "/include/" + std::to_string(i);
+      const std::string path = ctx_.SafeFilePath(inc[i], ptr);
+      if (path.empty()) continue;
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        ctx_.Problem(ptr, "a readable part file", LevelContext::Describe(inc[i]));
+        continue;
+      }
+      std::stringstream ss;
+      ss << in.rdbuf();
+      const std::string text = ss.str();
+      const std::string name =
+          (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
+      json part;
+      try {
+        part = json::parse(text);
+      } catch (const json::parse_error& e) {
+        ctx_.errors.push_back(name + ": /: expected JSON, found " +
+                              (e.byte > text.size() ? std::string("the text ending early")
+                                                    : "a syntax error at byte " + std::to_string(e.byte)));
+        continue;
+      }
+      parts.push_back({name, std::move(part)});
+    }
+  }
+
+  void CreateList(const json& root, const char* key, bool templates, const std::string& file) {
     auto it = root.find(key);
     if (it == root.end()) return;
     const std::string ptr = std::string("/") + key;
     if (!it->is_array()) return ctx_.Problem(ptr, "an array of objects", LevelContext::Describe(*it));
     for (size_t i = 0; i < it->size(); ++i) {
-      SceneObject* o = Create((*it)[i], ptr + "/" + std::to_string(i), nullptr, 0);
+      SceneObject* o = Create((*it)[i], ptr + "/" + std::to_string(i), nullptr, 0, file);
       if (o && templates) ctx_.world.MarkTemplate(*o);
     }
   }
 
-  SceneObject* Create(const json& v, const std::string& ptr, SceneNode* parent, int depth) {
+  SceneObject* Create(const json& v, const std::string& ptr, SceneNode* parent, int depth,
+                      const std::string& file) {
     if (depth > kMaxDepth) {
       ctx_.Problem(ptr, "at most 64 levels of children", "deeper nesting");
       return nullptr;
@@ -112,19 +191,20 @@ class Builder {
                      json(k).dump());
       }
     }
-    if (auto c = v.find("components"); c != v.end()) CreateComponents(*c, ptr + "/components", *o);
+    if (auto c = v.find("components"); c != v.end()) CreateComponents(*c, ptr + "/components", *o, file);
     if (auto ch = v.find("children"); ch != v.end()) {
       if (!ch->is_array()) {
         ctx_.Problem(ptr + "/children", "an array of objects", LevelContext::Describe(*ch));
       } else {
         for (size_t i = 0; i < ch->size(); ++i)
-          Create((*ch)[i], ptr + "/children/" + std::to_string(i), &o->Node(), depth + 1);
+          Create((*ch)[i], ptr + "/children/" + std::to_string(i), &o->Node(), depth + 1, file);
       }
     }
     return o;
   }
 
-  void CreateComponents(const json& list, const std::string& ptr, SceneObject& o) {
+  void CreateComponents(const json& list, const std::string& ptr, SceneObject& o,
+                        const std::string& file) {
     if (!list.is_array()) return ctx_.Problem(ptr, "an array of components", LevelContext::Describe(list));
     for (size_t i = 0; i < list.size(); ++i) {
       const json& c = list[i];
@@ -144,7 +224,7 @@ class Builder {
         continue;
       }
       Component* comp = ctx_.world.AddComponent(o, *info);
-      pending_.push_back({&c, cp, &o, comp});
+      pending_.push_back({file, &c, cp, &o, comp});
     }
   }
 

@@ -8,7 +8,10 @@ class World;
 //   { "assets": { "colors": {...}, "curves": {...}, "textures": {...}, "renderTargets": {...},
 //                 "meshes": {...}, "fonts": {...}, "sprites": {...}, "materials": {...} },
 //     "templates": [ object, ... ],   // cloned at run time, never active
-//     "objects":   [ object, ... ] }  // the scene
+//     "objects":   [ object, ... ],   // the scene
+//     "include":   [ "parts/track.json", ... ] }  // part files inside the level's folder
+// A part file has the same shape without "include"; its assets, templates and objects join
+// the level's (assets first, then objects, then fields), so references cross files freely.
 //   object: { "name": "Runner", "tag": "Player", "layer": 3, "active": true,
 //             "position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z],
 //             "components": [ { "type": "PlayerMovement", "<field>": value, ... } ],

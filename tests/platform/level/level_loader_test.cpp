@@ -147,7 +147,7 @@ const BadCase kBad[] = {
     {"not JSON", "{\"objects\": [", "level.json: /: expected JSON, found the text ending early"},
     {"bad token", "{\"objects\": x}", "level.json: /: expected JSON, found a syntax error at byte 13"},
     {"not an object", "[]", "level.json: /: expected an object with assets, templates and objects, found an array of 0"},
-    {"unknown section", R"({"scenes": []})", "level.json: /scenes: expected assets, templates or objects, found \"scenes\""},
+    {"unknown section", R"({"scenes": []})", "level.json: /scenes: expected include, assets, templates or objects, found \"scenes\""},
     {"objects not a list", R"({"objects": {}})", "level.json: /objects: expected an array of objects, found an object"},
     {"missing name", R"({"objects": [{"tag": "x"}]})", "level.json: /objects/0/name: expected a non-empty name without '/', found nothing"},
     {"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})",
@@ -229,6 +229,55 @@ TEST_F(LoaderTest, ReadsImageFilesFromTheLevelFolder) {
   std::ofstream(dir / "red.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
   std::ofstream(dir / "level.json") << R"({"assets": {"textures": {"red": {"file": "red.png"}}}})";
   ASSERT_TRUE(loader.Load(world, (dir / "level.json").string())) << testing::PrintToString(loader.Errors());
+  fs::remove_all(dir);
+}
+
+// A level split over part files: references cross files both ways, and a problem in a part
+// names the part's file.
+TEST_F(LoaderTest, PartFilesJoinTheLevelAndReportProblemsUnderTheirOwnName) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "level_loader_parts_test";
+  fs::create_directories(dir / "parts");
+  std::ofstream(dir / "level.json") << R"({"include": ["parts/a.json"],
+    "assets": {"curves": {"main": {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}}},
+    "objects": [{"name": "Main", "components": [{"type": "Probe", "peer": "/Part"}]}]})";
+  std::ofstream(dir / "parts/a.json") << R"({"assets": {"curves": {"part": {"preset": "linear"}}},
+    "objects": [{"name": "Part", "components": [{"type": "Probe", "peer": "/Main", "curve": "asset:curves/main"}]}]})";
+  ASSERT_TRUE(loader.Load(world, (dir / "level.json").string())) << testing::PrintToString(loader.Errors());
+  auto* main = world.Find("/Main")->GetComponent<Probe>();
+  auto* part = world.Find("/Part")->GetComponent<Probe>();
+  EXPECT_EQ(main->peer, part);
+  EXPECT_EQ(part->peer, main);
+  EXPECT_NE(part->curve, nullptr);
+
+  struct Case {
+    const char* part;
+    const char* include;
+    std::string message;
+  };
+  const std::string partName = (dir / "parts/b.json").string();
+  const Case cases[] = {
+      {R"({"objects": [{"name": "P", "layer": 40}]})", "parts/b.json",
+       partName + ": /objects/0/layer: expected a layer in 0..31, found 40"},
+      {R"({"include": ["x.json"]})", "parts/b.json",
+       partName + ": /include: expected assets, templates or objects, found \"include\""},
+      {R"({"objects": [)", "parts/b.json", partName + ": /: expected JSON, found the text ending early"},
+      {"{}", "../b.json",
+       (dir / "level.json").string() + ": /include/0: expected a file path inside the level's folder, found \"../b.json\""},
+      {"{}", "parts/missing.json",
+       (dir / "level.json").string() + ": /include/0: expected a readable part file, found \"parts/missing.json\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.include);
+    std::ofstream(dir / "parts/b.json") << c.part;
+    std::ofstream(dir / "level.json") << std::string(R"({"include": [")") + c.include + "\"]}";
+    Engine e;
+    World w{e};
+    LevelLoader l;
+    EXPECT_FALSE(l.Load(w, (dir / "level.json").string()));
+    ASSERT_EQ(l.Errors().size(), 1u) << testing::PrintToString(l.Errors());
+    EXPECT_EQ(l.Errors()[0], c.message);
+  }
   fs::remove_all(dir);
 }
 
