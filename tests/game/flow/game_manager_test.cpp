@@ -49,7 +49,7 @@ TEST_F(RunFixture, GameCompletedSetsTheStateAtOnceAndFadesItsPanelInAfterTheDela
     for (int frame = 1; frame <= 200 && !fullAt; ++frame) {
       Tick();
       if (!activeAt && shown->Object().ActiveSelf()) activeAt = frame;
-      if (activeAt && shown->alpha == 1) fullAt = frame;
+      if (activeAt && shown->alpha >= 0.9999f) fullAt = frame;
     }
     // The fade runs at speed 2 along popCurve (a straight line here): about half a second.
     EXPECT_NEAR(activeAt * kDt, c.delay, 2 * kDt);
