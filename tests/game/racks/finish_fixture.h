@@ -15,6 +15,7 @@
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
 #include "platform/camera_rig/camera_brain.h"
+#include "platform/camera_rig/third_person_follow.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/render/camera.h"

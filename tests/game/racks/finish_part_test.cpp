@@ -38,14 +38,16 @@ std::string LevelWithFinish() {
   for (const auto& part : includes) listed = listed || part == "parts/finish.json";
   if (!listed) includes.push_back("parts/finish.json");
   std::function<void(nlohmann::json&)> patch = [&](nlohmann::json& object) {
-    for (auto& c : object["components"])
-      if (c["type"] == "UIManager") {
+    if (object.contains("components"))
+      for (auto& c : object["components"]) {
+        if (c.value("type", "") != "UIManager") continue;
         c["outfitUIObj"] = "template:OutfitButton";
         c["outfitContainer"] = "/FinishUI/TrayPanel/Holder/Container";
         c["outfitSprs"] = {"asset:sprites/TShirt", "asset:sprites/Trouser", "asset:sprites/Skirt",
                            "asset:sprites/Shoes",  "asset:sprites/Socks",   "asset:sprites/Towels"};
       }
-    for (auto& child : object["children"]) patch(child);
+    if (object.contains("children"))
+      for (auto& child : object["children"]) patch(child);
   };
   for (auto& object : level["objects"]) patch(object);
   return level.dump();
