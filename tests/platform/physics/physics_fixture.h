@@ -13,6 +13,7 @@
 class TriggerLog : public Behaviour {
  public:
   COMPONENT_TYPE(TriggerLog, Behaviour)
+  void Reflect(Reflector& r) override { r("label", label); }
   void OnTriggerEnter(Collider& other) override {
     if (log) log->push_back(label + "<" + other.Object().name);
     if (onEnter) onEnter(other);
