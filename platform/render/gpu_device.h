@@ -41,6 +41,10 @@ class GpuDevice {
   bool ReadBack(RenderTarget& target);
   // The screen as RGBA8, bottom row first, resized to the screen.
   bool ReadScreen(Texture& out);
+  // Copies a texture into a render target, stretched to fill it.
+  bool Blit(const Texture& source, RenderTarget& target);
+  // Frees every GPU copy (after a level went away); what is drawn again is uploaded again.
+  void ReleaseResources();
 
   // Files asked for by Screenshot::Capture, written after the next frame is drawn.
   void QueueScreenshot(std::string path);

@@ -9,8 +9,8 @@ class Material;
 class Mesh;
 class Texture;
 
-// How an overlay's colour meets what is already drawn.
-enum class BlendMode { Alpha, Additive };
+// How an overlay's colour meets what is already drawn (Opaque replaces it, alpha and all).
+enum class BlendMode { Alpha, Additive, Opaque };
 
 // A rectangle in pixels, origin bottom left, min inclusive and max exclusive.
 struct ScreenRect {
