@@ -318,8 +318,10 @@ void GlRenderer::DrawGizmos(RenderSystem& system) {
 }
 
 bool GlRenderer::ReadBack(RenderTarget& target) {
-  GlResources::TextureEntry* e = resources_.Find(target);
-  if (!e || !e->framebuffer || e->version != target.Version()) return false;
+  if (!resources_.Find(target)) return false;  // never drawn: nothing on the GPU
+  // CPU pixels applied since are uploaded first, so the read gives what a draw would show.
+  GlResources::TextureEntry* e = &resources_.UseTarget(target);
+  if (!e->framebuffer) return false;
   if (target.Width() != e->width || target.Height() != e->height) return false;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -346,8 +348,9 @@ bool GlRenderer::ReadScreen(Texture& out) {
 
 bool GlRenderer::Blit(const Texture& source, RenderTarget& target) {
   if (&source == &target) return false;
-  GlResources::TextureEntry& e = resources_.UseTarget(target);
+  // The source first: a new entry may move the table, and e must stay valid.
   resources_.Use(source);
+  GlResources::TextureEntry& e = resources_.UseTarget(target);
   e.drawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
   glViewport(0, 0, e.width, e.height);
