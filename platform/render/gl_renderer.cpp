@@ -188,7 +188,7 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
     if (!m) m = &kDefault;
     if (IsBlended(*m)) {
       const Vec3 c = Vec3(view_ * Vec4(r->Node().Position(), 1));
-      transparent_.push_back({c.z, r, nullptr});
+      transparent_.push_back({c.z, transparent_.size(), r, nullptr});
       continue;
     }
     Draw(*r->mesh, r->Node().LocalToWorld(), *m, true);
@@ -196,12 +196,13 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
   for (const SpriteRenderer* s : system.SpriteRenderers()) {
     if (!s->enabled || !InMask(s->Object(), mask)) continue;
     const Vec3 c = Vec3(view_ * Vec4(s->Node().Position(), 1));
-    transparent_.push_back({c.z, nullptr, s});
+    transparent_.push_back({c.z, transparent_.size(), nullptr, s});
   }
   if (transparent_.empty()) return;
-  // Far to near; equal depths keep their list order.
-  std::stable_sort(transparent_.begin(), transparent_.end(),
-                   [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+  // Far to near; equal depths keep their list order (std::stable_sort would allocate).
+  std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -44,6 +44,7 @@ class GlRenderer {
  private:
   struct Transparent {
     float depth;
+    size_t order;
     const MeshRenderer* mesh;
     const SpriteRenderer* sprite;
   };
