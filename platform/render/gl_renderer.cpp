@@ -32,7 +32,10 @@ bool InMask(const SceneObject& o, uint32_t mask) {
   return o.layer >= 0 && o.layer < 32 && ((mask >> o.layer) & 1u) != 0;
 }
 
-bool IsBlended(const Material& m) { return m.color.a < 0.999f || m.shader == "transparent"; }
+// Sprite, particle and UI materials carry alpha by nature; others blend when see-through.
+bool IsBlended(const Material& m) {
+  return m.color.a < 0.999f || m.shader == "sprite" || m.shader == "particle" || m.shader == "ui";
+}
 
 bool IsLit(const Material& m) { return m.shader.empty() || m.shader == "lit"; }
 
