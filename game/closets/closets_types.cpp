@@ -1,5 +1,14 @@
 #include "game/closets/closets_types.h"
 
+#include "game/closets/closet.h"
+#include "game/closets/dress.h"
+#include "game/closets/suitcase.h"
 #include "platform/scene/type_info.h"
 
-void RegisterClosetsTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterClosetsTypes(TypeRegistry& registry) {
+  // Garments and closets.
+  registry.Add<Dress>();
+  registry.Add<Closet>();
+  // Suitcases, which collect the troop's garments.
+  registry.Add<Suitcase>();
+}

@@ -1,6 +1,7 @@
 #include "game/flow/game_dump.h"
 
 #include "game/flow/game_manager.h"
+#include "game/racks/racks_dump.h"
 #include "platform/scene/world.h"
 
 nlohmann::json DumpGame(const World& world) {
@@ -10,5 +11,6 @@ nlohmann::json DumpGame(const World& world) {
   if (gm && &gm->GetWorld() == &world) game["state"] = GameStateName(gm->gameState);
   else game["state"] = nullptr;
   game["time"] = world.Time().timeSinceLevelLoad;
+  DumpRacks(world, game);
   return game;
 }

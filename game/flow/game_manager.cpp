@@ -8,10 +8,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#if __has_include("game/closets/dress.h")
 #include "game/closets/dress.h"
-#define GAME_MANAGER_HAS_DRESS 1
-#endif
 #if __has_include("platform/app/publisher_sdk.h")
 #include "platform/app/publisher_sdk.h"
 #define GAME_MANAGER_HAS_SDK 1
@@ -36,9 +33,7 @@ void GameManager::Reflect(Reflector& r) {
   r("blackTex", blackTex);
   r("mulMat", mulMat);
   r("mulHeaderMat", mulHeaderMat);
-#ifdef GAME_MANAGER_HAS_DRESS
   r("availDress", availDress);
-#endif
   r("swingCurve", swingCurve);
   r("scaleCurve", scaleCurve);
   r("fillCamDis", fillCamDis);
@@ -69,4 +64,12 @@ void GameManager::SetInteractionCam(bool switchOn) {
 void GameManager::GameCompleted(bool success, float delay) {
   if (instance) instance->gameState = success ? GameState::Completed : GameState::Failed;
   if (UIManager::instance) StartTask(UIManager::instance->ShowCompleted(success, delay));
+}
+
+Dress* GameManager::GetAvailDress() {
+  // A level without closets may have no templates; nothing then asks for one.
+  if (availDress.empty()) return nullptr;
+  // The cursor moves before it is used, so the first closet gets template 1.
+  curDressInd = (curDressInd + 1) % static_cast<int>(availDress.size());
+  return availDress[static_cast<size_t>(curDressInd)];
 }

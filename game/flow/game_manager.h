@@ -26,7 +26,7 @@ class GameManager : public Behaviour {
   void SetInteractionCam(bool switchOn);
   // Ends the run: the final state at once, the result panel after delay seconds.
   void GameCompleted(bool success, float delay);
-  // The next garment template, cyclically (defined with the garment code).
+  // The next garment template, cyclically, starting at index 1; nullptr without templates.
   Dress* GetAvailDress();
 
   // Swings a node about rotAxis by setting its local euler angles absolutely.

@@ -6,6 +6,7 @@
 
 class CanvasGroup;
 class Sprite;
+struct OutfitData;
 
 // The level's one UI behaviour: the result panels with their reload button, and the outfit
 // tray of the finish. One per level, reached through instance.
@@ -24,7 +25,10 @@ class UIManager : public Behaviour {
   // Reloads the level (scene 0): the handler of the panels' button.
   void Next();
 
-  // The outfit tray (DisplayOutfits, ShowOutfitUI) is added by the finish code.
+  // The outfit tray (defined with the finish code): one button per group, in group order, then
+  // the tray is shown; ShowOutfitUI switches the container's grandparent, the tray panel.
+  void DisplayOutfits(const std::vector<std::vector<OutfitData*>>& outfits);
+  void ShowOutfitUI(bool switchOn);
 
   static UIManager* instance;
 

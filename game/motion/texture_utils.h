@@ -1,6 +1,41 @@
 #pragma once
-#include "platform/core/math.h"
-#include "platform/scene/frame_task.h"
+#include <memory>
 
-// Texture read-back and resampling.
-namespace ExtensionMethod {}  // namespace ExtensionMethod
+#include "platform/core/math.h"
+
+class RenderTarget;
+class Texture;
+
+// Texture read-back and resampling: GPU contents into CPU-side textures that can be read,
+// resampled and bound to materials. They stall on the GPU read-back and touch every pixel on
+// the CPU, so they are for one-off conversions, never per frame.
+//
+// Textures here are all 8-bit RGBA; a "format" of the callers' vocabulary changes nothing.
+// Without a GPU the read-back leaves a render target's CPU pixels as they were, so the
+// resampling still works on whatever they hold.
+namespace ExtensionMethod {
+
+// The render target these operations last made active (nullptr before any did).
+const RenderTarget* ActiveRenderTarget();
+
+// renTex read back and resampled to targetWidth x targetHeight: one bilinear sample per
+// destination pixel at its lower-left corner (u = x / width, v = y / height), so a same-size
+// copy is shifted by half a pixel and a smaller one skips source pixels. renTex stays active.
+std::unique_ptr<Texture> ScaleTexture(RenderTarget* renTex, int targetWidth, int targetHeight);
+// The same into an existing texture (resized), for a caller that reads back repeatedly and
+// keeps one texture per owner instead of a new one each time. False (dest untouched) when
+// renTex is null.
+bool ScaleTexture(RenderTarget* renTex, int targetWidth, int targetHeight, Texture& dest);
+
+// texture stretched to sizeX x sizeY with point filtering (each destination pixel takes the
+// source pixel under its centre). A scratch render target of that size becomes active.
+std::unique_ptr<Texture> TexResize(Texture* texture, int sizeX, int sizeY);
+
+// The colour of the pixel nearest to texCoord: each coordinate times the size, rounded half to
+// even. Coordinates outside the texture follow its wrap setting.
+Rgba GetPixelFromUV(Vec2 texCoord, const Texture& tex);
+
+// A same-size CPU copy of mainTex, without mip chain; the active render target is kept.
+std::unique_ptr<Texture> toTexture2D(Texture* mainTex);
+
+}  // namespace ExtensionMethod

@@ -35,9 +35,14 @@ class PlayerMovement : public Behaviour {
   // Launches one projectile now, from the pool if it holds one.
   void ReleaseBullet();
 
-  // The troop (defined with the troop code).
+  // The troop: a closet that has reached the side platform joins at the end.
   void AddModel(Closet* girlMove);
+  // The slot of the troop member at index, beside the track, from the runner's position.
+  Vec3 TroopSlot(int index) const;
+  // Fails the run: the state at once, the failure panel 3 s later; the runner's body and
+  // collider are switched off and one kill effect plays where it stood.
   void Die();
+  // Does nothing.
   void Damage();
 
   // The hand-over to and from the ironing station (defined with the ironing code).
@@ -79,7 +84,8 @@ class PlayerMovement : public Behaviour {
   void Move();
   void AutoShoot();
   ClothBullet* TakeBullet();
-  // The troop (defined with the troop code); called every frame in every state.
+  // Writes every troop member's slot; called every frame in every state.
   void FollowPlayer();
+  // Restarts the shake task held in shakeCo.
   void ShakeIt();
 };

@@ -1,8 +1,57 @@
 #include "game/player/player_movement.h"
 
-// Minimal bodies of the troop operations; the troop code replaces this file.
-void PlayerMovement::AddModel(Closet* girlMove) { followPlayers.push_back(girlMove); }
-void PlayerMovement::FollowPlayer() {}
-void PlayerMovement::Die() {}
+#include "game/flow/game_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+// The closet and the particle spawner are built alongside; until their headers are in the
+// tree the troop keeps its list without writing slots, and a death plays no effect.
+#if __has_include("game/closets/closet.h")
+#include "game/closets/closet.h"
+#define PLAYER_TROOP_HAS_CLOSET 1
+#endif
+#if __has_include("game/track/particle_spawner.h")
+#include "game/track/particle_spawner.h"
+#define PLAYER_TROOP_HAS_PARTICLES 1
+#endif
+
+void PlayerMovement::AddModel(Closet* girlMove) {
+  // No duplicate check: a closet joins once, when its hop ends.
+  followPlayers.push_back(girlMove);
+}
+
+Vec3 PlayerMovement::TroopSlot(int index) const {
+  // One line beside the track at x = -walkDisX whatever the runner's own x; slot 0 is
+  // initialPlayerDis ahead of the runner, each later slot playerDis further back.
+  const Vec3 p = Node().Position();
+  return Vec3(-walkDisX, p.y, p.z - static_cast<float>(index) * playerDis + initialPlayerDis);
+}
+
+void PlayerMovement::FollowPlayer() {
+#ifdef PLAYER_TROOP_HAS_CLOSET
+  // A member's slot is its place in the joining order; members never change places.
+  for (size_t i = 0; i < followPlayers.size(); ++i)
+    if (Closet* member = followPlayers[i]) member->tarPos = TroopSlot(static_cast<int>(i));
+#endif
+}
+
+void PlayerMovement::Die() {
+  if (GameManager::instance) GameManager::instance->GameCompleted(false, 3);
+  SceneObject& self = Object();
+  // No trigger volume may meet the runner any more.
+  for (const auto& c : self.Components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
+#ifdef PLAYER_TROOP_HAS_PARTICLES
+  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::KillFX, Node().Position());
+#endif
+  // The body disappears; the troop stays and keeps its slots.
+  if (auto* renderer = self.GetComponent<MeshRenderer>()) renderer->enabled = false;
+}
+
 void PlayerMovement::Damage() {}
-void PlayerMovement::ShakeIt() {}
+
+void PlayerMovement::ShakeIt() {
+  // Nothing defines a shake task, so nothing can be started again; a running one is stopped.
+  if (shakeCo) StopTask(shakeCo);
+}

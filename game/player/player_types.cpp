@@ -1,10 +1,12 @@
 #include "game/player/player_types.h"
 
 #include "game/player/cloth_bullet.h"
+#include "game/player/hazard.h"
 #include "game/player/player_movement.h"
 #include "platform/scene/type_info.h"
 
 void RegisterPlayerTypes(TypeRegistry& registry) {
   registry.Add<PlayerMovement>();
   registry.Add<ClothBullet>();
+  registry.Add<Hazard>();
 }

@@ -1,5 +1,16 @@
 #include "game/racks/racks_types.h"
 
+#include "game/racks/end_area.h"
+#include "game/racks/outfit_manager.h"
+#include "game/racks/outfit_ui.h"
+#include "game/racks/rack_handler.h"
+#include "game/racks/racks_manager.h"
 #include "platform/scene/type_info.h"
 
-void RegisterRacksTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterRacksTypes(TypeRegistry& registry) {
+  registry.Add<OutfitManager>();
+  registry.Add<OutfitUI>();
+  registry.Add<RackHandler>();
+  registry.Add<RacksManager>();
+  registry.Add<EndArea>();
+}

@@ -1,0 +1,61 @@
+#include "game/closets/dress.h"
+
+#include "game/flow/game_manager.h"
+#include "game/motion/core_tweens.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace {
+constexpr float kSwingAngle = 20;
+constexpr float kSwingSpeed = 1;
+constexpr float kFlashSpeed = 2;
+constexpr float kFlashMax = 1;
+constexpr float kBlowUpInc = 0.5f;
+constexpr float kBlowUpSpeed = 3;
+}  // namespace
+
+void Dress::Reflect(Reflector& r) {
+  r("outfitData", outfitData);
+  r("localDressPos", localDressPos);
+  r("localEulerAng", localEulerAng);
+  r("secTexs", secTexs);
+  r("wardrobeScale", wardrobeScale);
+  r("mats", mats);
+}
+
+void Dress::CheckLevel(LevelCheck& check) const {
+  if (!Object().GetComponent<MeshRenderer>())
+    check.Problem("Dress", "a MeshRenderer on the garment's object", "none");
+}
+
+void Dress::OnCreate() { outfitData.dress = this; }
+
+void Dress::OnStart() {
+  meshRen_ = Object().GetComponent<MeshRenderer>();
+  if (!meshRen_) return;
+  // Its own instance, so a fill colour never reaches another garment of the same material.
+  mat_ = &meshRen_->GetMaterial();
+  meshRen_->enabled = filled;
+  if (!secTexs.empty()) {
+    const int i = GetWorld().Rng().Range(0, static_cast<int>(secTexs.size()));
+    mat_->SetTexture("_SecondaryTex", secTexs[static_cast<size_t>(i)]);
+  }
+}
+
+void Dress::Fill(Rgba col) {
+  filled = true;
+  if (!meshRen_) meshRen_ = Object().GetComponent<MeshRenderer>();
+  if (meshRen_) {
+    meshRen_->enabled = true;
+    if (!mat_) mat_ = &meshRen_->GetMaterial();
+    mat_->color = col;
+  }
+  const GameManager* gm = GameManager::instance;
+  StartTask(GameManager::Swing(Node().Parent(), Vec3(1, 0, 0), kSwingAngle, kSwingSpeed,
+                               gm ? gm->swingCurve : nullptr));
+  StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));
+  StartTask(ExtensionMethod::BlewUpScale(&Node(), Node().LocalScale(), kBlowUpInc, kBlowUpSpeed));
+}

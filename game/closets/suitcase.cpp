@@ -1,0 +1,70 @@
+#include "game/closets/suitcase.h"
+
+#include "game/closets/dress.h"
+#include "game/flow/game_manager.h"
+#include "game/motion/core_tweens.h"
+#include "game/racks/outfit_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/world.h"
+#if __has_include("game/closets/closet.h")
+#include "game/closets/closet.h"
+#define SUITCASE_HAS_CLOSET 1
+#endif
+
+void Suitcase::Reflect(Reflector& r) {
+  r("shoes", shoes);
+  r("towelObj", towelObj);
+  r("towelLen", towelLen);
+}
+
+void Suitcase::CheckLevel(LevelCheck& check) const {
+  if (towelLen > 0 && !towelObj) check.Problem("towelObj", "a towel garment", "nothing");
+  for (const Dress* shoe : shoes)
+    if (!shoe) check.Problem("shoes", "a garment in every entry", "an empty entry");
+}
+
+Dress* Suitcase::AddOwnGarment(const Dress& source) {
+  // Cloned active, so its creation hook points its record at it; its set-up waits until a rack
+  // activates it, and by then filled shows it.
+  SceneObject* clone = GetWorld().Clone(source.Object());
+  Dress* dress = clone->GetComponent<Dress>();
+  if (dress) {
+    dress->filled = true;
+    if (OutfitManager::instance) OutfitManager::instance->collectedOutfits.push_back(&dress->outfitData);
+  }
+  clone->SetActive(false);
+  return dress;
+}
+
+void Suitcase::OnStart() {
+  orgScale_ = Node().LocalScale();
+  const GameManager* gm = GameManager::instance;
+  const std::vector<Rgba>* palette = gm ? &gm->clothCols : nullptr;
+  for (int i = 0; towelObj && i < towelLen; ++i) {
+    Dress* towel = AddOwnGarment(*towelObj);
+    if (!towel || !palette || palette->empty()) continue;
+    // The renderer's own instance: the towel's set-up later takes this same instance.
+    if (auto* ren = towel->Object().GetComponentInChildren<MeshRenderer>(true))
+      ren->GetMaterial().color = (*palette)[static_cast<size_t>(i) % palette->size()];
+  }
+  for (const Dress* shoe : shoes)
+    if (shoe) AddOwnGarment(*shoe);
+}
+
+void Suitcase::OnTriggerEnter(Collider& other) {
+#ifdef SUITCASE_HAS_CLOSET
+  Closet* closet = other.Object().GetComponent<Closet>();
+  if (!closet) return;
+  StartTask(ExtensionMethod::BlewUpScale(&Node(), orgScale_, 0.2f, 2));
+  StartTask(ExtensionMethod::BlinKFlash(&Node(), 2, 0.9f));
+  ++collected_;
+  if (OutfitManager* inventory = OutfitManager::instance)
+    for (Dress* dress : closet->dress)
+      if (dress) inventory->collectedOutfits.push_back(&dress->outfitData);
+  // Its garments go inactive with it, still on their hangers, until a rack takes them.
+  closet->Object().SetActive(false);
+#else
+  (void)other;
+#endif
+}

@@ -1,0 +1,21 @@
+#include "game/player/hazard.h"
+
+#include "game/flow/game_manager.h"
+#include "game/player/player_movement.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+
+void Hazard::CheckLevel(LevelCheck& check) const {
+  // Without a volume nothing ever enters it. (Whether it is a trigger is the collider's own
+  // field, which may not be read yet at this point.)
+  if (!Object().GetComponent<Collider>()) check.Problem("", "a Hazard on an object with a collider", "none");
+}
+
+void Hazard::OnTriggerEnter(Collider& other) {
+  if (fired_ || other.Object().tag != "Player") return;
+  PlayerMovement* runner = PlayerMovement::instance;
+  const GameManager* gm = GameManager::instance;
+  if (!runner || !gm || gm->gameState != GameState::Playing) return;
+  fired_ = true;
+  runner->Die();
+}

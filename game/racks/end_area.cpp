@@ -1,0 +1,81 @@
+#include "game/racks/end_area.h"
+
+#include "game/flow/game_manager.h"
+#include "game/player/player_movement.h"
+#include "game/racks/racks_manager.h"
+#include "platform/particles/particle_emitter.h"
+#include "platform/scene/world.h"
+#if __has_include("game/track/spawn_controller.h")
+#include "game/track/spawn_controller.h"
+#define END_AREA_HAS_SPAWNER 1
+#endif
+
+EndArea* EndArea::instance = nullptr;
+
+EndArea::~EndArea() {
+  if (instance == this) instance = nullptr;
+}
+
+void EndArea::Reflect(Reflector& r) {
+#ifdef END_AREA_HAS_SPAWNER
+  r("platformSpawner", platformSpawner);
+#endif
+  r("platformOffsetZ", platformOffsetZ);
+  r("confettiFX", confettiFX);
+  r("playerOffset", playerOffset);
+  r("fillCam", fillCam);
+  r("endCam", endCam);
+}
+
+void EndArea::CheckLevel(LevelCheck& check) const {
+#ifdef END_AREA_HAS_SPAWNER
+  if (!platformSpawner) check.Problem("platformSpawner", "a SpawnController", "nothing");
+#endif
+  if (!fillCam) check.Problem("fillCam", "the camera object of the rack phase", "nothing");
+  if (!endCam) check.Problem("endCam", "the closing camera object", "nothing");
+}
+
+void EndArea::OnCreate() { instance = this; }
+
+void EndArea::OnStart() {
+  player_ = PlayerMovement::instance ? &PlayerMovement::instance->Node() : nullptr;
+}
+
+float EndArea::SpawnerZ() const {
+#ifdef END_AREA_HAS_SPAWNER
+  if (platformSpawner) return platformSpawner->nextPos.z;
+#endif
+  // Without a spawner the end zone's own place is the base: it then stays where it stands.
+  return Node().Position().z - platformOffsetZ;
+}
+
+void EndArea::OnUpdate() {
+  const GameManager* gm = GameManager::instance;
+  if (gm && gm->gameState == GameState::Playing) {
+    // Computed before the crossing test, so the starting 0 is never used while playing.
+    endCheckPos_ = SpawnerZ() + platformOffsetZ;
+    endPlayerPos_ = endCheckPos_ - playerOffset;
+    SceneNode& node = Node();
+    const Vec3 p = node.Position();
+    node.SetPosition(Vec3(p.x, p.y, endCheckPos_));
+  }
+  // The test ignores the state; the runner moves only while playing.
+  if (!player_ || endStarted_ || !(player_->Position().z > endPlayerPos_)) return;
+  endStarted_ = true;
+  if (GameManager::instance) GameManager::instance->gameState = GameState::Completed;
+  StartTask(FillFinalCloset());
+}
+
+FrameTask EndArea::FillFinalCloset() {
+  co_await NextFrame{};
+  if (GameManager::instance && GameManager::instance->normalCam)
+    GameManager::instance->normalCam->SetActive(false);
+  if (fillCam) fillCam->SetActive(true);
+  if (RacksManager::instance) RacksManager::instance->FillStarted();
+}
+
+void EndArea::GameCompleted() {
+  if (fillCam) fillCam->SetActive(false);
+  if (endCam) endCam->SetActive(true);
+  if (confettiFX) confettiFX->Play();
+}

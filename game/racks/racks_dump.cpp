@@ -1,0 +1,22 @@
+#include "game/racks/racks_dump.h"
+
+#include "game/racks/outfit_manager.h"
+#include "game/racks/rack_handler.h"
+#include "game/racks/racks_manager.h"
+#include "platform/scene/world.h"
+
+void DumpRacks(const World& world, nlohmann::json& game) {
+  const OutfitManager* inventory = OutfitManager::instance;
+  if (inventory && &inventory->GetWorld() == &world)
+    game["outfitsGathered"] = inventory->collectedOutfits.size();
+  const RacksManager* racks = RacksManager::instance;
+  if (!racks || &racks->GetWorld() != &world) return;
+  int hung = 0;
+  nlohmann::json list = nlohmann::json::array();
+  for (const RackHandler* rack : racks->rackHandlers) {
+    hung += rack->curSpaceInd;
+    list.push_back({{"curSpaceInd", rack->curSpaceInd}, {"totalSpaces", rack->totalSpaces}});
+  }
+  game["outfitsHung"] = hung;
+  game["racks"] = std::move(list);
+}

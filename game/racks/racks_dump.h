@@ -1,0 +1,9 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+class World;
+
+// The finish's part of the game dump: "outfitsGathered" (records in the inventory's gathering
+// list), "outfitsHung" (garments handed to racks) and "racks" ([{curSpaceInd, totalSpaces}] in
+// filling order). Writes nothing when the finish's behaviours belong to another world.
+void DumpRacks(const World& world, nlohmann::json& game);

@@ -1,0 +1,194 @@
+#include "game/track/spawn_controller.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "game/player/player_movement.h"
+#include "game/track/auto_destruct.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace {
+// Obstacle sets keep this much further from a skip zone than items do.
+constexpr float kObstacleSkipMargin = 10;
+// Pools rarely hold more than a screenful of pieces; reserving keeps steady play allocation-free.
+constexpr size_t kPoolReserve = 32;
+}  // namespace
+
+void SpawnController::Reflect(Reflector& r) {
+  r("initialCounts", initialCounts);
+  r("spacing", spacing);
+  r("initialOffset", initialOffset);
+  r("spawnItem", spawnItem);
+  r("maxCount", maxCount);
+  r("maxSpawnDis", maxSpawnDis);
+  r("updateIntervalDis", updateIntervalDis);
+  r("randMax", randMax);
+  r("excludeSkip", excludeSkip);
+  r("isObstacle", isObstacle);
+  r("obsContainer", obsContainer);
+  r("obsList", obsList);
+}
+
+void SpawnController::CheckLevel(LevelCheck& check) const {
+  if (isObstacle) {
+    if (obsList.empty()) check.Problem("obsList", "at least one obstacle family", "an empty list");
+    for (size_t i = 0; i < obsList.size(); ++i)
+      if (obsList[i].obsList.empty()) {
+        const std::string field = "obsList/" + std::to_string(i) + "/obsList";
+        check.Problem(field.c_str(), "at least one template", "an empty list");
+      }
+    if (obsContainer.empty() || !obsContainer[0])
+      check.Problem("obsContainer", "a layout node at index 0", "nothing");
+    return;
+  }
+  if (maxCount < 1) return;  // places nothing, needs nothing
+  if (spawnItem.empty()) check.Problem("spawnItem", "at least one item template", "an empty list");
+  for (size_t i = 0; i < spawnItem.size(); ++i) {
+    const std::string field = "spawnItem/" + std::to_string(i);
+    if (!spawnItem[i]) check.Problem(field.c_str(), "an item template", "nothing");
+    else if (!spawnItem[i]->GetComponent<MeshRenderer>())
+      check.Problem(field.c_str(), "a template with a MeshRenderer on its root", spawnItem[i]->Path());
+  }
+}
+
+void SpawnController::OnStart() {
+  player_ = PlayerMovement::instance ? &PlayerMovement::instance->Node() : nullptr;
+  spawnContainer_ = &Node();
+  itemLengths_.clear();
+  for (const SceneObject* item : spawnItem) {
+    const MeshRenderer* mr = item ? item->GetComponent<MeshRenderer>() : nullptr;
+    itemLengths_.push_back(mr ? mr->WorldBounds().Size().z : 0.0f);
+  }
+  pooledList.reserve(kPoolReserve);
+  for (ObstaclesList& family : obsList) family.obsPooledList.reserve(kPoolReserve);
+  // As many calls as the smallest whole number not below initialCounts; no distance checks.
+  for (int made = 0; static_cast<float>(made) < initialCounts; ++made) Spawn();
+}
+
+void SpawnController::OnUpdate() {
+  if (!player_) return;
+  // Both strict: a gap of exactly updateIntervalDis, or landing exactly on the limit, waits.
+  if (lastPos.z - player_->Position().z < updateIntervalDis && lastPos.z + spacing < maxSpawnDis)
+    Spawn();
+}
+
+void SpawnController::Spawn() {
+  if (isObstacle) SpawnObstacle();
+  else SpawnItem();
+}
+
+float SpawnController::ItemLength(int index) const {
+  return index >= 0 && index < static_cast<int>(itemLengths_.size()) ? itemLengths_[index] : 0.0f;
+}
+
+void SpawnController::SpawnItem() {
+  countperSet = 0;
+  if (maxCount < 1 || spawnItem.empty()) return;
+  while (countperSet < maxCount) {
+    SceneObject* obj = SetPool(spawnItem[linearSpawnInd], spawnContainer_, pooledList, false);
+    if (obj) SetSpawnPos(*obj);
+    linearSpawnInd = (linearSpawnInd + 1) % static_cast<int>(spawnItem.size());
+    lastPos = nextPos;
+    ++countperSet;
+  }
+}
+
+void SpawnController::SetSpawnPos(SceneObject& spawnObj) {
+  spawnObj.SetActive(false);
+  Random& rng = GetWorld().Rng();
+  const float jx = rng.Range(-randMax.x, randMax.x);
+  const float jy = rng.Range(-randMax.y, randMax.y);
+  // The length and rotation are those of the template due at this index, whatever clone the
+  // pool handed out.
+  const SceneObject* due = spawnItem[linearSpawnInd];
+  if (!neverSpawned) {
+    neverSpawned = true;
+    nextPos = initialOffset;
+  } else {
+    nextPos = lastPos + Vec3(0, 0, spacing + ItemLength(linearSpawnInd) + randMax.z);
+  }
+  // A skipped item still advances the run of positions.
+  if (CheckSkippable(spawnObj)) return;
+  spawnObj.Node().SetPosition(nextPos + Vec3(jx, jy, 0));
+  if (due) spawnObj.Node().SetRotation(due->Node().Rotation());
+  spawnObj.SetActive(true);
+}
+
+void SpawnController::SpawnObstacle() {
+  if (obsList.empty() || obsContainer.empty() || !obsContainer[0]) return;
+  if (!neverSpawned) {
+    neverSpawned = true;
+    lastPos = initialOffset - Vec3(0, 0, spacing);
+  }
+  nextPos = lastPos + Vec3(0, 0, spacing);
+  SetObstacles(*obsContainer[0]);
+  lastObsType = obsType;
+  obsType = GetObsInd();
+}
+
+void SpawnController::SetObstacles(const SceneNode& obsCon) {
+  float depth = 0;
+  Random& rng = GetWorld().Rng();
+  ObstaclesList& family = obsList[static_cast<size_t>(obsType)];
+  for (const SceneNode* slot : obsCon.Children()) {
+    const int count = static_cast<int>(family.obsList.size());
+    SceneObject* tmpl = count > 0 ? family.obsList[static_cast<size_t>(rng.Range(0, count))] : nullptr;
+    SceneObject* obj = tmpl ? SetPool(tmpl, family.obsParents, family.obsPooledList, false) : nullptr;
+    // The depth counts every slot, also those whose object a skip zone removes.
+    if (slot->LocalPosition().z > depth) depth = slot->LocalPosition().z;
+    if (!obj || CheckSkippable(*obj)) continue;
+    // The rotation is left alone: a fresh clone has the template's, a reused one keeps its own.
+    obj->Node().SetPosition(nextPos + slot->LocalPosition() + Vec3(0, tmpl->Node().Position().y, 0));
+    obj->SetActive(true);
+  }
+  lastPos = nextPos + Vec3(0, 0, depth);
+}
+
+int SpawnController::GetObsInd() {
+  const int families = static_cast<int>(obsList.size());
+  const bool lastInList = lastObsType >= 0 && lastObsType < families;
+  const int choices = lastInList ? families - 1 : families;
+  // With a single family nothing is left after removing the last one: every set uses family 0.
+  if (choices <= 0) return 0;
+  // Element k of the list 0..families-1 without lastObsType.
+  const int k = GetWorld().Rng().Range(0, choices);
+  return lastInList && k >= lastObsType ? k + 1 : k;
+}
+
+SceneObject* SpawnController::SetPool(SceneObject* tmpl, SceneNode* spawnCon,
+                                      std::vector<SceneNode*>& poolList, bool skipPool) {
+  // First in, first out: the object idle longest goes first.
+  while (!poolList.empty() && !skipPool) {
+    SceneNode* node = poolList.front();
+    poolList.erase(poolList.begin());
+    if (!node->Object().IsDestroyed()) return &node->Object();
+  }
+  if (!tmpl) return nullptr;
+  SceneObject* clone = GetWorld().Clone(*tmpl, spawnCon);
+  if (!clone) return nullptr;
+  char time[32];
+  std::snprintf(time, sizeof time, "%g", static_cast<double>(GetWorld().Time().time));
+  clone->name = tmpl->name + time;
+  clone->SetActive(false);
+  if (auto* autoReturn = clone->GetComponent<AutoDestruct>()) autoReturn->poolList = &poolList;
+  return clone;
+}
+
+bool SpawnController::CheckSkippable(SceneObject& spawnObj) {
+  const GameManager* gm = GameManager::instance;
+  if (excludeSkip || !gm || !gm->skipZ || gm->skipStartZ.empty()) return false;
+  const float margin = isObstacle ? kObstacleSkipMargin : 0.0f;
+  const size_t zones = std::min(gm->skipStartZ.size(), gm->skipEndZ.size());
+  // By the placement's base z, so all slots of one obstacle set go or stay together.
+  for (size_t i = 0; i < zones; ++i) {
+    if (gm->skipStartZ[i] - margin < nextPos.z && nextPos.z < gm->skipEndZ[i] + margin) {
+      GetWorld().Destroy(spawnObj);
+      return true;
+    }
+  }
+  return false;
+}
