@@ -4,6 +4,8 @@
 
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -92,6 +94,92 @@ TEST_F(MaterialFadeTest, ANodeWithoutARendererEndsAtOnce) {
   EXPECT_FALSE(owner->IsTaskRunning(owner->StartTask(ExtensionMethod::BlinkFlashModu(&bare->Node(), 1, 1))));
   EXPECT_FALSE(owner->IsTaskRunning(owner->StartTask(ExtensionMethod::BlinkEmission(&bare->Node(), 1, 1))));
   EXPECT_FALSE(owner->IsTaskRunning(owner->StartTask(ExtensionMethod::BlinkTint(nullptr, Rgba{}, 1))));
+}
+
+// UI fades: an image with a label beside it.
+struct UiFadeTest : ::testing::Test {
+  Engine engine;
+  World world{engine};
+  Behaviour* owner = nullptr;
+  Image* img = nullptr;
+  Text* txt = nullptr;
+
+  void SetUp() override {
+    world.BeginLoading();
+    owner = world.AddComponent<Behaviour>(*world.CreateObject("Host"));
+    img = world.AddComponent<Image>(*world.CreateObject("Meter"));
+    txt = world.AddComponent<Text>(*world.CreateObject("Label"));
+    world.FinishLoading();
+    world.Tick(kDt);
+  }
+};
+
+TEST_F(UiFadeTest, FadeOutScreenRunsTheAlphaKeepingTheColourThenSetsTheFlag) {
+  for (const bool isActive : {false, true}) {
+    SCOPED_TRACE(isActive);
+    img->Object().SetActive(true);
+    img->color = Rgba{0.2f, 0.4f, 0.6f, 1};
+    world.Tick(0.25f);
+    TaskHandle h = owner->StartTask(ExtensionMethod::FadeOutScreen(img, 1, 0, 2, isActive));
+    EXPECT_EQ(img->color, (Rgba{0.2f, 0.4f, 0.6f, 0.5f}));
+    world.Tick(0.25f);
+    world.Tick(0.25f);
+    EXPECT_FALSE(owner->IsTaskRunning(h));
+    EXPECT_EQ(img->color, (Rgba{0.2f, 0.4f, 0.6f, 0}));
+    EXPECT_EQ(img->Object().ActiveSelf(), isActive);
+  }
+  // An inactive image is not activated by the fade.
+  img->Object().SetActive(false);
+  owner->StartTask(ExtensionMethod::FadeOutScreen(img, 0, 1, 0.5f, true));
+  world.Tick(kDt);
+  EXPECT_FALSE(img->Object().ActiveSelf());
+}
+
+TEST_F(UiFadeTest, FillImageMeterFillsOneStepAFrameAndLabelsThePercentage) {
+  struct Case {
+    float final;
+    float allowedTime;
+    const char* halfLabel;  // after one second
+    const char* endLabel;
+    bool labelShownAtEnd;
+  };
+  const Case cases[] = {
+      {0.5f, 2, "25%", "50%", true},
+      {1, 2, "50%", "100%", false},
+      {0.25f, 2, "12%", "25%", true},  // 12.5 goes to the even neighbour
+      {0.27f, 2, "14%", "27%", true},  // 13.5 likewise
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.final);
+    txt->Object().SetActive(false);
+    txt->text.clear();
+    TaskHandle h = owner->StartTask(ExtensionMethod::FillImageMeter(img, 0, c.final, c.allowedTime, txt));
+    EXPECT_EQ(img->fillAmount, 0);
+    EXPECT_TRUE(txt->Object().ActiveSelf());
+    EXPECT_EQ(txt->text, "") << "the first step waits for the next frame";
+    world.Tick(1);
+    EXPECT_NEAR(img->fillAmount, c.final / 2, 1e-6f);
+    EXPECT_EQ(txt->text, c.halfLabel);
+    world.Tick(1);
+    EXPECT_FALSE(owner->IsTaskRunning(h));
+    EXPECT_EQ(img->fillAmount, c.final);
+    EXPECT_EQ(txt->text, c.endLabel);
+    EXPECT_EQ(txt->Object().ActiveSelf(), c.labelShownAtEnd);
+  }
+}
+
+TEST_F(UiFadeTest, FillImageMeterWithoutTimeNeverEndsAndWithoutLabelStillFills) {
+  TaskHandle h = owner->StartTask(ExtensionMethod::FillImageMeter(img, 0.3f, 1, 0, txt));
+  for (int i = 0; i < 60; ++i) world.Tick(kDt);
+  EXPECT_TRUE(owner->IsTaskRunning(h));
+  EXPECT_EQ(img->fillAmount, 0.3f);
+  EXPECT_EQ(txt->text, "30%");
+  owner->StopTask(h);
+
+  h = owner->StartTask(ExtensionMethod::FillImageMeter(img, 0, 1, 0.5f, nullptr));
+  for (int i = 0; i < 20; ++i) world.Tick(kDt);
+  EXPECT_FALSE(owner->IsTaskRunning(h));
+  EXPECT_EQ(img->fillAmount, 1);
 }
 
 }  // namespace
