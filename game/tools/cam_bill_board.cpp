@@ -9,7 +9,7 @@ void CamBillBoard::OnUpdate() {
   if (!camera) return;
   const Vec3 cam = camera->Node().Position();
   const Vec3 own = Node().Position();
-  dir_ = Vec3(cam.x - own.x, 0, cam.z - own.z);
-  // Straight below or above the camera dir_ is zero, and the look rotation gives the identity.
-  Node().SetRotation(math::LookRotation(dir_, Vec3(0, 1, 0)));
+  dir = Vec3(cam.x - own.x, 0, cam.z - own.z);
+  // Straight below or above the camera dir is zero, and the look rotation gives the identity.
+  Node().SetRotation(math::LookRotation(dir, Vec3(0, 1, 0)));
 }

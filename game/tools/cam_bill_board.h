@@ -9,5 +9,5 @@ class CamBillBoard : public Behaviour {
   void OnUpdate() override;
 
  private:
-  Vec3 dir_{0, 0, 1};  // the horizontal direction from the object to the camera
+  Vec3 dir{0, 0, 1};  // the horizontal direction from the object to the camera
 };
