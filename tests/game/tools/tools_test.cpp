@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,8 @@
 #include "platform/level/level_loader.h"
 #include "platform/level/platform_types.h"
 #include "platform/render/camera.h"
+#include "platform/render/gpu_device.h"
+#include "platform/render/headless_gl_context.h"
 #include "platform/scene/type_info.h"
 #include "platform/scene/world.h"
 
@@ -42,7 +48,6 @@ struct ToolsTest : ::testing::Test {
   }
   void TearDown() override {
     logging::Capture(nullptr);
-    CapScreenShot::saveScreen = nullptr;
   }
 
   void Tick(float dt = kDt) {
@@ -81,31 +86,66 @@ TEST_F(ToolsTest, DepthSwitchTurnsOnTheMainCamerasDepthTexture) {
   EXPECT_TRUE(camera->depthTexture);
 }
 
-TEST_F(ToolsTest, KeyCSavesOneScreenshotPerPressNamedFromScreenSizeAndGameTime) {
-  static std::vector<std::string>* saved;
-  std::vector<std::string> names;
-  saved = &names;
-  CapScreenShot::saveScreen = [](Engine&, const std::string& fileName) {
-    saved->push_back(fileName);
-    return true;
-  };
-  engine.screenWidth = 1080;
-  engine.screenHeight = 1920;
-  auto setC = [&](bool down) { input.keys[static_cast<size_t>(Key::C)] = down; };
+// The screenshot key on a headless GPU, saving into a fresh folder. Skips without EGL.
+struct ScreenshotKeyTest : ::testing::Test {
+  Engine engine;
+  std::unique_ptr<HeadlessGlContext> context;
+  std::unique_ptr<GpuDevice> gpu;
+  std::unique_ptr<World> world;
+  std::filesystem::path folder;
+  InputState input;
 
-  Tick(12.345f);  // game time 12.345 s
-  EXPECT_TRUE(names.empty());
-  setC(true);
-  Tick(0.001f);  // 12.346
+  void SetUp() override {
+    std::string error;
+    context = HeadlessGlContext::Create(error);
+    if (!context) GTEST_SKIP() << "no headless GL context: " << error;
+    context->MakeCurrent();
+    gpu = GpuDevice::Create(error);
+    ASSERT_TRUE(gpu) << error;
+    engine.gpu = gpu.get();
+    engine.screenWidth = 32;
+    engine.screenHeight = 48;
+    gpu->SetScreen(32, 48, true);
+    folder = std::filesystem::temp_directory_path() /
+             ("cap_screen_shot_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(folder);
+    engine.screenshotDir = folder.string();
+    world = std::make_unique<World>(engine);
+    RegisterPlatformTypes(TypeRegistry::Get());
+    RegisterToolsTypes(TypeRegistry::Get());
+    LevelLoader loader;
+    ASSERT_TRUE(loader.LoadText(*world, kLevel, "level.json", ".")) << testing::PrintToString(loader.Errors());
+  }
+  void TearDown() override {
+    world.reset();
+    gpu.reset();
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+
+  void Tick(float dt) {
+    engine.input.BeginFrame(input, dt);
+    world->Tick(dt);
+  }
+  void SetC(bool down) { input.keys[static_cast<size_t>(Key::C)] = down; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(ScreenshotKeyTest, KeyCSavesOneFilePerPressNamedFromScreenSizeAndGameTime) {
+  Tick(12.345f);
+  EXPECT_TRUE(Files().empty());
+  SetC(true);
+  Tick(0.001f);  // 12.346 s
   Tick(0.5f);    // held: no second file
-  setC(false);
+  SetC(false);
   Tick(0.001f);
-  setC(true);
-  Tick(0.001f);  // 12.848
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[0], "1080X1920 1234.png");
-  EXPECT_EQ(names[1], "1080X1920 1284.png");
-  EXPECT_TRUE(log.empty()) << log;
+  SetC(true);
+  Tick(0.001f);  // 12.848 s
+  EXPECT_EQ(Files(), (std::vector<std::string>{"32X48 1234.png", "32X48 1284.png"}));
 }
 
 TEST(ScreenshotName, JoinsTheSizeAnXASpaceAndTheHundredthsOfGameTime) {
@@ -122,7 +162,7 @@ TEST(ScreenshotName, JoinsTheSizeAnXASpaceAndTheHundredthsOfGameTime) {
   EXPECT_EQ(CapScreenShot::FileName(8, 8, 3.001f), CapScreenShot::FileName(8, 8, 3.009f));
 }
 
-TEST_F(ToolsTest, WithoutAScreenCaptureTheKeyLogsThatNothingWasSaved) {
+TEST_F(ToolsTest, WithoutAGpuTheKeyLogsThatNothingWasSaved) {
   input.keys[static_cast<size_t>(Key::C)] = true;
   Tick();
   EXPECT_NE(log.find("not saved"), std::string::npos) << log;
