@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/app/contact_sheet.h"
 #include "platform/app/headless_backend.h"
 #include "platform/app/null_backend.h"
 #include "platform/app/sdl_window_backend.h"
@@ -101,9 +102,13 @@ bool App::RunFrame(float dt, InputState& state) {
 }
 
 void App::WriteFrame(int frame) {
-  if (options_.framesOut.empty() || !gpu_ || options_.every < 1 || frame % options_.every != 0) return;
+  const bool toFolder = !options_.framesOut.empty() && options_.every >= 1 && frame % options_.every == 0;
+  const bool toSheet = sheet_ && sheet_->Wants(frame);
+  if (!gpu_ || (!toFolder && !toSheet)) return;
   if (!framePixels_) framePixels_ = std::make_unique<Texture>();
   if (!gpu_->ReadScreen(*framePixels_)) return;
+  if (toSheet) sheet_->Add(*framePixels_);
+  if (!toFolder) return;
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
   const std::string path = (std::filesystem::path(options_.framesOut) / name).string();
@@ -142,6 +147,7 @@ int App::Run() {
     }
   }
   if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
+  if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
   OpenBackend();
   if (!LoadScene(0)) return 1;
   InputState state;
@@ -173,6 +179,13 @@ int App::Run() {
   }
   const int code = delegate_.Summary(*world_);
   if (!WriteDump()) return 1;
+  if (sheet_) {
+    std::string error;
+    if (!sheet_->Write(options_.contactSheet, &error)) {
+      std::fprintf(stderr, "contact sheet: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (recorder_) {
     std::string error;
     if (!recorder_->Save(options_.recordInput, &error)) {

@@ -11,6 +11,7 @@
 class AppBackend;
 class GpuDevice;
 class Texture;
+class ContactSheet;
 class InputRecorder;
 class ScriptedInput;
 class World;
@@ -24,6 +25,7 @@ struct AppOptions {
   std::string dumpFile;       // write the scene as JSON after the run
   std::string framesOut;      // headless: write every Nth frame as PNG into this folder
   int every = 30;
+  std::string contactSheet;   // write one PNG with a grid of frames from the whole run
   std::string recordInput;    // write the per-frame input to this file
   std::string replay;         // read the per-frame input from this file
   std::string screenshotDir = ".";
@@ -86,4 +88,5 @@ class App {
   std::unique_ptr<Texture> framePixels_;  // reused for every written frame
   std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
   std::unique_ptr<InputRecorder> recorder_;  // --record-input
+  std::unique_ptr<ContactSheet> sheet_;      // --contact-sheet
 };
