@@ -122,24 +122,27 @@ TEST_F(InteractionAreaTest, AnotherColliderInTheBoxDoesNotHideTheRunner) {
   EXPECT_TRUE(area->zoomStarted);
 }
 
-TEST_F(InteractionAreaTest, RotatedAreaTurnsTheCentresButKeepsTheBoxesAxisAligned) {
+struct RotatedCase {
+  Vec3 runnerAt;
+  bool fires;
+};
+
+struct RotatedAreaTest : InteractionAreaTest, ::testing::WithParamInterface<RotatedCase> {};
+
+TEST_P(RotatedAreaTest, CentresTurnWithTheNodeButTheBoxesStayAxisAligned) {
   REQUIRE_BOXES();
   // A quarter turn takes the entry centre (0, 0.5, -4) to (-4, 0.5, 0); the box stays 4 wide
   // in x and 1 deep in z.
-  struct Case {
-    Vec3 runnerAt;
-    bool fires;
-  } const cases[] = {{{-5.5f, 0.5f, 0}, true}, {{-4, 0.5f, 1.5f}, false}};
-  for (const Case& k : cases) {
-    SetUp();
-    SCOPED_TRACE(k.fires ? "inside the world-aligned box" : "inside only a turned box");
-    area->Node().SetLocalEulerAngles(Vec3(0, 90, 0));
-    runner->verSpeed = 0;
-    PutRunner(k.runnerAt);
-    Tick(2);
-    EXPECT_EQ(area->zoomStarted, k.fires);
-  }
+  area->Node().SetLocalEulerAngles(Vec3(0, 90, 0));
+  runner->verSpeed = 0;
+  PutRunner(GetParam().runnerAt);
+  Tick(2);
+  EXPECT_EQ(area->zoomStarted, GetParam().fires);
 }
+
+INSTANTIATE_TEST_SUITE_P(QuarterTurn, RotatedAreaTest,
+                         ::testing::Values(RotatedCase{{-5.5f, 0.5f, 0}, true},    // in the world box
+                                           RotatedCase{{-4, 0.5f, 1.5f}, false}));  // only in a turned one
 
 TEST_F(InteractionAreaTest, TheGameStateIsNotConsulted) {
   REQUIRE_BOXES();

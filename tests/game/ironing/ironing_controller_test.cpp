@@ -81,25 +81,26 @@ TEST_F(IroningControllerTest, XIsClampedAndTheRunnerFollowsExactly) {
   EXPECT_EQ(runner->Node().Position(), iron->Node().Position());
 }
 
-TEST_F(IroningControllerTest, YawReadsAsRotZInZeroTo360AndTurnsTheBrushBack) {
-  struct Case {
-    Key key;
-    float rotZ;
-  } const cases[] = {{Key::Right, 10}, {Key::Left, 350}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(KeyName(k.key));
-    SetUp();  // a fresh station per case
-    REQUIRE_PHYSICS();
-    iron->verSpeed = 0;
-    PlaceIron(3);
-    StartIron();
-    input = {};
-    input.keys[static_cast<size_t>(k.key)] = true;
-    Tick(30);
-    EXPECT_NEAR(iron->rotZ, k.rotZ, 1e-3f);
-    EXPECT_TRUE(SameRotation(brush->LocalRotation(), math::AngleAxis(-k.rotZ, Vec3(0, 0, 1))));
-  }
+struct YawCase {
+  Key key;
+  float rotZ;
+};
+
+struct IroningYawTest : StationFixture, ::testing::WithParamInterface<YawCase> {};
+
+TEST_P(IroningYawTest, YawReadsAsRotZInZeroTo360AndTurnsTheBrushBack) {
+  REQUIRE_PHYSICS();
+  iron->verSpeed = 0;
+  PlaceIron(3);
+  StartIron();
+  input.keys[static_cast<size_t>(GetParam().key)] = true;
+  Tick(30);
+  EXPECT_NEAR(iron->rotZ, GetParam().rotZ, 1e-3f);
+  EXPECT_TRUE(SameRotation(brush->LocalRotation(), math::AngleAxis(-GetParam().rotZ, Vec3(0, 0, 1))));
 }
+
+INSTANTIATE_TEST_SUITE_P(PlusMinusTen, IroningYawTest,
+                         ::testing::Values(YawCase{Key::Right, 10}, YawCase{Key::Left, 350}));
 
 TEST_F(IroningControllerTest, BrushJumpsToAFarTargetAndGlidesToANearOne) {
   REQUIRE_PHYSICS();
@@ -184,11 +185,21 @@ TEST_F(IroningControllerTest, SelectionSeedsOverTwoFramesFromBlackTexThenFromThe
   EXPECT_EQ(b->transTex, nullptr);
 }
 
+// Records, every frame after the per-frame hooks and before drawing, whether the brush shows.
+FrameTask WatchBrushAtDrawTime(SceneNode* brush, int* framesShown) {
+  for (;;) {
+    co_await NextFrame{};
+    if (brush->Object().ActiveInHierarchy()) ++*framesShown;
+  }
+}
+
 TEST_F(IroningControllerTest, OnlyFrontProbeOverAGarmentReselectsEveryFrameWithoutPainting) {
   REQUIRE_PHYSICS();
   iron->verSpeed = 0;
-  PlaceIron(4.5f);  // in the gap: the front probe at 5.4 is over garment B, the others miss
+  PlaceIron(4.95f);  // in the gap: the front probe at 5.85 is over garment B, the others miss
   StartIron();
+  int framesShown = 0;
+  world.Find("/GM")->GetComponent<GameManager>()->StartTask(WatchBrushAtDrawTime(brush, &framesShown));
   Tick(3);
   uint64_t version = b->ReadBackTexture().Version();
   for (int i = 0; i < 4; ++i) {
@@ -197,20 +208,22 @@ TEST_F(IroningControllerTest, OnlyFrontProbeOverAGarmentReselectsEveryFrameWitho
     EXPECT_EQ(iron->selCloth, b);
     EXPECT_GT(b->ReadBackTexture().Version(), version);
     version = b->ReadBackTexture().Version();
-    EXPECT_TRUE(iron->paintBG->Object().ActiveSelf());
   }
+  EXPECT_EQ(framesShown, 0);
 }
 
 TEST_F(IroningControllerTest, MovingOnAcrossAGapHandsTheSelectionToTheNextGarment) {
   REQUIRE_PHYSICS();
   PlaceIron(2.5f);
   StartIron();
-  Tick(20);  // at 3 units a second from z 2.5 to 4.5: A selected, then let go over the gap
-  EXPECT_NE(a->transTex, nullptr);
-  EXPECT_EQ(a->dressMat->GetTexture("_TransTex"), a->transTex);
-  Tick(15);  // to z 6: the back probe is over B
+  // At 3 units a second from z 2.5 to past 6.3: A is painted, let go over the gap, then B is
+  // taken once the back probe is over it.
+  Tick(40);
   EXPECT_EQ(iron->selCloth, b);
-  EXPECT_EQ(b->transTex, black);
+  EXPECT_EQ(a->transTex, &a->ReadBackTexture());
+  EXPECT_EQ(a->dressMat->GetTexture("_TransTex"), a->transTex);
+  EXPECT_EQ(b->dressMat->GetTexture("_TransTex"), paint);
+  EXPECT_TRUE(brush->Object().ActiveSelf());
 }
 
 TEST_F(IroningControllerTest, MoveStartedPlaysTheHeatEffect) {

@@ -144,8 +144,10 @@ struct StationFixture : ::testing::Test {
 
   // Puts the iron (and its motion law's accumulator) at local z.
   void PlaceIron(float z) {
-    iron->pos.z = z;
-    iron->Node().SetLocalPosition(iron->pos);
+    Vec3 p = iron->Node().LocalPosition();
+    p.z = z;
+    iron->pos = p;
+    iron->Node().SetLocalPosition(p);
   }
 
   // The physics service is built by another part of the engine; until its casts answer, tests
