@@ -25,6 +25,8 @@ const char kUsage[] =
     "  --record-input FILE  record the per-frame input into FILE\n"
     "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
     "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
+    "  --autopilot          let the autopilot play (the default when headless without --replay)\n"
+    "  --reload-at-end      the autopilot taps the success panel's reload button\n"
     "  --help               this text\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
@@ -45,6 +47,8 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
   AppOptions opt;
   bool validate = false;
+  bool autopilot = false;
+  bool reloadAtEnd = false;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) opt.headless = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -61,6 +65,10 @@ int main(int argc, char** argv) {
       opt.headless = true;
     } else if (a == "--validate") {
       validate = true;
+    } else if (a == "--autopilot") {
+      autopilot = true;
+    } else if (a == "--reload-at-end") {
+      reloadAtEnd = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||
                a == "--replay" || a == "--screenshots") {
       const char* v = value(a.c_str());
@@ -97,7 +105,8 @@ int main(int argc, char** argv) {
     for (const std::string& e : loader.Errors()) std::printf("%s\n", e.c_str());
     return 1;
   }
-  RunnerDelegate delegate(opt);
+  if (opt.headless && opt.replay.empty()) autopilot = true;
+  RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);
   return app.Run();
 }

@@ -1,28 +1,67 @@
 #include "runner_delegate.h"
 
+#include <cinttypes>
 #include <cstdio>
 
 #include "game/flow/game_dump.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
+#include "game/player/player_movement.h"
 #include "platform/scene/world.h"
+
+namespace {
+constexpr int kProgressFrames = 150;  // a line every five seconds of game time
+constexpr int kPanelFrames = 30;      // a second of the result panel before the run ends
+const char* const kTypeNames[] = {"TShirt", "Trouser", "Skirt", "Shoes", "Socks", "Towels"};
+}  // namespace
 
 void RunnerDelegate::OnLevelLoaded(World& world) {
   ++loads_;
+  autopilot_.Reset();
+  stats_.Reset();
+  resultFrames_ = 0;
   std::printf("loaded %s (%zu objects)\n", options_.level.c_str(), world.Objects().size());
 }
 
-void RunnerDelegate::AfterFrame(World& world) {
-  const int frame = world.Time().frameCount;
-  if (frame % 300 == 0)
-    std::printf("t=%.1fs frame %d, %zu behaviours updating\n", world.Time().timeSinceLevelLoad, frame,
-                world.UpdateListSize());
+void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
+  if (autopilotOn_) autopilot_.Play(world, state);
 }
 
-nlohmann::json RunnerDelegate::GameDump(World& world) {
-  return DumpGame(world);
+void RunnerDelegate::AfterFrame(World& world) {
+  stats_.Observe(world);
+  if (!stats_.Result(world).empty()) ++resultFrames_;
+  if (world.Time().frameCount % kProgressFrames == 0) Progress(world);
 }
+
+void RunnerDelegate::Progress(World& world) {
+  const GameManager* gm = GameManager::instance;
+  const char* phase = gm && &gm->GetWorld() == &world ? GameStateName(gm->gameState) : "none";
+  const PlayerMovement* pm = PlayerMovement::instance;
+  const float z = pm && &pm->GetWorld() == &world ? pm->Node().Position().z : 0;
+  std::printf("t=%.1fs distance %.1f, closets filled %d, troop %d, outfits %d, phase %s\n",
+              world.Time().timeSinceLevelLoad, z, stats_.closetsFilled(), stats_.troop,
+              stats_.outfitsGathered, phase);
+}
+
+bool RunnerDelegate::Finished(World&) { return resultFrames_ >= kPanelFrames; }
+
+nlohmann::json RunnerDelegate::GameDump(World& world) { return DumpGame(world); }
 
 int RunnerDelegate::Summary(World& world) {
+  std::string result = stats_.Result(world);
+  if (result.empty()) result = "timeout";
+  std::printf("result: %s\n", result.c_str());
   std::printf("game time: %.2f\n", world.Time().timeSinceLevelLoad);
   std::printf("frames: %d\n", world.Time().frameCount);
-  return 0;
+  std::printf("closets filled: %d\n", stats_.closetsFilled());
+  std::printf("troop: %d\n", stats_.troop);
+  std::printf("gates passed: %d\n", stats_.gatesPassed());
+  std::printf("outfits gathered: %d\n", stats_.outfitsGathered);
+  std::printf("outfits hung: %d (", stats_.outfitsHung);
+  for (size_t t = 0; t < stats_.hungByType.size(); ++t)
+    std::printf("%s%s %d", t ? ", " : "", kTypeNames[t], stats_.hungByType[t]);
+  std::printf(")\n");
+  std::printf("garments ironed: %d\n", stats_.garmentsIroned);
+  std::printf("digest: %016" PRIx64 "\n", stats_.digest);
+  return result == "success" ? 0 : 1;
 }

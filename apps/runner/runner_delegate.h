@@ -1,16 +1,28 @@
 #pragma once
+#include "autopilot.h"
 #include "platform/app/app.h"
+#include "run_stats.h"
 
-// The game's side of the main loop: progress lines, the end of a run and its summary.
+// The game's side of the main loop: the autopilot's input, progress lines, the end of a run
+// and its summary.
 class RunnerDelegate : public AppDelegate {
  public:
-  explicit RunnerDelegate(const AppOptions& options) : options_(options) {}
+  RunnerDelegate(const AppOptions& options, bool autopilot, bool reloadAtEnd)
+      : options_(options), autopilotOn_(autopilot), autopilot_(reloadAtEnd) {}
   void OnLevelLoaded(World& world) override;
+  void BeforeFrame(World& world, InputState& state) override;
   void AfterFrame(World& world) override;
+  bool Finished(World& world) override;
   nlohmann::json GameDump(World& world) override;
   int Summary(World& world) override;
 
  private:
+  void Progress(World& world);
+
   const AppOptions& options_;
+  bool autopilotOn_;
+  Autopilot autopilot_;
+  RunStats stats_;
   int loads_ = 0;
+  int resultFrames_ = 0;  // frames since a result panel came up
 };

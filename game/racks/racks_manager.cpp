@@ -9,6 +9,7 @@
 #include "game/racks/outfit_manager.h"
 #include "game/racks/rack_handler.h"
 #include "platform/camera_rig/camera_brain.h"
+#include "platform/camera_rig/third_person_follow.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/scene/world.h"
 

@@ -1,5 +1,12 @@
 #include "platform/camera_rig/camera_rig_types.h"
 
+#include "platform/camera_rig/camera_brain.h"
+#include "platform/camera_rig/third_person_follow.h"
+#include "platform/camera_rig/virtual_camera.h"
 #include "platform/scene/type_info.h"
 
-void RegisterCameraRigTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterCameraRigTypes(TypeRegistry& registry) {
+  registry.Add<VirtualCamera>();
+  registry.Add<ThirdPersonFollow>();
+  registry.Add<CameraBrain>();
+}

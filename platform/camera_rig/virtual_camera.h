@@ -1,40 +1,38 @@
 #pragma once
+#include <cstdint>
+
+#include "platform/core/math.h"
 #include "platform/scene/component.h"
 
 class SceneNode;
 
-// A camera placement the brain can make live: highest priority among the active ones wins
-// (ties: the most recently activated). Without a body component it sits at its own node;
-// lookAt, if set, turns it toward a target.
+// A camera placement the brain can make live: the highest priority among the active ones wins
+// (ties: the most recently activated). Its body places it: a ThirdPersonFollow on the same
+// object with a follow target, else its own node. lookAt, if set, turns it toward a target;
+// without one a followed camera takes the target's rotation, an unfollowed one its node's.
+// Each rig update also moves the virtual camera's own node to the placement.
 class VirtualCamera : public Component {
  public:
   COMPONENT_TYPE(VirtualCamera, Component)
   void Reflect(Reflector& r) override;
   void OnEnable() override;
+  void OnDisable() override;
 
   int priority = 10;
   SceneNode* follow = nullptr;
   SceneNode* lookAt = nullptr;
   float fieldOfView = 60;
 
-  // The placement the camera wants this frame (set by the rig each frame).
-  Vec3 statePosition{0, 0, 0};
-  Quat stateRotation{1, 0, 0, 0};
-  uint64_t activationSerial = 0;
-};
+  // Computes this frame's placement; damping starts afresh after each activation.
+  void UpdateState(float dt);
+  Vec3 StatePosition() const { return statePosition_; }
+  Quat StateRotation() const { return stateRotation_; }
+  // Grows with every activation in the world: the later one wins a priority tie.
+  uint64_t ActivationSerial() const { return activationSerial_; }
 
-// Body: keeps the camera behind the follow target: at the target's position plus
-// shoulderOffset (in the target's frame), then cameraDistance back along the target's forward;
-// damping (seconds, per axis of the target's frame) smooths the motion.
-class ThirdPersonFollow : public Component {
- public:
-  COMPONENT_TYPE(ThirdPersonFollow, Component)
-  void Reflect(Reflector& r) override;
-  Vec3 shoulderOffset{0, 0, 0};
-  float verticalArmLength = 0;
-  float cameraDistance = 5;
-  Vec3 damping{0.1f, 0.1f, 0.1f};
-
-  // The undamped position for the target's current placement.
-  Vec3 TargetPosition() const;
+ private:
+  Vec3 statePosition_{0, 0, 0};
+  Quat stateRotation_{1, 0, 0, 0};
+  uint64_t activationSerial_ = 0;
+  bool hasState_ = false;
 };

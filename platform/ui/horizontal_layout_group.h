@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/scene/component.h"
 
-// Lays its active children out in a row, left to right, centred in its rect, every frame.
+// Lays its active children out in a row, left to right in child order, centred in its rect
+// (between the paddings) and vertically centred. Children keep their own size; their anchors
+// are set to the left middle of this rect. The UI system applies it every frame before a
+// pointer test and before drawing.
 class HorizontalLayoutGroup : public Component {
  public:
   COMPONENT_TYPE(HorizontalLayoutGroup, Component)
@@ -9,4 +12,6 @@ class HorizontalLayoutGroup : public Component {
   float spacing = 10;
   float paddingLeft = 0;
   float paddingRight = 0;
+
+  void Apply();
 };

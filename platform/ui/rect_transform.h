@@ -2,8 +2,23 @@
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 
+class SceneObject;
+
+// Where a UI element's own space lies in canvas units: canvas = origin + scale * own.
+struct UiFrame {
+  Vec2 origin{0, 0};
+  Vec2 scale{1, 1};
+  Vec2 rectMin{0, 0};  // the element's rectangle in its own space
+  Vec2 rectSize{0, 0};
+
+  // The rectangle in canvas units (origin bottom left of the canvas).
+  void CanvasRect(Vec2& min, Vec2& size) const;
+};
+
 // The placement of a UI element inside its parent's rectangle, in canvas units (the canvas's
 // reference resolution). Anchors and pivot are fractions of the parent rectangle / own size.
+// The node's local scale (x, y) scales the element and its children about its pivot; rotation
+// and z are ignored.
 class RectTransform : public Component {
  public:
   COMPONENT_TYPE(RectTransform, Component)
@@ -17,4 +32,9 @@ class RectTransform : public Component {
 
   // The rectangle in canvas units (origin bottom left of the canvas): min corner and size.
   void CanvasRect(Vec2& min, Vec2& size) const;
+  // This element's frame, given the frame of the parent rectangle.
+  UiFrame FrameIn(const UiFrame& parent) const;
+  // The frame of any object of a canvas: a canvas root spans the canvas; an object without a
+  // rect transform shares its parent's frame; outside any canvas the frame is empty.
+  static UiFrame FrameOf(const SceneObject& object);
 };

@@ -4,23 +4,49 @@
 #include "platform/core/math.h"
 #include "platform/scene/world_system.h"
 
+class Button;
+class Canvas;
 class Graphic;
+class SceneObject;
 class World;
+struct UiFrame;
 
-// The UI event system: routes pointer presses and releases to buttons (in the input phase)
-// and answers which UI elements lie under a screen point. It also lays out and draws canvases.
+// The UI event system: routes pointer presses and releases to buttons (in the input phase,
+// after the input snapshot) and answers which UI elements lie under a screen point. Layout
+// groups are applied before each pointer test and again in the render phase.
+//
+// Order: canvases by sortOrder, equal orders in activation order; inside a canvas, a node
+// before its children, siblings in their order. Later means drawn on top.
 class UiSystem : public WorldSystem {
  public:
   explicit UiSystem(World& world);
   void RunPhase(FramePhase phase) override;
   // Every raycast target under the screen point (pixels, origin bottom left), topmost first.
+  // Only active elements count; a CanvasGroup with blocksRaycasts off hides its subtree.
   void RaycastAll(Vec2 screen, std::vector<Graphic*>& out);
   bool IsPointerOverUI(Vec2 screen);
+  // The button that a press at the screen point reaches: the one on the topmost hit or on its
+  // nearest ancestor; nullptr if the topmost hit has none.
+  Button* ButtonAt(Vec2 screen);
+
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+  // Active canvases in drawing order.
+  const std::vector<Canvas*>& Canvases() const { return canvases_; }
+  // Applies every active layout group.
+  void Layout();
+  Button* Pressed() const { return pressed_; }
 
  private:
+  void RoutePointer();
+  void LayoutTree(SceneObject& o);
+  void CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point);
+
   World& world_;
-  std::vector<Graphic*> hits_;
-  Graphic* pressed_ = nullptr;
+  std::vector<Canvas*> canvases_;
+  std::vector<Graphic*> hits_;       // answers of the internal tests
+  std::vector<Graphic*> collected_;  // scratch: hits in drawing order
+  Button* pressed_ = nullptr;
 };
 
 UiSystem& UiOf(World& world);

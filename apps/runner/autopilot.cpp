@@ -1,0 +1,227 @@
+#include "autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/closets/closet.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/gates/multiplier.h"
+#include "game/ironing/ironing_dress.h"
+#include "game/player/hazard.h"
+#include "game/player/player_movement.h"
+#include "game/racks/outfit_manager.h"
+#include "game/racks/outfit_ui.h"
+#include "game/racks/rack_handler.h"
+#include "game/racks/racks_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+constexpr int kRescanFrames = 10;
+constexpr float kLookAhead = 40;       // how far ahead it picks targets
+constexpr float kHazardAhead = 12;     // how far ahead it dodges
+constexpr float kHazardMargin = 0.6f;  // room kept from a hazard's side
+constexpr float kSteerGain = 1.2f;     // axis per unit of lateral error
+constexpr float kEdge = 60;            // pixels from the screen side where the finger lifts
+
+// The screen centre of a UI element: its canvas rectangle times the canvas's scale.
+bool ScreenCentre(const RectTransform& rect, Vec2& out) {
+  const Canvas* canvas = nullptr;
+  for (const SceneNode* n = &rect.Node(); n && !canvas; n = n->Parent())
+    canvas = n->Object().GetComponent<Canvas>();
+  if (!canvas) return false;
+  Vec2 min, size;
+  rect.CanvasRect(min, size);
+  out = (min + size * 0.5f) * canvas->ScaleFactor();
+  return true;
+}
+
+bool Visible(const CanvasGroup* g) { return g && g->Object().ActiveInHierarchy() && g->alpha > 0.9f; }
+
+}  // namespace
+
+void Autopilot::Reset() {
+  frame_ = 0;
+  tapRelease_ = 0;
+  closets_.clear();
+  gates_.clear();
+  hazards_.clear();
+  ironing_.clear();
+  tray_.clear();
+}
+
+void Autopilot::Rescan(World& world) {
+  closets_.clear();
+  gates_.clear();
+  hazards_.clear();
+  ironing_.clear();
+  tray_.clear();
+  for (const auto& o : world.Objects()) {
+    if (!o->ActiveInHierarchy() || o->IsDestroyed() || o->IsTemplate()) continue;
+    if (auto* c = o->GetComponent<Closet>()) closets_.push_back(c);
+    if (auto* g = o->GetComponent<Multiplier>()) gates_.push_back(g);
+    if (auto* h = o->GetComponent<Hazard>()) hazards_.push_back(h);
+    if (auto* d = o->GetComponent<IroningDress>()) ironing_.push_back(d);
+    if (auto* t = o->GetComponent<OutfitUI>()) tray_.push_back(t);
+  }
+}
+
+void Autopilot::Play(World& world, InputState& state) {
+  if (frame_++ % kRescanFrames == 0) Rescan(world);
+  if (tapRelease_ > 0) {
+    // The second half of a tap: lift the finger where it pressed.
+    state.pointerDown = false;
+    --tapRelease_;
+    return;
+  }
+  const GameManager* gm = GameManager::instance;
+  PlayerMovement* pm = PlayerMovement::instance;
+  if (!gm || !pm || &gm->GetWorld() != &world || &pm->GetWorld() != &world) return;
+  const UIManager* ui = UIManager::instance;
+  if (ui && &ui->GetWorld() == &world && (Visible(ui->successGroup) || Visible(ui->failGroup)))
+    return Panel(world, state);
+  switch (gm->gameState) {
+    case GameState::Playing: {
+      const Vec3 p = pm->Node().Position();
+      return Steer(world, state, p.x, p.z, pm->boundaryX, pm->touchDeltaX, pm->ironControlled);
+    }
+    case GameState::FillRack:
+      return Finish(world, state);
+    default:
+      state.pointerDown = false;
+      return;
+  }
+}
+
+void Autopilot::Steer(World& world, InputState& state, float runnerX, float runnerZ, float boundaryX,
+                      float touchDeltaX, bool onIron) {
+  float goal = runnerX;
+  float bestZ = kLookAhead;
+  auto consider = [&](float x, float z) {
+    const float ahead = z - runnerZ;
+    if (ahead > 0.5f && ahead < bestZ) {
+      bestZ = ahead;
+      goal = x;
+    }
+  };
+  if (onIron) {
+    // Over the garments laid under the iron, the next one first.
+    for (IroningDress* d : ironing_) consider(d->Node().Position().x, d->Node().Position().z);
+  } else {
+    for (Closet* c : closets_)
+      if (!c->released) consider(c->Node().Position().x, c->Node().Position().z);
+    // Of gates side by side, the one showing the higher rate.
+    float gateZ = kLookAhead, gateX = runnerX, gateRate = -1e9f;
+    for (Multiplier* g : gates_) {
+      const auto* col = g->Object().GetComponent<Collider>();
+      if (col && !col->IsEnabled()) continue;  // already passed
+      const Vec3 p = g->Node().Position();
+      const float ahead = p.z - runnerZ;
+      if (ahead <= 0.5f || ahead > kLookAhead) continue;
+      if (ahead < gateZ - 1 || (std::fabs(ahead - gateZ) <= 1 && g->curRate > gateRate)) {
+        gateZ = ahead;
+        gateX = p.x;
+        gateRate = g->curRate;
+      }
+    }
+    if (gateZ < bestZ) {
+      bestZ = gateZ;
+      goal = gateX;
+    }
+    // Away from the hazards close ahead: to the nearer free side of each in turn.
+    for (Hazard* h : hazards_) {
+      const auto* col = h->Object().GetComponent<Collider>();
+      if (!col) continue;
+      const Bounds& b = col->WorldBounds();
+      const float ahead = b.Min().z - runnerZ;
+      if (b.Max().z < runnerZ || ahead > kHazardAhead) continue;
+      const float lo = b.Min().x - kHazardMargin, hi = b.Max().x + kHazardMargin;
+      if (goal > lo && goal < hi) {
+        const float left = lo, right = hi;
+        const bool leftFree = left >= -boundaryX, rightFree = right <= boundaryX;
+        if (leftFree && (!rightFree || goal - left < right - goal)) goal = left;
+        else goal = rightFree ? right : goal;
+      }
+    }
+  }
+  goal = std::clamp(goal, -boundaryX, boundaryX);
+  const float axis = std::clamp((goal - runnerX) * kSteerGain, -1.0f, 1.0f);
+  const float width = static_cast<float>(world.GetEngine().screenWidth);
+  const float height = static_cast<float>(world.GetEngine().screenHeight);
+  if (!state.pointerDown) {
+    // Put the finger down in the middle of the lower screen.
+    state.pointerDown = true;
+    state.pointer = {width * 0.5f, height * 0.25f};
+    return;
+  }
+  const float next = state.pointer.x + axis * touchDeltaX;
+  if (next < kEdge || next > width - kEdge) {
+    state.pointerDown = false;  // lift, and grip again in the middle next frame
+    return;
+  }
+  state.pointer.x = next;
+}
+
+void Autopilot::Finish(World& world, InputState& state) {
+  RacksManager* rm = RacksManager::instance;
+  OutfitManager* om = OutfitManager::instance;
+  if (!rm || !om || &rm->GetWorld() != &world || rm->IsRackTransition() || rm->IsRacksCompleted() ||
+      rm->CurRackInd() >= static_cast<int>(rm->rackHandlers.size())) {
+    state.pointerDown = false;
+    return;
+  }
+  const RackHandler* rack = rm->rackHandlers[static_cast<size_t>(rm->CurRackInd())];
+  // The button of a type this rack takes that still has outfits.
+  OutfitUI* want = nullptr;
+  for (OutfitUI* t : tray_) {
+    if (!t->Object().ActiveInHierarchy() || !rack || !rack->Accepts(t->curType)) continue;
+    bool left = false;
+    for (const auto& group : om->sortedOutfits)
+      if (!group.empty() && group.front() && group.front()->outfitType == t->curType) left = true;
+    if (left) {
+      want = t;
+      break;
+    }
+  }
+  if (!want) {
+    state.pointerDown = false;
+    return;
+  }
+  if (om->selOutfitUI != want) {
+    if (state.pointerDown) {
+      state.pointerDown = false;  // let go of the scene before tapping the tray
+      return;
+    }
+    if (auto* rect = want->Object().GetComponent<RectTransform>()) Tap(world, *rect, state);
+    return;
+  }
+  // Hold a press on the scene, high on the screen, away from the tray.
+  const Engine& e = world.GetEngine();
+  state.pointerDown = true;
+  state.pointer = {e.screenWidth * 0.5f, e.screenHeight * 0.6f};
+}
+
+void Autopilot::Panel(World& world, InputState& state) {
+  state.pointerDown = false;
+  const UIManager* ui = UIManager::instance;
+  if (!reloadAtEnd_ || !ui || !Visible(ui->successGroup)) return;
+  if (const auto* button = ui->successGroup->Object().GetComponentInChildren<Button>(false))
+    if (auto* rect = button->Object().GetComponent<RectTransform>()) Tap(world, *rect, state);
+}
+
+bool Autopilot::Tap(World&, const RectTransform& rect, InputState& state) {
+  Vec2 at;
+  if (!ScreenCentre(rect, at)) return false;
+  state.pointerDown = true;
+  state.pointer = at;
+  tapRelease_ = 1;
+  return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "platform/input/input.h"
+
+class Closet;
+class Hazard;
+class IroningDress;
+class Multiplier;
+class OutfitUI;
+class RectTransform;
+class World;
+
+// A player program: it sees the scene and plays only through the input state it hands to the
+// main loop, as a finger would. On the track it drags to line the runner up with the next
+// closet or gate and away from hazards; on the iron it steers over the garments; at the finish
+// it taps a tray button of a type the current rack accepts and holds a press on the scene;
+// on the success panel it taps the reload button if asked to.
+class Autopilot {
+ public:
+  explicit Autopilot(bool reloadAtEnd = false) : reloadAtEnd_(reloadAtEnd) {}
+  // A new level: forget what was seen.
+  void Reset();
+  // The input for the coming frame, from the scene as the last frame left it.
+  void Play(World& world, InputState& state);
+
+ private:
+  void Steer(World& world, InputState& state, float runnerX, float runnerZ, float boundaryX,
+             float touchDeltaX, bool onIron);
+  void Finish(World& world, InputState& state);
+  void Panel(World& world, InputState& state);
+  // Taps the centre of a UI element: a press this frame, the release next frame.
+  bool Tap(World& world, const RectTransform& rect, InputState& state);
+  void Rescan(World& world);
+
+  bool reloadAtEnd_;
+  int frame_ = 0;
+  int tapRelease_ = 0;  // frames left until a tap's release
+  std::vector<Closet*> closets_;
+  std::vector<Multiplier*> gates_;
+  std::vector<Hazard*> hazards_;
+  std::vector<IroningDress*> ironing_;
+  std::vector<OutfitUI*> tray_;
+};

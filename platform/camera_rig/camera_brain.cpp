@@ -1,0 +1,66 @@
+#include "platform/camera_rig/camera_brain.h"
+
+#include "platform/camera_rig/camera_rig_system.h"
+#include "platform/camera_rig/virtual_camera.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace {
+float EaseInOut(float t) {
+  t = math::Clamp01(t);
+  return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+void CameraBrain::Reflect(Reflector& r) { r("defaultBlend", defaultBlend); }
+
+void CameraBrain::OnEnable() { RigOf(GetWorld()).Add(this); }
+
+void CameraBrain::OnDisable() {
+  if (auto* rig = GetWorld().GetSystem<CameraRigSystem>()) rig->Remove(this);
+}
+
+bool CameraBrain::IsBlending() const {
+  if (blendTime_ < blendDuration_) return true;
+  // A switch this frame's rig phase will make: a blend unless it is the first pick or a cut.
+  if (!live_ || defaultBlend <= 0) return false;
+  const auto* rig = GetWorld().GetSystem<CameraRigSystem>();
+  VirtualCamera* best = rig ? rig->Best() : nullptr;
+  return best && best != live_;
+}
+
+void CameraBrain::UpdateRig(float dt) {
+  VirtualCamera* best = RigOf(GetWorld()).Best();
+  if (best != live_) {
+    const Camera* cam = Object().GetComponent<Camera>();
+    if (live_ && best && defaultBlend > 0) {
+      fromPosition_ = Node().Position();
+      fromRotation_ = Node().Rotation();
+      fromFov_ = cam ? cam->fieldOfView : best->fieldOfView;
+      blendTime_ = 0;  // the frame of the switch shows the start of the blend
+      blendDuration_ = defaultBlend;
+    } else {
+      blendTime_ = blendDuration_ = 0;
+    }
+    live_ = best;
+  } else if (blendTime_ < blendDuration_) {
+    blendTime_ += dt;
+  }
+  if (!live_) return;  // no camera to follow: stay where the last one left the camera
+
+  if (blendTime_ >= blendDuration_) {
+    Place(live_->StatePosition(), live_->StateRotation(), live_->fieldOfView);
+    return;
+  }
+  const float t = EaseInOut(blendTime_ / blendDuration_);
+  Place(glm::mix(fromPosition_, live_->StatePosition(), t),
+        math::Slerp(fromRotation_, live_->StateRotation(), t),
+        math::Lerp(fromFov_, live_->fieldOfView, t));
+}
+
+void CameraBrain::Place(Vec3 position, Quat rotation, float fov) {
+  Node().SetPosition(position);
+  Node().SetRotation(rotation);
+  if (auto* cam = Object().GetComponent<Camera>()) cam->fieldOfView = fov;
+}

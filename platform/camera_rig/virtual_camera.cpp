@@ -1,0 +1,45 @@
+#include "platform/camera_rig/virtual_camera.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/camera_rig/camera_rig_system.h"
+#include "platform/camera_rig/third_person_follow.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+void VirtualCamera::Reflect(Reflector& r) {
+  r("priority", priority);
+  r("follow", follow);
+  r("lookAt", lookAt);
+  r("fieldOfView", fieldOfView);
+}
+
+void VirtualCamera::OnEnable() {
+  CameraRigSystem& rig = RigOf(GetWorld());
+  activationSerial_ = rig.NextSerial();
+  hasState_ = false;
+  rig.Add(this);
+}
+
+void VirtualCamera::OnDisable() {
+  if (auto* rig = GetWorld().GetSystem<CameraRigSystem>()) rig->Remove(this);
+}
+
+void VirtualCamera::UpdateState(float dt) {
+  const ThirdPersonFollow* body = Object().GetComponent<ThirdPersonFollow>();
+  const bool followed = body && follow && !follow->Object().IsDestroyed();
+  Vec3 pos = Node().Position();
+  if (followed) pos = hasState_ ? body->Step(statePosition_, *follow, dt) : body->TargetPosition(*follow);
+
+  Quat rot = followed ? follow->Rotation() : Node().Rotation();
+  if (lookAt && !lookAt->Object().IsDestroyed()) {
+    const Vec3 dir = lookAt->Position() - pos;
+    // A target on the camera itself gives no direction: keep the last one.
+    rot = glm::dot(dir, dir) > 1e-10f ? math::LookRotation(dir) : (hasState_ ? stateRotation_ : rot);
+  }
+  statePosition_ = pos;
+  stateRotation_ = rot;
+  hasState_ = true;
+  Node().SetPosition(pos);
+  Node().SetRotation(rot);
+}

@@ -1,0 +1,46 @@
+#include "platform/ui/rect_transform.h"
+
+#include <cmath>
+
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+
+void RectTransform::Reflect(Reflector& r) {
+  r("anchorMin", anchorMin);
+  r("anchorMax", anchorMax);
+  r("pivot", pivot);
+  r("anchoredPosition", anchoredPosition);
+  r("sizeDelta", sizeDelta);
+}
+
+void UiFrame::CanvasRect(Vec2& min, Vec2& size) const {
+  const Vec2 a = origin + scale * rectMin;
+  const Vec2 b = origin + scale * (rectMin + rectSize);
+  // A negative scale mirrors the rectangle; the reported one is always the right way up.
+  min = Vec2(std::min(a.x, b.x), std::min(a.y, b.y));
+  size = Vec2(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+UiFrame RectTransform::FrameIn(const UiFrame& parent) const {
+  const Vec2 aMin = parent.rectMin + parent.rectSize * anchorMin;
+  const Vec2 aMax = parent.rectMin + parent.rectSize * anchorMax;
+  const Vec2 size = (aMax - aMin) + sizeDelta;
+  const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  const Vec3 s = Node().LocalScale();
+  UiFrame f;
+  f.origin = parent.origin + parent.scale * pivotPos;
+  f.scale = parent.scale * Vec2(s.x, s.y);
+  f.rectMin = -size * pivot;
+  f.rectSize = size;
+  return f;
+}
+
+UiFrame RectTransform::FrameOf(const SceneObject& object) {
+  if (const Canvas* c = object.GetComponent<Canvas>()) return c->RootFrame();
+  const SceneNode* parent = object.Node().Parent();
+  const UiFrame parentFrame = parent ? FrameOf(parent->Object()) : UiFrame{};
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  return rt ? rt->FrameIn(parentFrame) : parentFrame;
+}
+
+void RectTransform::CanvasRect(Vec2& min, Vec2& size) const { FrameOf(Object()).CanvasRect(min, size); }

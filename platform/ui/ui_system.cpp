@@ -1,0 +1,104 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/rect_transform.h"
+
+UiSystem::UiSystem(World& world) : world_(world) {
+  hits_.reserve(32);
+  collected_.reserve(32);
+}
+
+UiSystem& UiOf(World& world) { return world.GetOrAddSystem<UiSystem>(); }
+
+void UiSystem::RunPhase(FramePhase phase) {
+  if (phase == FramePhase::Input) {
+    RoutePointer();
+  } else if (phase == FramePhase::Render) {
+    Layout();
+  }
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
+  // After every canvas of the same or a lower order: equal orders keep activation order.
+  auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas,
+                             [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  canvases_.insert(at, canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+  auto it = std::find(canvases_.begin(), canvases_.end(), canvas);
+  if (it != canvases_.end()) canvases_.erase(it);
+}
+
+void UiSystem::Layout() {
+  for (Canvas* c : canvases_) LayoutTree(c->Object());
+}
+
+void UiSystem::LayoutTree(SceneObject& o) {
+  // A parent is laid out before its children, so nested rows see their final size.
+  if (auto* h = o.GetComponent<HorizontalLayoutGroup>()) h->Apply();
+  for (SceneNode* child : o.Node().Children())
+    if (child->Object().ActiveInHierarchy()) LayoutTree(child->Object());
+}
+
+void UiSystem::CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point) {
+  if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
+  const RectTransform* rt = o.GetComponent<RectTransform>();
+  const Canvas* canvas = o.GetComponent<Canvas>();
+  const UiFrame frame = canvas ? canvas->RootFrame() : rt ? rt->FrameIn(parent) : parent;
+  Vec2 min, size;
+  frame.CanvasRect(min, size);
+  const bool inside =
+      point.x >= min.x && point.x <= min.x + size.x && point.y >= min.y && point.y <= min.y + size.y;
+  if (inside) {
+    for (const auto& c : o.Components()) {
+      auto* graphic = dynamic_cast<Graphic*>(c.get());
+      if (graphic && graphic->raycastTarget) collected_.push_back(graphic);
+    }
+  }
+  for (SceneNode* child : o.Node().Children())
+    if (child->Object().ActiveInHierarchy()) CollectHits(child->Object(), frame, point);
+}
+
+void UiSystem::RaycastAll(Vec2 screen, std::vector<Graphic*>& out) {
+  Layout();
+  collected_.clear();
+  for (Canvas* c : canvases_) CollectHits(c->Object(), c->RootFrame(), c->ScreenToCanvas(screen));
+  // Collected in drawing order; the last drawn is the topmost.
+  out.assign(collected_.rbegin(), collected_.rend());
+}
+
+bool UiSystem::IsPointerOverUI(Vec2 screen) {
+  RaycastAll(screen, hits_);
+  return !hits_.empty();
+}
+
+Button* UiSystem::ButtonAt(Vec2 screen) {
+  RaycastAll(screen, hits_);
+  if (hits_.empty()) return nullptr;
+  for (const SceneNode* n = &hits_.front()->Node(); n; n = n->Parent()) {
+    const SceneObject& o = n->Object();
+    if (auto* b = o.GetComponent<Button>()) return b;
+    if (o.GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+void UiSystem::RoutePointer() {
+  const Input& input = world_.GetEngine().input;
+  if (input.GetMouseButtonDown(0)) pressed_ = ButtonAt(input.MousePosition());
+  if (!input.GetMouseButtonUp(0)) return;
+  Button* pressed = pressed_;
+  pressed_ = nullptr;
+  // A click: released over the button that took the press.
+  if (!pressed || !pressed->interactable || !pressed->Object().ActiveInHierarchy()) return;
+  if (ButtonAt(input.MousePosition()) == pressed) pressed->Click();
+}

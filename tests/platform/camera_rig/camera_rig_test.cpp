@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera_rig/camera_brain.h"
+#include "platform/camera_rig/third_person_follow.h"
+#include "platform/camera_rig/virtual_camera.h"
+#include "platform/render/camera.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, eps) << what;
+  EXPECT_NEAR(a.y, b.y, eps) << what;
+  EXPECT_NEAR(a.z, b.z, eps) << what;
+}
+
+struct RigTest : testing::Test {
+  Engine engine;
+  World world{engine};
+  SceneObject* main = world.CreateObject("Main");
+  CameraBrain* brain = world.AddComponent<CameraBrain>(*main);
+  Camera* camera = world.AddComponent<Camera>(*main);
+
+  void SetUp() override {
+    brain->defaultBlend = 1;
+    world.Activate(*main);
+  }
+  VirtualCamera* MakeCamera(const char* name, int priority, Vec3 at, bool active = true) {
+    SceneObject* o = world.CreateObject(name);
+    o->Node().SetPosition(at);
+    auto* v = world.AddComponent<VirtualCamera>(*o);
+    v->priority = priority;
+    o->SetActive(active);
+    world.Activate(*o);
+    return v;
+  }
+  void Tick() { world.Tick(0.25f); }
+  Vec3 CameraPosition() const { return main->Node().Position(); }
+};
+
+TEST_F(RigTest, BrainBlendsFromActivationOfAHigherPriorityCameraUntilTheBlendTimeHasPassed) {
+  VirtualCamera* a = MakeCamera("A", 10, {0, 0, 0});
+  a->fieldOfView = 40;
+  VirtualCamera* b = MakeCamera("B", 20, {8, 0, 0}, false);
+  b->fieldOfView = 80;
+  Tick();
+  EXPECT_EQ(brain->Live(), a);
+  EXPECT_FALSE(brain->IsBlending()) << "the first live camera is a cut";
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 40);
+
+  b->Object().SetActive(true);
+  EXPECT_TRUE(brain->IsBlending()) << "from the moment of activation";
+  Tick();
+  EXPECT_EQ(brain->Live(), b);
+  EXPECT_TRUE(brain->IsBlending());
+  ExpectNear(CameraPosition(), {0, 0, 0}, 1e-5f, "the switch frame shows the blend's start");
+  const float eased[] = {0.15625f, 0.5f, 0.84375f};  // 3t^2 - 2t^3 at t = 1/4, 1/2, 3/4
+  for (float e : eased) {
+    Tick();
+    EXPECT_TRUE(brain->IsBlending());
+    ExpectNear(CameraPosition(), {8 * e, 0, 0}, 1e-4f, "eased position");
+    EXPECT_NEAR(camera->fieldOfView, 40 + 40 * e, 1e-3f);
+  }
+  Tick();
+  EXPECT_FALSE(brain->IsBlending()) << "one second of blend at 0.25 s frames";
+  ExpectNear(CameraPosition(), {8, 0, 0}, 1e-5f, "at the new camera");
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 80);
+
+  // Back to A when B goes: again a blend.
+  b->Object().SetActive(false);
+  EXPECT_TRUE(brain->IsBlending());
+  Tick();
+  EXPECT_EQ(brain->Live(), a);
+}
+
+TEST_F(RigTest, PriorityDecidesAndTiesGoToTheLatestActivated) {
+  VirtualCamera* a = MakeCamera("A", 10, {0, 0, 0});
+  Tick();
+  MakeCamera("Low", 5, {1, 0, 0});
+  EXPECT_FALSE(brain->IsBlending()) << "a lower priority takes nothing over";
+  Tick();
+  EXPECT_EQ(brain->Live(), a);
+  EXPECT_FALSE(brain->IsBlending());
+
+  VirtualCamera* tie = MakeCamera("Tie", 10, {2, 0, 0});
+  Tick();
+  EXPECT_EQ(brain->Live(), tie);
+  EXPECT_TRUE(brain->IsBlending());
+}
+
+TEST_F(RigTest, TargetChangeOnTheLiveCameraIsDampedAndIsNoBlend) {
+  SceneObject* t1 = world.CreateObject("T1");
+  SceneObject* t2 = world.CreateObject("T2");
+  t2->Node().SetPosition({0, 0, 10});
+  VirtualCamera* v = MakeCamera("Follow", 10, {0, 0, 0});
+  auto* body = world.AddComponent<ThirdPersonFollow>(v->Object());
+  body->cameraDistance = 4;
+  body->damping = {1, 1, 1};
+  v->follow = &t1->Node();
+  v->lookAt = &t1->Node();
+  Tick();
+  ExpectNear(CameraPosition(), {0, 0, -4}, 1e-5f, "placed at once on its first frame");
+
+  v->follow = v->lookAt = &t2->Node();
+  float lastZ = -4;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(brain->IsBlending());
+    Tick();
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_GT(CameraPosition().z, lastZ) << "moves toward the new target";
+    EXPECT_LT(CameraPosition().z, 6.0f) << "but not at once";
+    lastZ = CameraPosition().z;
+  }
+  // After the damping time 99% of the way is covered.
+  EXPECT_NEAR(CameraPosition().z, 6 - 0.1f, 1e-3f);
+  ExpectNear(main->Node().Forward(), {0, 0, 1}, 1e-4f, "looks at the target");
+}
+
+TEST(ThirdPersonFollow, PositionForAKnownOffsetAndDistance) {
+  struct Case {
+    const char* name;
+    Vec3 targetPos, targetEuler;
+    Vec3 expected;
+  };
+  // Shoulder (1, 2, 0), arm 0.5, distance 5, in the target's frame.
+  const Case cases[] = {
+      {"unrotated", {0, 0, 0}, {0, 0, 0}, {1, 2.5f, -5}},
+      {"moved", {3, 0, 10}, {0, 0, 0}, {4, 2.5f, 5}},
+      {"turned to face +x", {0, 0, 0}, {0, 90, 0}, {-5, 2.5f, -1}},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    World world{engine};
+    SceneObject* target = world.CreateObject("Target");
+    target->Node().SetPosition(c.targetPos);
+    target->Node().SetEulerAngles(c.targetEuler);
+    SceneObject* cam = world.CreateObject("Cam");
+    auto* v = world.AddComponent<VirtualCamera>(*cam);
+    auto* body = world.AddComponent<ThirdPersonFollow>(*cam);
+    body->shoulderOffset = {1, 2, 0};
+    body->verticalArmLength = 0.5f;
+    body->cameraDistance = 5;
+    v->follow = &target->Node();
+    world.Activate(*cam);
+    ExpectNear(body->TargetPosition(target->Node()), c.expected, 1e-5f, c.name);
+    world.Tick(0.1f);
+    ExpectNear(v->StatePosition(), c.expected, 1e-5f, c.name);
+    ExpectNear(cam->Node().Forward(), target->Node().Forward(), 1e-5f, c.name);
+  }
+}
+
+}  // namespace

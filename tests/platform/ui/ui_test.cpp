@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "platform/level/level_loader.h"
+#include "platform/level/platform_types.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+class ClickCounter : public Behaviour {
+ public:
+  COMPONENT_TYPE(ClickCounter, Behaviour)
+  bool Invoke(std::string_view method) override {
+    if (method != "Hit") return false;
+    ++hits;
+    return true;
+  }
+  int hits = 0;
+};
+
+// The default screen is 540 x 960, half the reference resolution: a canvas unit is half a pixel.
+// The button spans canvas x 440..640, y 910..1010 (pixels 220..320, 455..505); a cover image
+// lies on top of its right half (canvas 540..640, pixels 270..320).
+constexpr const char* kLevel = R"({
+  "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Button", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 100]},
+        {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "/Handler", "method": "Hit"}]}],
+       "children": [{"name": "Label", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "Text", "text": "Go"}]}]},
+      {"name": "Cover", "components": [
+        {"type": "RectTransform", "anchoredPosition": [50, 0], "sizeDelta": [100, 100]},
+        {"type": "Image"}]},
+      {"name": "Ghost", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, -400], "sizeDelta": [200, 100]},
+        {"type": "Image", "raycastTarget": false}]},
+      {"name": "Hidden", "components": [
+        {"type": "CanvasGroup", "blocksRaycasts": false}], "children": [
+        {"name": "Panel", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 400], "sizeDelta": [200, 100]},
+          {"type": "Image"}]}]},
+      {"name": "Off", "active": false, "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, 600], "sizeDelta": [200, 100]},
+        {"type": "Image"}]}
+    ]},
+    {"name": "Handler", "components": [{"type": "ClickCounter"}]}
+  ]
+})";
+
+struct UiTest : testing::Test {
+  Engine engine;
+  World world{engine};
+  ClickCounter* handler = nullptr;
+
+  void SetUp() override {
+    RegisterPlatformTypes(TypeRegistry::Get());
+    TypeRegistry::Get().Add<ClickCounter>();
+    LevelLoader loader;
+    ASSERT_TRUE(loader.LoadText(world, kLevel, "ui.json", ".")) << testing::PrintToString(loader.Errors());
+    handler = world.Find("/Handler")->GetComponent<ClickCounter>();
+  }
+  // One frame with the pointer at a pixel, held or not.
+  void Frame(bool down, Vec2 pixel) {
+    InputState s;
+    s.pointerDown = down;
+    s.pointer = pixel;
+    engine.input.BeginFrame(s, 1.0f / 30);
+    world.Tick(1.0f / 30);
+  }
+};
+
+TEST_F(UiTest, ClickIsPressAndReleaseOverTheSameButton) {
+  struct Case {
+    const char* name;
+    Vec2 press, release;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"press and release on the button", {240, 480}, {230, 470}, 1},
+      {"press on the label child reaches the button", {250, 500}, {250, 500}, 1},
+      {"press that leaves the button", {240, 480}, {100, 100}, 0},
+      {"release over the button after a press elsewhere", {100, 100}, {240, 480}, 0},
+      {"press on the image drawn over the button", {300, 480}, {300, 480}, 0},
+  };
+  for (const Case& c : cases) {
+    handler->hits = 0;
+    Frame(false, c.press);
+    Frame(true, c.press);
+    Frame(true, c.release);
+    EXPECT_EQ(handler->hits, 0) << c.name << ": no click before the release";
+    Frame(false, c.release);
+    Frame(false, c.release);
+    EXPECT_EQ(handler->hits, c.clicks) << c.name;
+  }
+}
+
+TEST_F(UiTest, CodeListenersRunAfterAuthoredOnesAndNotWhenNotInteractable) {
+  auto* button = world.Find("/Canvas/Button")->GetComponent<Button>();
+  std::vector<int> order;
+  button->AddListener([&] { order.push_back(handler->hits); });
+  Frame(true, {240, 480});
+  Frame(false, {240, 480});
+  EXPECT_EQ(order, (std::vector<int>{1}));  // the authored listener had already run
+
+  button->interactable = false;
+  Frame(true, {240, 480});
+  Frame(false, {240, 480});
+  EXPECT_EQ(handler->hits, 1);
+}
+
+TEST_F(UiTest, PointerOverUiOnlyOverActiveRaycastTargets) {
+  struct Case {
+    const char* name;
+    Vec2 pixel;
+    bool over;
+  };
+  const Case cases[] = {
+      {"button image", {240, 480}, true},
+      {"edge of the button", {220, 455}, true},
+      {"just outside the button", {219, 455}, false},
+      {"3D view", {100, 100}, false},
+      {"image that takes no ray casts", {270, 280}, false},
+      {"image under a group that blocks no ray casts", {270, 680}, false},
+      {"inactive image", {270, 780}, false},
+  };
+  UiSystem& ui = UiOf(world);
+  for (const Case& c : cases) EXPECT_EQ(ui.IsPointerOverUI(c.pixel), c.over) << c.name;
+
+  std::vector<Graphic*> hits;
+  ui.RaycastAll({300, 480}, hits);
+  ASSERT_EQ(hits.size(), 3u);  // cover, label, button image
+  EXPECT_EQ(&hits[0]->Object(), world.Find("/Canvas/Cover"));
+  EXPECT_EQ(&hits[1]->Object(), world.Find("/Canvas/Button/Label"));
+  EXPECT_EQ(&hits[2]->Object(), world.Find("/Canvas/Button"));
+}
+
+TEST_F(UiTest, ClonedButtonIsClickableAndKeepsItsAuthoredListener) {
+  SceneObject* clone = world.Clone(*world.Find("/Canvas/Button"), &world.Find("/Canvas")->Node());
+  clone->GetComponent<RectTransform>()->anchoredPosition = {0, -800};  // pixels y 55..105
+  Frame(true, {240, 80});
+  Frame(false, {240, 80});
+  EXPECT_EQ(handler->hits, 1);
+}
+
+TEST(UiLayout, CanvasScalesFromItsReferenceResolution) {
+  struct Case {
+    int width, height;
+    float match, scale;
+  };
+  const Case cases[] = {
+      {1080, 1920, 0.5f, 1}, {540, 960, 0.5f, 0.5f}, {1080, 960, 0, 1},
+      {1080, 960, 1, 0.5f},  {1080, 960, 0.5f, 0.70710677f},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.screenWidth = c.width;
+    engine.screenHeight = c.height;
+    World world{engine};
+    auto* canvas = world.AddComponent<Canvas>(*world.CreateObject("Canvas"));
+    canvas->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height << " " << c.match;
+    EXPECT_NEAR(canvas->Size().x, c.width / c.scale, 1e-2f);
+  }
+}
+
+TEST(UiLayout, RectFollowsAnchorsPivotAndParentScale) {
+  Engine engine;
+  engine.screenWidth = 1080;
+  engine.screenHeight = 1920;
+  World world{engine};
+  SceneObject* root = world.CreateObject("Canvas");
+  world.AddComponent<Canvas>(*root);
+  SceneObject* panel = world.CreateObject("Panel", &root->Node());
+  auto* p = world.AddComponent<RectTransform>(*panel);
+  p->anchorMin = {0, 0};
+  p->anchorMax = {1, 1};
+  p->sizeDelta = {-80, -120};  // stretched, inset by 40 and 60
+  SceneObject* corner = world.CreateObject("Corner", &panel->Node());
+  auto* c = world.AddComponent<RectTransform>(*corner);
+  c->anchorMin = c->anchorMax = {1, 1};
+  c->pivot = {1, 1};
+  c->anchoredPosition = {-10, -20};
+  c->sizeDelta = {100, 50};
+
+  Vec2 min, size;
+  p->CanvasRect(min, size);
+  EXPECT_EQ(min, Vec2(40, 60));
+  EXPECT_EQ(size, Vec2(1000, 1800));
+  c->CanvasRect(min, size);
+  EXPECT_EQ(min, Vec2(1040 - 10 - 100, 1860 - 20 - 50));
+  EXPECT_EQ(size, Vec2(100, 50));
+
+  // Scaling the panel about its centre (540, 960) scales the child's offsets and size too.
+  panel->Node().SetLocalScale({0.5f, 0.5f, 1});
+  c->CanvasRect(min, size);
+  EXPECT_EQ(min, Vec2(540 + (930 - 540) * 0.5f, 960 + (1790 - 960) * 0.5f));
+  EXPECT_EQ(size, Vec2(50, 25));
+}
+
+TEST(UiLayout, HorizontalLayoutCentresActiveChildrenInARow) {
+  Engine engine;
+  engine.screenWidth = 1080;
+  engine.screenHeight = 1920;
+  World world{engine};
+  SceneObject* root = world.CreateObject("Canvas");
+  world.AddComponent<Canvas>(*root);
+  SceneObject* row = world.CreateObject("Row", &root->Node());
+  world.AddComponent<RectTransform>(*row)->sizeDelta = {500, 200};  // canvas x 290..790
+  auto* layout = world.AddComponent<HorizontalLayoutGroup>(*row);
+  layout->spacing = 10;
+  std::vector<RectTransform*> items;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* o = world.CreateObject("Item", &row->Node());
+    items.push_back(world.AddComponent<RectTransform>(*o));
+    items.back()->sizeDelta = {100, 80};
+  }
+  items[1]->Object().SetActive(false);
+  world.Activate(*root);
+  world.Tick(0.1f);
+
+  // Three active items of 100 with two gaps of 10: 320 wide, from 290 + 90 = 380.
+  const float expected[] = {380, 0, 490, 600};
+  for (int i : {0, 2, 3}) {
+    Vec2 min, size;
+    items[static_cast<size_t>(i)]->CanvasRect(min, size);
+    EXPECT_FLOAT_EQ(min.x, expected[i]) << i;
+    EXPECT_FLOAT_EQ(min.y, 960 - 40) << i;
+  }
+}
+
+TEST(UiAlpha, GroupAlphaMultipliesDownTheTree) {
+  Engine engine;
+  World world{engine};
+  SceneObject* root = world.CreateObject("Canvas");
+  world.AddComponent<Canvas>(*root);
+  SceneObject* outer = world.CreateObject("Outer", &root->Node());
+  auto* outerGroup = world.AddComponent<CanvasGroup>(*outer);
+  outerGroup->alpha = 0.5f;
+  SceneObject* panel = world.CreateObject("Panel", &outer->Node());
+  SceneObject* inner = world.CreateObject("Inner", &panel->Node());
+  world.AddComponent<CanvasGroup>(*inner)->alpha = 0.4f;
+  auto* deep = world.AddComponent<Image>(*world.CreateObject("Deep", &inner->Node()));
+  deep->color.a = 0.5f;
+  auto* side = world.AddComponent<Image>(*world.CreateObject("Side", &panel->Node()));
+  auto* self = world.AddComponent<Image>(*inner);  // the group's own object counts too
+
+  EXPECT_FLOAT_EQ(deep->EffectiveAlpha(), 0.5f * 0.4f * 0.5f);
+  EXPECT_FLOAT_EQ(side->EffectiveAlpha(), 0.5f);
+  EXPECT_FLOAT_EQ(self->EffectiveAlpha(), 0.5f * 0.4f);
+  outerGroup->alpha = 0;
+  EXPECT_FLOAT_EQ(deep->EffectiveAlpha(), 0);
+}
+
+}  // namespace
