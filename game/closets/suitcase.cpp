@@ -45,7 +45,7 @@ void Suitcase::OnStart() {
     Dress* towel = AddOwnGarment(*towelObj);
     if (!towel || !palette || palette->empty()) continue;
     // The renderer's own instance: the towel's set-up later takes this same instance.
-    if (auto* ren = towel->Object().GetComponentInChildren<MeshRenderer>(true))
+    if (auto* ren = towel->Object().GetComponent<MeshRenderer>())
       ren->GetMaterial().color = (*palette)[static_cast<size_t>(i) % palette->size()];
   }
   for (const Dress* shoe : shoes)

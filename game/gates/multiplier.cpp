@@ -150,6 +150,8 @@ void Multiplier::OnUpdate() {
 }
 
 void Multiplier::OnTriggerEnter(Collider& other) {
+  // Pairs reported later in the same physics step as the runner's pass: the gate is served.
+  if (const auto* own = Object().GetComponent<Collider>(); own && !own->IsEnabled()) return;
   SceneObject& o = other.Object();
   if (o.tag == "ClothBullet") {
     StartTask(ExtensionMethod::BlewUpScale(mulTxt ? &mulTxt->Node() : nullptr, orgMulScale_,

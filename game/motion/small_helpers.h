@@ -29,12 +29,12 @@ void Shuffle(Random& rng, std::vector<T>& list);
 
 template <class T>
 void Shuffle(Random& rng, std::vector<T>& list) {
-const int n = static_cast<int>(list.size());
-for (int index = n - 1; index >= 1; --index) {
-  const int k = rng.Range(0, index + 1);
-  using std::swap;
-  swap(list[k], list[index]);
-}
+  const int n = static_cast<int>(list.size());
+  for (int index = n - 1; index >= 1; --index) {
+    const int k = rng.Range(0, index + 1);
+    using std::swap;
+    swap(list[k], list[index]);
+  }
 }
 
 }  // namespace ExtensionMethod

@@ -1,20 +1,12 @@
 #include "game/player/player_movement.h"
 
+#include "game/closets/closet.h"
 #include "game/flow/game_manager.h"
+#include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-// The closet and the particle spawner are built alongside; until their headers are in the
-// tree the troop keeps its list without writing slots, and a death plays no effect.
-#if __has_include("game/closets/closet.h")
-#include "game/closets/closet.h"
-#define PLAYER_TROOP_HAS_CLOSET 1
-#endif
-#if __has_include("game/track/particle_spawner.h")
-#include "game/track/particle_spawner.h"
-#define PLAYER_TROOP_HAS_PARTICLES 1
-#endif
 
 void PlayerMovement::AddModel(Closet* girlMove) {
   // No duplicate check: a closet joins once, when its hop ends.
@@ -29,11 +21,9 @@ Vec3 PlayerMovement::TroopSlot(int index) const {
 }
 
 void PlayerMovement::FollowPlayer() {
-#ifdef PLAYER_TROOP_HAS_CLOSET
   // A member's slot is its place in the joining order; members never change places.
   for (size_t i = 0; i < followPlayers.size(); ++i)
     if (Closet* member = followPlayers[i]) member->tarPos = TroopSlot(static_cast<int>(i));
-#endif
 }
 
 void PlayerMovement::Die() {
@@ -42,9 +32,7 @@ void PlayerMovement::Die() {
   // No trigger volume may meet the runner any more.
   for (const auto& c : self.Components())
     if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
-#ifdef PLAYER_TROOP_HAS_PARTICLES
   if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::KillFX, Node().Position());
-#endif
   // The body disappears; the troop stays and keeps its slots.
   if (auto* renderer = self.GetComponent<MeshRenderer>()) renderer->enabled = false;
 }

@@ -28,9 +28,6 @@ void EndArea::Reflect(Reflector& r) {
 }
 
 void EndArea::CheckLevel(LevelCheck& check) const {
-#ifdef END_AREA_HAS_SPAWNER
-  if (!platformSpawner) check.Problem("platformSpawner", "a SpawnController", "nothing");
-#endif
   if (!fillCam) check.Problem("fillCam", "the camera object of the rack phase", "nothing");
   if (!endCam) check.Problem("endCam", "the closing camera object", "nothing");
 }

@@ -26,7 +26,7 @@ class EndArea : public Behaviour {
 
   static EndArea* instance;
 
-  // Authored.
+  // Authored. Without a spawner the end zone stays where it is authored.
   SpawnController* platformSpawner = nullptr;
   float platformOffsetZ = 0;
   ParticleEmitter* confettiFX = nullptr;

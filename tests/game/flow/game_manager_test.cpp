@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/closets/dress.h"
 #include "game/flow/game_dump.h"
 #include "platform/ui/canvas_group.h"
 #include "tests/game/player/run_fixture.h"
@@ -48,7 +49,7 @@ TEST_F(RunFixture, GameCompletedSetsTheStateAtOnceAndFadesItsPanelInAfterTheDela
     for (int frame = 1; frame <= 200 && !fullAt; ++frame) {
       Tick();
       if (!activeAt && shown->Object().ActiveSelf()) activeAt = frame;
-      if (activeAt && shown->alpha == 1) fullAt = frame;
+      if (activeAt && shown->alpha >= 0.9999f) fullAt = frame;
     }
     // The fade runs at speed 2 along popCurve (a straight line here): about half a second.
     EXPECT_NEAR(activeAt * kDt, c.delay, 2 * kDt);
@@ -65,6 +66,35 @@ TEST_F(RunFixture, TheDumpNamesTheStateAndTheTimeSinceLoad) {
   const nlohmann::json game = DumpGame(*world);
   EXPECT_EQ(game["state"], "FillRack");
   EXPECT_NEAR(game["time"].get<float>(), 0.5f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GetAvailDress, HandsTheTemplatesOutCyclicallyFromIndexOne) {
+  RegisterGameTypes();
+  Engine engine;
+  World world(engine);
+  LevelLoader loader;
+  auto dress = [](const char* name) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Dress"}, {"type": "MeshRenderer"}]})";
+  };
+  ASSERT_TRUE(loader.LoadText(world, R"({"templates": [)" + dress("A") + ", " + dress("B") + ", " + dress("C") +
+                                         R"(], "objects": [{"name": "GM", "components": [{"type": "GameManager",
+      "clothCols": [[1, 1, 1]], "availDress": ["template:A", "template:B", "template:C"]}]}]})",
+                              "level.json", "."))
+      << testing::PrintToString(loader.Errors());
+  GameManager* gm = GameManager::instance;
+  std::string order;
+  for (int i = 0; i < 5; ++i) order += gm->GetAvailDress()->Object().name;
+  EXPECT_EQ(order, "BCABC");
+
+  gm->availDress.resize(1);
+  EXPECT_EQ(gm->GetAvailDress(), gm->availDress[0]);
+  EXPECT_EQ(gm->GetAvailDress(), gm->availDress[0]);
+  gm->availDress.clear();
+  EXPECT_EQ(gm->GetAvailDress(), nullptr) << "a level without templates gets none, not a crash";
 }
 
 }  // namespace

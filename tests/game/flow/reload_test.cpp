@@ -16,7 +16,7 @@ using run_fixture::Target;
 TEST(Reload, NextRestartsTheLevelFromItsAuthoredState) {
   RegisterGameTypes();
   const fs::path file = fs::temp_directory_path() / "flow_reload_level.json";
-  std::ofstream(file) << Level("", Target("T", 4));
+  std::ofstream(file) << Level("", Target("T", 20));
   Engine engine;
   SceneList scenes({file.string()});
   std::unique_ptr<World> world = scenes.Load(0, engine);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "game/flow/game_manager.h"
 #include "platform/core/easing_curve.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -173,6 +176,38 @@ TEST_F(TweenFixture, BlowUpScalesFromTheStartScaleAndLingers) {
   // One second of waiting after the last scale step (30 frames, give or take the resume frame).
   EXPECT_NEAR(20 + ended - lastScaleStep, 30, 2);
   EXPECT_EQ(target->Node().LocalScale(), Vec3(2, 4, 6));
+}
+
+TEST_F(TweenFixture, BlinKFlashRisesToTheMaximumAndEndsNearZero) {
+  auto* mr = world.AddComponent<MeshRenderer>(*target);
+  mr->GetMaterial().SetFloat("_Flash", 0.7f);
+  TaskHandle h = owner->StartTask(ExtensionMethod::BlinKFlash(&target->Node(), 2, 3));
+  float peak = 0;
+  for (int i = 0; i < 30 && owner->IsTaskRunning(h); ++i) {
+    peak = std::max(peak, mr->GetMaterial().GetFloat("_Flash"));
+    world.Tick(kDt);
+  }
+  EXPECT_FALSE(owner->IsTaskRunning(h));
+  EXPECT_NEAR(peak, 3, 0.05f);
+  EXPECT_NEAR(mr->GetMaterial().GetFloat("_Flash"), 0, 1e-5f);
+}
+
+TEST_F(TweenFixture, OpenCanvasGroupRunsTheCurveAndOnlyThenSetsTheFlag) {
+  const EasingCurve falling({{0, 1, -1, -1}, {1, 0, -1, -1}});
+  for (bool visible : {true, false}) {
+    SCOPED_TRACE(visible ? "visible" : "hidden at the end");
+    target->SetActive(false);
+    auto* group = target->GetComponent<CanvasGroup>();
+    if (!group) group = world.AddComponent<CanvasGroup>(*target);
+    TaskHandle h = owner->StartTask(ExtensionMethod::OpenCanvasGroup(group, 2, visible, visible ? &kLinear : &falling));
+    EXPECT_TRUE(target->ActiveSelf()) << "active from the first step";
+    world.Tick(kDt);
+    world.Tick(kDt);
+    EXPECT_NEAR(group->alpha, visible ? 6 * kDt : 1 - 6 * kDt, 1e-4f);
+    ASSERT_GT(FramesToEnd(h), 0);
+    EXPECT_FLOAT_EQ(group->alpha, visible ? 1 : 0);
+    EXPECT_EQ(target->ActiveSelf(), visible);
+  }
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ inline std::string Level(const std::string& runnerFields = "", const std::string
     {"name": "Bullet", "tag": "ClothBullet", "layer": 2, "components": [
       {"type": "ClothBullet", "rotSpeed": 90},
       {"type": "SphereCollider", "isTrigger": true, "radius": 0.2},
-      {"type": "MeshRenderer"}]}
+      {"type": "MeshRenderer"}]},
+    {"name": "Kill", "components": [{"type": "ParticleEmitter", "playOnAwake": false}]}
   ],
   "objects": [{"name": "Level", "children": [
     {"name": "GM", "components": [{"type": "GameManager", "popCurve": "asset:curves/lin",
@@ -70,6 +71,7 @@ struct RunFixture : ::testing::Test {
   void Load(const std::string& text) {
     RegisterGameTypes();
     world.reset();
+    engine.input = Input{};  // no key axis or finger left over from an earlier level
     world = std::make_unique<World>(engine);
     LevelLoader loader;
     ASSERT_TRUE(loader.LoadText(*world, text, "level.json", ".")) << testing::PrintToString(loader.Errors());

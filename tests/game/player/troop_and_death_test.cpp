@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/hazard.h"
+#include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"
@@ -50,14 +51,26 @@ TEST_F(RunFixture, DeathFailsTheRunAtOnceHidesTheRunnerAndFadesInTheFailurePanel
   EXPECT_FALSE(UIManager::instance->successGroup->Object().ActiveSelf());
 }
 
+TEST_F(RunFixture, DeathPlaysOneKillEffectWhereTheRunnerStood) {
+  Load(Level("", R"(, {"name": "FX", "components": [{"type": "ParticleSpawner", "parContainer": [
+      {"parType": "KillFX", "parFX": "template:Kill", "mainContainer": "/Level/FX"}]}]})"));
+  ASSERT_TRUE(ParticleSpawner::instance);
+  Ticks(10);
+  runner->Die();
+  SceneNode* holder = ParticleSpawner::instance->parContainer[0].particleParent;
+  ASSERT_EQ(holder->ChildCount(), 1);
+  EXPECT_EQ(holder->GetChild(0)->Position(), runner->Node().Position());
+  EXPECT_TRUE(holder->GetChild(0)->Object().ActiveSelf());
+}
+
 TEST_F(RunFixture, AHazardKillsTheRunnerOnceAndIgnoresEverythingElse) {
   // Projectiles fly through the first hazard towards a target behind both; the second hazard
   // overlaps the first, so both meet the runner in the same step.
-  Load(Level("", HazardAt("H1", 6) + HazardAt("H2", 6.2f) + Target("T", 9)));
+  Load(Level(R"(, "verSpeed": 4)", HazardAt("H1", 6) + HazardAt("H2", 6.2f) + Target("T", 9)));
   Hazard* h1 = world->Find("/Level/H1")->GetComponent<Hazard>();
   Hazard* h2 = world->Find("/Level/H2")->GetComponent<Hazard>();
   int frame = 0;
-  while (gm->gameState == GameState::Playing && frame < 60) {
+  while (gm->gameState == GameState::Playing && frame < 90) {
     Tick();
     ++frame;
     if (runner->Node().Position().z < 4.9f) {

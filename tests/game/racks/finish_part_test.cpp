@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/flow/game_dump.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/game_types.h"
+#include "game/player/player_movement.h"
+#include "game/racks/outfit_ledger.h"
+#include "game/racks/outfit_manager.h"
+#include "game/racks/outfit_ui.h"
+#include "game/racks/rack_handler.h"
+#include "game/racks/racks_manager.h"
+#include "platform/level/level_loader.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+
+namespace {
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str());
+}
+
+// The shipped level with the finish part and the tray fields the level's UI manager needs.
+std::string LevelWithFinish() {
+  const std::string folder = std::string(SOURCE_DIR) + "/levels/default";
+  nlohmann::json level = ReadJson(folder + "/level.json");
+  auto& includes = level["include"];
+  if (!includes.is_array()) includes = nlohmann::json::array();
+  bool listed = false;
+  for (const auto& part : includes) listed = listed || part == "parts/finish.json";
+  if (!listed) includes.push_back("parts/finish.json");
+  std::function<void(nlohmann::json&)> patch = [&](nlohmann::json& object) {
+    if (object.contains("components"))
+      for (auto& c : object["components"]) {
+        if (c.value("type", "") != "UIManager") continue;
+        c["outfitUIObj"] = "template:OutfitButton";
+        c["outfitContainer"] = "/FinishUI/TrayPanel/Holder/Container";
+        c["outfitSprs"] = {"asset:sprites/TShirt", "asset:sprites/Trouser", "asset:sprites/Skirt",
+                           "asset:sprites/Shoes",  "asset:sprites/Socks",   "asset:sprites/Towels"};
+      }
+    if (object.contains("children"))
+      for (auto& child : object["children"]) patch(child);
+  };
+  for (auto& object : level["objects"]) patch(object);
+  return level.dump();
+}
+
+TEST(FinishPart, LoadsWithTheLevelAndPlaysTheRacksToTheSuccessPanel) {
+  RegisterGameTypes();
+  Engine engine;
+  World world(engine);
+  LevelLoader loader;
+  ASSERT_TRUE(loader.LoadText(world, LevelWithFinish(), "level.json",
+                              std::string(SOURCE_DIR) + "/levels/default"))
+      << testing::PrintToString(loader.Errors());
+  RacksManager* racks = RacksManager::instance;
+  ASSERT_TRUE(racks);
+  ASSERT_EQ(racks->rackHandlers.size(), 4u);
+  EXPECT_EQ(racks->rackHandlers[3]->Object().name, "ShoeDrawer");
+
+  InputState input;
+  auto tick = [&] {
+    engine.input.BeginFrame(input, 1.0f / 30);
+    world.Tick(1.0f / 30);
+  };
+  tick();
+  // Two suitcases of three towels and two shoes each.
+  EXPECT_EQ(OutfitManager::instance->collectedOutfits.size(), 10u);
+  PlayerMovement::instance->pos.z = 230;  // past the finish
+  tick();
+  tick();
+  tick();
+  ASSERT_EQ(GameManager::instance->gameState, GameState::FillRack);
+  SceneNode* container = UIManager::instance->outfitContainer;
+  ASSERT_EQ(container->ChildCount(), 2);  // shoes, towels
+  EXPECT_TRUE(container->Parent()->Parent()->Object().ActiveInHierarchy());
+
+  input.pointerDown = true;
+  input.pointer = Vec2(engine.screenWidth / 2.0f, engine.screenHeight / 2.0f);
+  int frames = 0;
+  while (GameManager::instance->gameState == GameState::FillRack && frames++ < 3000) {
+    // Towels first; once they are all out, the shoes.
+    const int pick = OutfitManager::instance->sortedOutfits.size() > 1 ? 1 : 0;
+    OutfitUI* want = container->GetChild(pick)->Object().GetComponent<OutfitUI>();
+    if (OutfitManager::instance->selOutfitUI != want) want->Object().GetComponent<Button>()->Click();
+    tick();
+    ASSERT_EQ(ValidateOutfitLedger(*OutfitManager::instance, racks->rackHandlers), "");
+  }
+  EXPECT_EQ(GameManager::instance->gameState, GameState::Completed);
+  const nlohmann::json game = DumpGame(world);
+  EXPECT_EQ(game["outfitsHung"], 10);
+  EXPECT_EQ(game["racks"][2]["curSpaceInd"], 6);
+  EXPECT_EQ(game["racks"][3]["curSpaceInd"], 4);
+  for (int i = 0; i < 75; ++i) tick();
+  EXPECT_TRUE(UIManager::instance->successGroup->Object().ActiveSelf());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "game/track/auto_destruct.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/game/track/game_fixture.h"
+
+namespace {
+
+struct AutoDestructTest : ::testing::Test {
+  GameFixture f;
+  std::vector<SceneNode*> pool;
+
+  AutoDestruct* Piece(float z, float destructionDis) {
+    SceneObject* o = f.world.CreateObject("Piece");
+    o->Node().SetPosition(Vec3(0, 0, z));
+    auto* a = f.world.AddComponent<AutoDestruct>(*o);
+    a->destructionDis = destructionDis;
+    a->poolList = &pool;
+    f.world.Activate(*o);
+    return a;
+  }
+};
+
+TEST_F(AutoDestructTest, ReturnsOnlyWhenStrictlyFurtherBehindThanDestructionDis) {
+  struct Case {
+    float runnerZ;
+    float destructionDis;
+    GameState state;
+    bool returned;
+  };
+  const Case cases[] = {
+      {15.0f, 5, GameState::Playing, false},     // exactly destructionDis behind
+      {15.01f, 5, GameState::Playing, true},     // a hair further
+      {30.0f, 0, GameState::Playing, false},     // an authored 0 means 20
+      {30.01f, 0, GameState::Playing, true},
+      {100.0f, 5, GameState::Completed, false},  // not while the run is not being played
+      {100.0f, 5, GameState::Failed, false},
+      {100.0f, 5, GameState::FillRack, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "runner z " << c.runnerZ << " dis " << c.destructionDis);
+    pool.clear();
+    f.gm->gameState = c.state;
+    f.PutRunner(Vec3(0, 0, c.runnerZ));
+    AutoDestruct* a = Piece(10, c.destructionDis);
+    f.Tick();
+    EXPECT_EQ(!a->Object().ActiveSelf(), c.returned);
+    EXPECT_EQ(pool.size(), c.returned ? 1u : 0u);
+    f.world.Destroy(a->Object());
+  }
+}
+
+TEST_F(AutoDestructTest, DeactivateTwiceEntersThePoolOnce) {
+  AutoDestruct* a = Piece(0, 5);
+  a->Deactivate();
+  a->Deactivate();
+  EXPECT_EQ(pool.size(), 1u);
+  EXPECT_FALSE(a->Object().IsDestroyed());
+}
+
+TEST_F(AutoDestructTest, WithoutAPoolTheObjectIsDestroyed) {
+  AutoDestruct* a = Piece(0, 5);
+  a->poolList = nullptr;
+  a->Deactivate();
+  EXPECT_TRUE(a->Object().IsDestroyed());
+}
+
+}  // namespace

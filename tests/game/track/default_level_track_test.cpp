@@ -1,0 +1,73 @@
+// The default level with the track part: it loads, and a straight run with no steering fills
+// closets that then join the troop on the side platform.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/closets/closet.h"
+#include "game/closets/dress.h"
+#include "game/game_types.h"
+#include "game/track/spawn_controller.h"
+#include "platform/level/level_loader.h"
+#include "tests/game/track/game_fixture.h"
+
+namespace {
+
+// The level file, with the track part listed if the level does not list it yet.
+std::string LevelWithTrack() {
+  std::ifstream in(std::string(SOURCE_DIR) + "/levels/default/level.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json level = nlohmann::json::parse(text.str());
+  auto& include = level["include"];
+  if (!include.is_array()) include = nlohmann::json::array();
+  bool listed = false;
+  for (const auto& part : include) listed = listed || part == "parts/track.json";
+  if (!listed) include.push_back("parts/track.json");
+  return level.dump();
+}
+
+// What the track part needs of the level's game manager.
+void SetGameManagerFields(World& world) {
+  auto* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  if (gm->availDress.empty())
+    for (const char* t : {"template:ShirtDress", "template:TrouserDress", "template:SkirtDress"})
+      if (SceneObject* o = world.Find(t)) gm->availDress.push_back(o->GetComponent<Dress>());
+  if (!gm->sideTrackContainer)
+    if (SceneObject* side = world.Find("/TrackSpawners/SideTrack")) gm->sideTrackContainer = &side->Node();
+}
+
+TEST(DefaultLevelTrack, StraightRunFillsClosetsThatJoinTheTroop) {
+  RegisterGameTypes();
+  Engine engine;
+  engine.random.Seed(3);
+  World world(engine);
+  LevelLoader loader;
+  const bool loaded = loader.LoadText(world, LevelWithTrack(), "level.json",
+                                      std::string(SOURCE_DIR) + "/levels/default");
+  std::string errors;
+  for (const auto& e : loader.Errors()) errors += e + "\n";
+  ASSERT_TRUE(loaded) << errors;
+  SetGameManagerFields(world);
+
+  int filledGarments = 0;
+  for (int frame = 0; frame < 30 * 25; ++frame) {
+    world.Tick(kDt);
+    if (GameManager::instance->gameState != GameState::Playing) break;
+  }
+  const PlayerMovement* runner = PlayerMovement::instance;
+  ASSERT_NE(runner, nullptr);
+  ASSERT_FALSE(runner->followPlayers.empty());
+  const float sideX = world.Find("/TrackSpawners/SideTrack")->GetComponent<SpawnController>()->initialOffset.x;
+  for (const Closet* c : runner->followPlayers) {
+    if (!c->Object().ActiveInHierarchy()) continue;  // delivered to a suitcase
+    EXPECT_NEAR(c->Node().Position().x, sideX, 0.5f);
+    for (const Dress* d : c->dress) filledGarments += d->filled ? 1 : 0;
+  }
+  EXPECT_GT(filledGarments, 0);
+}
+
+}  // namespace
