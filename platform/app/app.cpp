@@ -1,14 +1,24 @@
 #include "platform/app/app.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
+#include "platform/app/headless_backend.h"
+#include "platform/app/null_backend.h"
+#include "platform/app/sdl_window_backend.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
+#include "platform/render/gpu_device.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/texture.h"
 #include "platform/scene/world.h"
 
 namespace {
 constexpr float kHeadlessDt = 1.0f / 30.0f;
+// A window's frame never advances the game by more than this (a stall, a debugger).
+constexpr float kMaxRealDt = 0.1f;
 }
 
 App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options)), delegate_(delegate) {
@@ -18,11 +28,50 @@ App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options
   engine_.screenshotDir = options_.screenshotDir;
 }
 
-App::~App() = default;
+App::~App() {
+  // The level's assets go before the GPU that holds their copies, and the GPU before its context.
+  world_.reset();
+  engine_.gpu = nullptr;
+  gpu_.reset();
+  backend_.reset();
+}
+
+const char* App::BackendName() const { return backend_ ? backend_->Name() : "none"; }
+
+void App::OpenBackend() {
+  std::string error;
+  const std::string& want = options_.backend;
+  const bool window = want == "window" || (want == "auto" && !options_.headless);
+  if (window) {
+    backend_ = SdlWindowBackend::Create("runner", options_.width, options_.height, error);
+    if (!backend_) std::fprintf(stderr, "no window (%s); running headless\n", error.c_str());
+  }
+  if (!backend_ && want != "none") {
+    backend_ = HeadlessBackend::Create(options_.width, options_.height, error);
+    if (!backend_) std::fprintf(stderr, "no headless GL (%s); nothing is drawn\n", error.c_str());
+  }
+  if (backend_ && backend_->HasGl()) {
+    gpu_ = GpuDevice::Create(error);
+    if (!gpu_) {
+      std::fprintf(stderr, "GPU device: %s; nothing is drawn\n", error.c_str());
+      backend_.reset();
+    }
+  }
+  if (!backend_) backend_ = std::make_unique<NullBackend>(options_.width, options_.height);
+  engine_.gpu = gpu_.get();
+  SyncScreen();
+}
+
+void App::SyncScreen() {
+  engine_.screenWidth = backend_->Width();
+  engine_.screenHeight = backend_->Height();
+  if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
+}
 
 bool App::LoadScene(int index) {
   // The old level goes first, so that a reload never holds two levels at once.
   world_.reset();
+  if (gpu_) gpu_->ReleaseResources();
   SceneList scenes({options_.level});
   world_ = scenes.Load(index, engine_);
   if (!world_) {
@@ -46,6 +95,16 @@ bool App::RunFrame(float dt, InputState& state) {
   return true;
 }
 
+void App::WriteFrame(int frame) {
+  if (options_.framesOut.empty() || !gpu_ || options_.every < 1 || frame % options_.every != 0) return;
+  if (!framePixels_) framePixels_ = std::make_unique<Texture>();
+  if (!gpu_->ReadScreen(*framePixels_)) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
+  const std::string path = (std::filesystem::path(options_.framesOut) / name).string();
+  if (!Screenshot::WritePng(path, *framePixels_)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}
+
 bool App::WriteDump() {
   if (options_.dumpFile.empty()) return true;
   nlohmann::json dump = DumpWorld(*world_);
@@ -60,12 +119,43 @@ bool App::WriteDump() {
 }
 
 int App::Run() {
+  if (!options_.framesOut.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.framesOut, ec);
+    if (ec) {
+      std::fprintf(stderr, "cannot make the frames folder %s: %s\n", options_.framesOut.c_str(),
+                   ec.message().c_str());
+      return 1;
+    }
+  }
+  OpenBackend();
   if (!LoadScene(0)) return 1;
   InputState state;
-  for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-    if (!RunFrame(kHeadlessDt, state)) return 1;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 0; options_.frames < 0 || frame < options_.frames;) {
+    const AppBackend::Events events = backend_->PollEvents(state);
+    if (events.quit) break;
+    if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
+    if (backend_->Paused()) {
+      backend_->WaitWhilePaused();
+      last = Clock::now();  // the time away does not count as game time
+      continue;
+    }
+    if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
+    float dt = kHeadlessDt;
+    if (backend_->RealTime()) {
+      const auto now = Clock::now();
+      dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxRealDt);
+      last = now;
+    }
+    if (!RunFrame(dt, state)) return 1;
+    ++frame;
+    WriteFrame(frame);
+    backend_->Present();
     if (options_.frames < 0 && delegate_.Finished(*world_)) break;
-    if (options_.frames < 0 && world_->Time().timeSinceLevelLoad > options_.maxSeconds) break;
+    if (options_.frames < 0 && !backend_->RealTime() && world_->Time().timeSinceLevelLoad > options_.maxSeconds)
+      break;
   }
   const int code = delegate_.Summary(*world_);
   if (!WriteDump()) return 1;

@@ -8,6 +8,9 @@
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
 
+class AppBackend;
+class GpuDevice;
+class Texture;
 class World;
 
 struct AppOptions {
@@ -24,6 +27,9 @@ struct AppOptions {
   std::string screenshotDir = ".";
   int width = 540;
   int height = 960;
+  // "auto" (window when not headless, else headless EGL, else none), "window", "headless",
+  // "none".
+  std::string backend = "auto";
 };
 
 // What the game adds to the main loop: the autopilot's input, progress lines, the end of a
@@ -46,6 +52,10 @@ class AppDelegate {
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
 // for scene 0, and writes dumps and frames.
+//
+// The platform is picked at Run: a window when there is a display and the run is not
+// headless, else a headless EGL context if it works, else none (nothing drawn). A window runs
+// in real time and pauses while minimised; the others run fixed 1/30 s frames.
 class App {
  public:
   App(AppOptions options, AppDelegate& delegate);
@@ -54,14 +64,22 @@ class App {
   int Run();
   Engine& GetEngine() { return engine_; }
   World* CurrentWorld() { return world_.get(); }
+  // The backend's name once Run has picked it ("window", "headless", "none").
+  const char* BackendName() const;
 
  private:
   bool LoadScene(int index);
   bool RunFrame(float dt, InputState& state);
   bool WriteDump();
+  void OpenBackend();
+  void SyncScreen();
+  void WriteFrame(int frame);
 
   AppOptions options_;
   AppDelegate& delegate_;
   Engine engine_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<AppBackend> backend_;
+  std::unique_ptr<GpuDevice> gpu_;
+  std::unique_ptr<Texture> framePixels_;  // reused for every written frame
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/math.h"
 #include "platform/render/bounds.h"
 #include "platform/scene/component.h"
@@ -6,8 +8,10 @@
 class Mesh;
 class PhysicsWorld;
 
-// A collision volume that follows its node's world position, rotation and scale. A trigger
-// reports overlaps to the behaviours of both objects (OnTriggerEnter) and is hit by queries.
+// A collision volume that follows its node's world position, rotation and scale. It is in the
+// physics world while its object is active in the hierarchy and the collider is enabled. A
+// trigger reports overlaps to the behaviours of both objects (OnTriggerEnter); every collider in
+// the world, trigger or not, is hit by queries. The object's layer filters queries.
 class Collider : public Component {
  public:
   COMPONENT_TYPE(Collider, Component)
@@ -26,8 +30,14 @@ class Collider : public Component {
  protected:
   bool enabled_ = true;
   Bounds worldBounds_;
-  int proxy_ = -1;  // the physics world's handle
+
+ private:
   friend class PhysicsWorld;
+  void Join();
+  void Leave();
+  int proxy_ = -1;       // the physics world's handle while in it
+  uint32_t joinId_ = 0;  // new at every joining: pairs of an earlier stay do not count again
+  bool hooked_ = false;  // between OnEnable and OnDisable
 };
 
 class BoxCollider : public Collider {
@@ -51,5 +61,6 @@ class MeshCollider : public Collider {
  public:
   COMPONENT_TYPE(MeshCollider, Collider)
   void Reflect(Reflector& r) override;
+  void CheckLevel(LevelCheck& check) const override;
   Mesh* mesh = nullptr;
 };

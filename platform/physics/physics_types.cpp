@@ -1,5 +1,10 @@
 #include "platform/physics/physics_types.h"
 
+#include "platform/physics/collider.h"
 #include "platform/scene/type_info.h"
 
-void RegisterPhysicsTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterPhysicsTypes(TypeRegistry& registry) {
+  registry.Add<BoxCollider>();
+  registry.Add<SphereCollider>();
+  registry.Add<MeshCollider>();
+}

@@ -1,7 +1,7 @@
 #include "platform/render/mesh.h"
 
 void Mesh::Changed() {
-  ++version_;
+  version_ = NextGpuVersion();
   if (positions.empty()) {
     bounds_ = Bounds{};
     return;

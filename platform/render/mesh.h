@@ -4,6 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/bounds.h"
+#include "platform/render/gpu_version.h"
 #include "platform/scene/asset.h"
 
 // Triangles with normals and texture coordinates. CPU data is the truth; the GPU copy is
@@ -29,5 +30,5 @@ class Mesh : public Asset {
 
  private:
   Bounds bounds_;
-  uint64_t version_ = 1;
+  uint64_t version_ = NextGpuVersion();
 };

@@ -86,7 +86,9 @@ void Cylinder(Mesh& m, float radius, float height, int segments) {
   }
   for (int i = 0; i < n; ++i) {
     const uint32_t b0 = 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
-    Quad4(m, b0, b1, t1, t0);
+    // The angle grows toward the right as seen from outside: bottom-left, top-left,
+    // top-right, bottom-right is the clockwise front-face order.
+    Quad4(m, b0, t0, t1, b1);
   }
   // Caps as fans.
   for (int cap = 0; cap < 2; ++cap) {
@@ -121,7 +123,7 @@ void Sphere(Mesh& m, float radius, int segments) {
   }
   const auto at = [lon](int i, int j) { return static_cast<uint32_t>(j * (lon + 1) + i); };
   for (int j = 0; j < lat; ++j)
-    for (int i = 0; i < lon; ++i) Quad4(m, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    for (int i = 0; i < lon; ++i) Quad4(m, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
   m.Changed();
 }
 

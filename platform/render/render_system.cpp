@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/camera.h"
+#include "platform/render/gpu_device.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -40,7 +41,8 @@ Camera* RenderSystem::MainCamera() const {
 }
 
 void RenderSystem::Render() {
-  // Drawing needs a GPU device; the order is kept ready so that the device only walks it.
+  GpuDevice* gpu = world_->GetEngine().gpu;
+  if (!gpu) return;
   order_.clear();
   for (Camera* c : cameras_)
     if (c->enabled) order_.push_back(c);
@@ -52,4 +54,5 @@ void RenderSystem::Render() {
   };
   for (size_t i = 1; i < order_.size(); ++i)
     for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+  gpu->Render(*this, order_);
 }

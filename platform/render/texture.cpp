@@ -21,7 +21,7 @@ void Texture::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-  ++version_;
+  version_ = NextGpuVersion();
 }
 
 Rgba Texture::GetPixel(int x, int y) const {

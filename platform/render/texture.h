@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/gpu_version.h"
 #include "platform/scene/asset.h"
 
 enum class FilterMode { Point, Bilinear };
@@ -31,7 +32,7 @@ class Texture : public Asset {
   std::vector<uint8_t>& Pixels() { return pixels_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   // Marks the CPU pixels as changed: the GPU copy is uploaded before the next draw.
-  void Apply() { ++version_; }
+  void Apply() { version_ = NextGpuVersion(); }
   uint64_t Version() const { return version_; }
 
   FilterMode filter = FilterMode::Bilinear;
@@ -45,7 +46,7 @@ class Texture : public Asset {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
-  uint64_t version_ = 1;
+  uint64_t version_ = NextGpuVersion();
 };
 
 // A texture that cameras draw into on the GPU. Bound to a material it shows what the target

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/render_system.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -13,16 +14,16 @@
 UiSystem::UiSystem(World& world) : world_(world) {
   hits_.reserve(32);
   collected_.reserve(32);
+  // The render system outlives no world; it is never asked to draw after this system is gone.
+  world.GetOrAddSystem<RenderSystem>().AddOverlay(&renderer_);
 }
 
 UiSystem& UiOf(World& world) { return world.GetOrAddSystem<UiSystem>(); }
 
 void UiSystem::RunPhase(FramePhase phase) {
-  if (phase == FramePhase::Input) {
-    RoutePointer();
-  } else if (phase == FramePhase::Render) {
-    Layout();
-  }
+  if (phase == FramePhase::Input) RoutePointer();
+  // Also without a GPU, so that placements read by code or dumped are those of the layout.
+  if (phase == FramePhase::Render) Layout();
 }
 
 void UiSystem::AddCanvas(Canvas* canvas) {

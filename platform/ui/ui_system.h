@@ -3,6 +3,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/world_system.h"
+#include "platform/ui/ui_renderer.h"
 
 class Button;
 class Canvas;
@@ -13,7 +14,8 @@ struct UiFrame;
 
 // The UI event system: routes pointer presses and releases to buttons (in the input phase,
 // after the input snapshot) and answers which UI elements lie under a screen point. Layout
-// groups are applied before each pointer test and again in the render phase.
+// groups are applied before each pointer test and before drawing. Its renderer draws the
+// canvases over every camera's picture.
 //
 // Order: canvases by sortOrder, equal orders in activation order; inside a canvas, a node
 // before its children, siblings in their order. Later means drawn on top.
@@ -47,6 +49,7 @@ class UiSystem : public WorldSystem {
   std::vector<Graphic*> hits_;       // answers of the internal tests
   std::vector<Graphic*> collected_;  // scratch: hits in drawing order
   Button* pressed_ = nullptr;
+  UiRenderer renderer_{*this};
 };
 
 UiSystem& UiOf(World& world);

@@ -1,0 +1,92 @@
+// One 540x960 frame of ~300 lit objects (~20k triangles) on the headless GL context, with the
+// frame's share of the 33.3 ms budget (30 frames per second) as the counter "budget".
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/render/camera.h"
+#include "platform/render/gpu_device.h"
+#include "platform/render/headless_gl_context.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 30.0;
+
+void BM_RenderFrame540x960(benchmark::State& state) {
+  std::string error;
+  auto context = HeadlessGlContext::Create(error);
+  if (!context) {
+    state.SkipWithError(("no headless GL: " + error).c_str());
+    return;
+  }
+  auto gpu = GpuDevice::Create(error);
+  if (!gpu) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine engine;
+  engine.gpu = gpu.get();
+  engine.screenWidth = 540;
+  engine.screenHeight = 960;
+  gpu->SetScreen(540, 960, true);
+  World world(engine);
+
+  Mesh* cube = world.MakeAsset<Mesh>();
+  mesh_builder::Cube(*cube, {1, 1, 1});
+  Mesh* sphere = world.MakeAsset<Mesh>();
+  mesh_builder::Sphere(*sphere, 0.6f, 16);
+  Mesh* cylinder = world.MakeAsset<Mesh>();
+  mesh_builder::Cylinder(*cylinder, 0.4f, 1.2f, 24);
+  Material* mats[3];
+  for (int i = 0; i < 3; ++i) {
+    mats[i] = world.MakeAsset<Material>();
+    mats[i]->color = {0.3f + 0.3f * i, 0.8f - 0.2f * i, 0.5f, 1};
+  }
+  mats[1]->SetFloat("_Flash", 0.3f);
+
+  SceneObject* camObj = world.CreateObject("Cam");
+  camObj->tag = "MainCamera";
+  camObj->Node().SetPosition({0, 6, -8});
+  camObj->Node().SetEulerAngles({25, 0, 0});
+  world.AddComponent<Camera>(*camObj);
+  world.Activate(*camObj);
+  SceneObject* lightObj = world.CreateObject("Light");
+  lightObj->Node().SetEulerAngles({50, 30, 0});
+  world.AddComponent<DirectionalLight>(*lightObj);
+  world.Activate(*lightObj);
+
+  long triangles = 0;
+  for (int i = 0; i < 300; ++i) {
+    Mesh* mesh = i < 40 ? sphere : (i < 140 ? cylinder : cube);
+    SceneObject* o = world.CreateObject("Obj");
+    o->Node().SetPosition({static_cast<float>(i % 10) * 1.4f - 6.3f, 0, static_cast<float>(i / 10) * 1.5f});
+    auto* r = world.AddComponent<MeshRenderer>(*o);
+    r->mesh = mesh;
+    r->SetSharedMaterial(mats[i % 3]);
+    world.Activate(*o);
+    triangles += mesh->TriangleCount();
+  }
+  world.Tick(1 / 30.f);  // uploads
+  glFinish();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    world.Tick(1 / 30.f);
+    glFinish();  // the frame is done only when the GPU is
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  state.counters["triangles"] = static_cast<double>(triangles);
+  state.counters["budget"] = ms / static_cast<double>(state.iterations()) / kBudgetMs;
+}
+BENCHMARK(BM_RenderFrame540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/input/input.h"
+
+// What the main loop needs of a platform: a GL context (or none), the size of the screen,
+// input events and presenting a frame. Backends: an SDL window, a headless EGL context, and
+// none at all (no GL: nothing is drawn). The web build adds its own.
+class AppBackend {
+ public:
+  // What the last PollEvents saw besides input.
+  struct Events {
+    bool quit = false;           // window closed or Esc
+    bool toggleGizmos = false;   // F3
+  };
+
+  virtual ~AppBackend() = default;
+  virtual const char* Name() const = 0;
+  // A GL context is current on this thread.
+  virtual bool HasGl() const = 0;
+  // The screen is a buffer of the GPU device (no default framebuffer to show).
+  virtual bool Offscreen() const = 0;
+  // Frames run in real time (a window) rather than at a fixed step as fast as possible.
+  virtual bool RealTime() const { return false; }
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Applies pending events to the input state.
+  virtual Events PollEvents(InputState& /*state*/) { return {}; }
+  // While true the game is paused (a minimised window); the loop waits instead of ticking.
+  virtual bool Paused() const { return false; }
+  // Blocks briefly for the next event while paused.
+  virtual void WaitWhilePaused() {}
+  virtual void Present() {}
+};

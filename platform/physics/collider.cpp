@@ -1,0 +1,56 @@
+#include "platform/physics/collider.h"
+
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/scene_object.h"
+
+void Collider::Reflect(Reflector& r) {
+  r("isTrigger", isTrigger);
+  r("enabled", enabled_);
+}
+
+void Collider::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (on) Join();
+  else Leave();
+}
+
+void Collider::OnEnable() {
+  hooked_ = true;
+  Join();
+}
+
+void Collider::OnDisable() {
+  hooked_ = false;
+  Leave();
+}
+
+void Collider::Join() {
+  if (hooked_ && enabled_ && proxy_ < 0) PhysicsOf(GetWorld()).Add(*this);
+}
+
+void Collider::Leave() {
+  if (proxy_ >= 0) PhysicsOf(GetWorld()).Remove(*this);
+}
+
+void BoxCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r("center", center);
+  r("size", size);
+}
+
+void SphereCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r("center", center);
+  r("radius", radius);
+}
+
+void MeshCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r("mesh", mesh);
+}
+
+void MeshCollider::CheckLevel(LevelCheck& check) const {
+  if (!mesh) check.Problem("mesh", "a mesh asset", "nothing");
+}

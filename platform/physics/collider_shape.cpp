@@ -1,0 +1,292 @@
+#include "platform/physics/collider_shape.h"
+
+#include <cmath>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/scene_node.h"
+#include "platform/scene/scene_object.h"
+
+using namespace collision;
+
+namespace {
+
+constexpr float kTiny = 1e-12f;
+
+void TriangleBounds(Vec3 a, Vec3 b, Vec3 c, Vec3& lo, Vec3& hi) {
+  lo = glm::min(a, glm::min(b, c));
+  hi = glm::max(a, glm::max(b, c));
+}
+
+void ConvexBounds(const Convex& c, Vec3& lo, Vec3& hi) {
+  lo = hi = c.points[0];
+  for (int i = 1; i < c.pointCount; ++i) {
+    lo = glm::min(lo, c.points[i]);
+    hi = glm::max(hi, c.points[i]);
+  }
+}
+
+// Unit axes from the matrix columns; skew from rotated non-uniform parents is dropped.
+void Axes(const Mat4& m, const Collider& c, Vec3 axis[3], Vec3& scale) {
+  const Vec3 col[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
+  for (int k = 0; k < 3; ++k) scale[k] = glm::length(col[k]);
+  if (scale.x > kTiny && scale.y > kTiny && scale.z > kTiny) {
+    axis[0] = col[0] / scale.x;
+    axis[1] = glm::normalize(col[1] - axis[0] * glm::dot(col[1], axis[0]));
+    axis[2] = glm::cross(axis[0], axis[1]);
+    return;
+  }
+  const Quat q = c.Node().Rotation();  // a flattened node still has its rotation
+  axis[0] = q * Vec3(1, 0, 0);
+  axis[1] = q * Vec3(0, 1, 0);
+  axis[2] = q * Vec3(0, 0, 1);
+}
+
+Vec3 Normalized(Vec3 v, Vec3 fallback) {
+  const float len = glm::length(v);
+  return len > kTiny ? v / len : fallback;
+}
+
+}  // namespace
+
+void ColliderShape::Bind(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) kind_ = Kind::Box;
+  else if (dynamic_cast<const SphereCollider*>(&c)) kind_ = Kind::Sphere;
+  else if (dynamic_cast<const MeshCollider*>(&c)) kind_ = Kind::Mesh;
+  else kind_ = Kind::None;
+  mesh_ = nullptr;
+  meshVersion_ = 0;
+}
+
+void ColliderShape::Place(const Collider& c) {
+  const Mat4 m = c.Node().LocalToWorld();
+  anchor_ = Vec3(m[3]);
+  switch (kind_) {
+    case Kind::None:
+      lo_ = hi_ = anchor_;
+      return;
+    case Kind::Box: {
+      const auto& b = static_cast<const BoxCollider&>(c);
+      Vec3 scale;
+      Axes(m, c, box_.axis, scale);
+      box_.center = Vec3(m * Vec4(b.center, 1));
+      box_.half = glm::abs(b.size * scale) * 0.5f;
+      Vec3 e{0, 0, 0};
+      for (int k = 0; k < 3; ++k) e += glm::abs(box_.axis[k]) * box_.half[k];
+      lo_ = box_.center - e;
+      hi_ = box_.center + e;
+      anchor_ = box_.center;
+      return;
+    }
+    case Kind::Sphere: {
+      const auto& s = static_cast<const SphereCollider&>(c);
+      const float scale = glm::max(glm::length(Vec3(m[0])), glm::max(glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))));
+      center_ = Vec3(m * Vec4(s.center, 1));
+      radius_ = std::fabs(s.radius) * scale;
+      lo_ = center_ - radius_;
+      hi_ = center_ + radius_;
+      anchor_ = center_;
+      return;
+    }
+    case Kind::Mesh: {
+      const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh;
+      if (!mesh || mesh->positions.empty()) {
+        mesh_ = nullptr;
+        verts_.clear();
+        lo_ = hi_ = anchor_;
+        return;
+      }
+      if (mesh == mesh_ && mesh->Version() == meshVersion_ && m == meshMatrix_) return;
+      mesh_ = mesh;
+      meshVersion_ = mesh->Version();
+      meshMatrix_ = m;
+      verts_.resize(mesh->positions.size());
+      for (size_t i = 0; i < verts_.size(); ++i) verts_[i] = Vec3(m * Vec4(mesh->positions[i], 1));
+      lo_ = hi_ = verts_[0];
+      for (const Vec3& v : verts_) {
+        lo_ = glm::min(lo_, v);
+        hi_ = glm::max(hi_, v);
+      }
+      return;
+    }
+  }
+}
+
+int ColliderShape::TriangleCount() const {
+  return mesh_ ? static_cast<int>(mesh_->indices.size() / 3) : 0;
+}
+
+bool ColliderShape::Triangle(int i, Vec3& a, Vec3& b, Vec3& c) const {
+  const uint32_t* idx = &mesh_->indices[static_cast<size_t>(i) * 3];
+  const size_t n = verts_.size();
+  if (idx[0] >= n || idx[1] >= n || idx[2] >= n) return false;
+  a = verts_[idx[0]];
+  b = verts_[idx[1]];
+  c = verts_[idx[2]];
+  return true;
+}
+
+bool ColliderShape::Overlaps(const ColliderShape& other, Vec3 motion) const {
+  if (kind_ == Kind::None || other.kind_ == Kind::None) return false;
+  if (kind_ == Kind::Sphere) return SphereAgainst(other, motion);
+  if (other.kind_ == Kind::Sphere) return other.SphereAgainst(*this, -motion);
+  Vec3 lo, hi;
+  if (kind_ == Kind::Box) {
+    const Convex c = SweptTo(ConvexOf(box_), motion);
+    ConvexBounds(c, lo, hi);
+    return other.ConvexAgainst(c, lo, hi);
+  }
+  // A mesh: each of its triangles against the other shape.
+  const Vec3 otherLo = glm::min(other.lo_, other.lo_ + motion), otherHi = glm::max(other.hi_, other.hi_ + motion);
+  for (int i = 0, n = TriangleCount(); i < n; ++i) {
+    Vec3 a, b, c;
+    if (!Triangle(i, a, b, c)) continue;
+    TriangleBounds(a, b, c, lo, hi);
+    if (!BoxesOverlap(lo, hi, otherLo, otherHi)) continue;
+    const Convex t = SweptTo(ConvexOf(a, b, c), motion);
+    ConvexBounds(t, lo, hi);
+    if (other.ConvexAgainst(t, lo, hi)) return true;
+  }
+  return false;
+}
+
+bool ColliderShape::Overlaps(const Obb& box) const {
+  if (kind_ == Kind::None) return false;
+  if (kind_ == Kind::Sphere) {
+    const Vec3 p = ClosestPoint(box, center_);
+    return glm::dot(p - center_, p - center_) <= radius_ * radius_;
+  }
+  const Convex c = ConvexOf(box);
+  Vec3 lo, hi;
+  ConvexBounds(c, lo, hi);
+  return ConvexAgainst(c, lo, hi);
+}
+
+bool ColliderShape::SphereAgainst(const ColliderShape& other, Vec3 motion) const {
+  const Vec3 from = center_ - motion;
+  const float len = glm::length(motion);
+  const bool moved = len > 1e-6f;
+  const Vec3 dir = moved ? motion / len : Vec3(0, 0, 1);
+  float t;
+  switch (other.kind_) {
+    case Kind::None:
+      return false;
+    case Kind::Sphere: {
+      const float r = radius_ + other.radius_;
+      return SegmentPointDistanceSq(from, center_, other.center_) <= r * r;
+    }
+    case Kind::Box:
+      return SphereCastObb(from, radius_, dir, moved ? len : 0.0f, other.box_, t);
+    case Kind::Mesh: {
+      const Vec3 lo = glm::min(from, center_) - radius_, hi = glm::max(from, center_) + radius_;
+      for (int i = 0, n = other.TriangleCount(); i < n; ++i) {
+        Vec3 a, b, c, tlo, thi;
+        if (!other.Triangle(i, a, b, c)) continue;
+        TriangleBounds(a, b, c, tlo, thi);
+        if (!BoxesOverlap(lo, hi, tlo, thi)) continue;
+        if (SphereCastTriangle(from, radius_, dir, moved ? len : 0.0f, a, b, c, t)) return true;
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+bool ColliderShape::ConvexAgainst(const Convex& c, Vec3 lo, Vec3 hi) const {
+  if (!BoxesOverlap(lo, hi, lo_, hi_)) return false;
+  if (kind_ == Kind::Box) return Overlap(c, ConvexOf(box_));
+  if (kind_ != Kind::Mesh) return false;
+  for (int i = 0, n = TriangleCount(); i < n; ++i) {
+    Vec3 a, b, d, tlo, thi;
+    if (!Triangle(i, a, b, d)) continue;
+    TriangleBounds(a, b, d, tlo, thi);
+    if (BoxesOverlap(lo, hi, tlo, thi) && Overlap(c, ConvexOf(a, b, d))) return true;
+  }
+  return false;
+}
+
+bool ColliderShape::Raycast(Vec3 o, Vec3 d, float maxT, RaycastHit& hit) const {
+  float t = 0;
+  switch (kind_) {
+    case Kind::None:
+      return false;
+    case Kind::Sphere:
+      if (!RaySphere(o, d, maxT, center_, radius_, t)) return false;
+      hit.point = o + d * t;
+      hit.normal = t > 0 ? Normalized(hit.point - center_, -d) : -d;
+      break;
+    case Kind::Box:
+      if (!RayObb(o, d, maxT, box_, t, hit.normal)) return false;
+      hit.point = o + d * t;
+      break;
+    case Kind::Mesh: {
+      if (!RayBox(o, d, maxT, lo_, hi_, t)) return false;
+      int best = -1;
+      float bestT = maxT, bu = 0, bv = 0, u, v;
+      for (int i = 0, n = TriangleCount(); i < n; ++i) {
+        Vec3 a, b, c;
+        if (Triangle(i, a, b, c) && RayTriangle(o, d, bestT, a, b, c, t, u, v) && (best < 0 || t < bestT))
+          best = i, bestT = t, bu = u, bv = v;
+      }
+      if (best < 0) return false;
+      Vec3 a, b, c;
+      Triangle(best, a, b, c);
+      t = bestT;
+      hit.point = o + d * t;
+      const Vec3 n = Normalized(glm::cross(b - a, c - a), -d);
+      hit.normal = glm::dot(n, d) > 0 ? -n : n;  // the face the ray met
+      hit.textureCoord = Vec2(0, 0);
+      const auto& uvs = mesh_->uvs;
+      const uint32_t* idx = &mesh_->indices[static_cast<size_t>(best) * 3];
+      if (uvs.size() == verts_.size())
+        hit.textureCoord = uvs[idx[0]] * (1 - bu - bv) + uvs[idx[1]] * bu + uvs[idx[2]] * bv;
+      break;
+    }
+  }
+  hit.distance = t;
+  return true;
+}
+
+bool ColliderShape::SphereCast(Vec3 o, float radius, Vec3 d, float maxT, RaycastHit& hit) const {
+  float t = 0;
+  Vec3 surface{0, 0, 0};
+  switch (kind_) {
+    case Kind::None:
+      return false;
+    case Kind::Sphere: {
+      if (!RaySphere(o, d, maxT, center_, radius_ + radius, t)) return false;
+      surface = center_ + Normalized(o + d * t - center_, -d) * radius_;
+      break;
+    }
+    case Kind::Box:
+      if (!SphereCastObb(o, radius, d, maxT, box_, t)) return false;
+      surface = ClosestPoint(box_, o + d * t);
+      break;
+    case Kind::Mesh: {
+      int best = -1;
+      float bestT = maxT, s;
+      for (int i = 0, n = TriangleCount(); i < n; ++i) {
+        Vec3 a, b, c;
+        if (Triangle(i, a, b, c) && SphereCastTriangle(o, radius, d, bestT, a, b, c, s) && (best < 0 || s < bestT))
+          best = i, bestT = s;
+      }
+      if (best < 0) return false;
+      Vec3 a, b, c;
+      Triangle(best, a, b, c);
+      t = bestT;
+      surface = ClosestPointOnTriangle(o + d * t, a, b, c);
+      break;
+    }
+  }
+  hit.distance = t;
+  hit.textureCoord = Vec2(0, 0);
+  if (t <= 0) {  // overlapping at the start
+    hit.point = o;
+    hit.normal = -d;
+  } else {
+    hit.point = surface;
+    hit.normal = Normalized(o + d * t - surface, -d);
+  }
+  return true;
+}

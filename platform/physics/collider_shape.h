@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/collision.h"
+
+class Collider;
+class Mesh;
+struct RaycastHit;
+
+// The world-space form of one collider as of its last placement, and the tests against it.
+class ColliderShape {
+ public:
+  enum class Kind { None, Box, Sphere, Mesh };
+
+  // Takes the collider's kind; call once before the first Place.
+  void Bind(const Collider& c);
+  // From the collider's fields and its node's world matrix. A mesh is transformed again only
+  // when the matrix or the mesh changed.
+  void Place(const Collider& c);
+
+  Kind kind() const { return kind_; }
+  Vec3 lo() const { return lo_; }
+  Vec3 hi() const { return hi_; }
+  // The point whose movement between two placements is swept.
+  Vec3 anchor() const { return anchor_; }
+
+  // Overlap while this shape moved by motion relative to other, ending where it is now.
+  bool Overlaps(const ColliderShape& other, Vec3 motion) const;
+  bool Overlaps(const collision::Obb& box) const;
+  // hit gets point, normal, distance and, on a mesh, the texture coordinate.
+  bool Raycast(Vec3 o, Vec3 d, float maxT, RaycastHit& hit) const;
+  bool SphereCast(Vec3 o, float radius, Vec3 d, float maxT, RaycastHit& hit) const;
+
+ private:
+  bool SphereAgainst(const ColliderShape& other, Vec3 motion) const;
+  // other's convex (with its world box) against this box or mesh.
+  bool ConvexAgainst(const collision::Convex& c, Vec3 lo, Vec3 hi) const;
+  int TriangleCount() const;
+  // False for a triangle whose indices lie outside the vertices.
+  bool Triangle(int i, Vec3& a, Vec3& b, Vec3& c) const;
+
+  Kind kind_ = Kind::None;
+  Vec3 lo_{0, 0, 0}, hi_{0, 0, 0};
+  Vec3 anchor_{0, 0, 0};
+  collision::Obb box_;
+  Vec3 center_{0, 0, 0};
+  float radius_ = 0;
+  const Mesh* mesh_ = nullptr;
+  std::vector<Vec3> verts_;  // the mesh's positions in world space
+  Mat4 meshMatrix_{0.0f};
+  uint64_t meshVersion_ = 0;
+};

@@ -1,0 +1,240 @@
+#include "platform/render/gl_overlay.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/font.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/gl_resources.h"
+#include "platform/render/texture.h"
+
+namespace {
+constexpr size_t kInitialVertices = 16384;
+}
+
+GlOverlay::GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram& program)
+    : renderer_(renderer), resources_(resources), program_(program) {
+  matrixLoc_ = program_.Uniform("uMatrix");
+  textureLoc_ = program_.Uniform("uTexture");
+  vertices_.reserve(kInitialVertices);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  bufferCapacity_ = kInitialVertices;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+GlOverlay::~GlOverlay() {
+  glDeleteBuffers(1, &buffer_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void GlOverlay::BeginScreen(int width, int height) {
+  active_ = true;
+  world_ = false;
+  size_ = {static_cast<float>(width), static_cast<float>(height)};
+  matrix_ = glm::ortho(0.0f, size_.x, 0.0f, size_.y, -1.0f, 1.0f);
+  clip_ = false;
+  blend_ = BlendMode::Alpha;
+  texture_ = nullptr;
+  primitive_ = Primitive::Triangles;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlOverlay::BeginWorld(const Mat4& view, const Mat4& projection, int width, int height) {
+  active_ = true;
+  world_ = true;
+  size_ = {static_cast<float>(width), static_cast<float>(height)};
+  matrix_ = projection * view;
+  const Mat4 camToWorld = glm::inverse(view);
+  right_ = glm::normalize(Vec3(camToWorld[0]));
+  up_ = glm::normalize(Vec3(camToWorld[1]));
+  clip_ = false;
+  blend_ = BlendMode::Alpha;
+  texture_ = nullptr;
+  primitive_ = Primitive::Triangles;
+  // Tested against the scene, written never: particles do not hide each other.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlOverlay::End() {
+  Flush();
+  active_ = false;
+  renderer_.RestoreSceneState();
+}
+
+void GlOverlay::SetClip(const ScreenRect& rect) {
+  Flush();
+  clip_ = true;
+  clipRect_ = rect;
+}
+
+void GlOverlay::ClearClip() {
+  Flush();
+  clip_ = false;
+}
+
+void GlOverlay::SetBlend(BlendMode mode) {
+  if (mode == blend_) return;
+  Flush();
+  blend_ = mode;
+}
+
+void GlOverlay::Prepare(const Texture* texture, Primitive primitive) {
+  if (texture != texture_ || primitive != primitive_) Flush();
+  texture_ = texture;
+  primitive_ = primitive;
+}
+
+void GlOverlay::Push(Vec3 p, Vec2 uv, Rgba c) { vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+
+void GlOverlay::ApplyClip() {
+  if (!clip_ || world_) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clipRect_.min.x)), y0 = static_cast<int>(std::floor(clipRect_.min.y));
+  const int x1 = static_cast<int>(std::ceil(clipRect_.max.x)), y1 = static_cast<int>(std::ceil(clipRect_.max.y));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+}
+
+void GlOverlay::Flush() {
+  if (vertices_.empty()) return;
+  glUseProgram(program_.Id());
+  glUniformMatrix4fv(matrixLoc_, 1, GL_FALSE, glm::value_ptr(matrix_));
+  glUniform1i(textureLoc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_ ? resources_.Use(*texture_).texture : resources_.White());
+  switch (blend_) {
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
+  }
+  ApplyClip();
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  if (vertices_.size() > bufferCapacity_) {
+    while (bufferCapacity_ < vertices_.size()) bufferCapacity_ *= 2;
+  }
+  // Orphaning the buffer lets the driver hand out fresh memory instead of waiting for the
+  // previous batch's draw.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  glDrawArrays(primitive_ == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+void GlOverlay::DrawRect(const ScreenRect& r, Rgba color, const Texture* texture, Vec2 uvMin, Vec2 uvMax) {
+  const Vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+  const Vec2 uvs[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
+  DrawQuad(corners, uvs, color, texture);
+}
+
+void GlOverlay::DrawQuad(const Vec2 (&c)[4], const Vec2 (&uv)[4], Rgba color, const Texture* texture) {
+  if (!active_) return;
+  Prepare(texture, Primitive::Triangles);
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order) Push({c[i].x, c[i].y, 0}, uv[i], color);
+}
+
+void GlOverlay::DrawTriangles(std::span<const OverlayVertex> vertices, const Texture* texture) {
+  if (!active_) return;
+  Prepare(texture, Primitive::Triangles);
+  const size_t n = vertices.size() / 3 * 3;
+  for (size_t i = 0; i < n; ++i) Push({vertices[i].position.x, vertices[i].position.y, 0}, vertices[i].uv, vertices[i].color);
+}
+
+const FontAtlas* GlOverlay::AtlasOf(const Font* font) {
+  if (!font || font->file.empty()) return FontAtlas::Default();
+  for (auto& [file, atlas] : fonts_)
+    if (file == font->file) return atlas ? atlas.get() : FontAtlas::Default();
+  std::string error;
+  // A font that does not load falls back to the default once, not on every frame.
+  fonts_.emplace_back(font->file, FontAtlas::Load(font->file, error));
+  return fonts_.back().second ? fonts_.back().second.get() : FontAtlas::Default();
+}
+
+float GlOverlay::DrawText(const Font* font, std::string_view text, Vec2 pen, float pixelSize, Rgba color) {
+  const FontAtlas* atlas = AtlasOf(font);
+  if (!atlas || !active_) return 0;
+  const float k = pixelSize / atlas->BakedSize();
+  const float startX = pen.x;
+  for (size_t i = 0; i < text.size();) {
+    const FontAtlas::Glyph& g = atlas->Get(FontAtlas::NextCodePoint(text, i));
+    if (g.max.x > g.min.x) {
+      const Vec2 lo = pen + g.min * k, hi = pen + g.max * k;
+      DrawRect({lo, hi}, color, &atlas->Atlas(), g.uvMin, g.uvMax);
+    }
+    pen.x += g.advance * k;
+  }
+  return pen.x - startX;
+}
+
+float GlOverlay::MeasureText(const Font* font, std::string_view text, float pixelSize) {
+  const FontAtlas* atlas = AtlasOf(font);
+  return atlas ? atlas->Measure(text, pixelSize) : 0;
+}
+
+TextMetrics GlOverlay::Metrics(const Font* font, float pixelSize) {
+  const FontAtlas* atlas = AtlasOf(font);
+  return atlas ? atlas->Metrics(pixelSize) : TextMetrics{};
+}
+
+void GlOverlay::DrawBillboard(Vec3 center, Vec2 size, float rotationDegrees, Rgba color, const Texture* texture,
+                              Vec2 uvMin, Vec2 uvMax) {
+  if (!active_) return;
+  Prepare(texture, Primitive::Triangles);
+  const float a = rotationDegrees * math::kDegToRad, cs = std::cos(a), sn = std::sin(a);
+  const Vec3 r = (right_ * cs + up_ * sn) * (size.x * 0.5f);
+  const Vec3 u = (up_ * cs - right_ * sn) * (size.y * 0.5f);
+  const Vec3 p[4] = {center - r - u, center - r + u, center + r + u, center + r - u};
+  const Vec2 uv[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order) Push(p[i], uv[i], color);
+}
+
+void GlOverlay::DrawMesh(const Mesh& mesh, const Mat4& localToWorld, const Material& material) {
+  if (!active_ || !world_) return;
+  Flush();
+  renderer_.DrawMesh(mesh, localToWorld, material);
+  // Back to the overlay's own state.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+}
+
+void GlOverlay::DrawLine(Vec3 from, Vec3 to, Rgba color) {
+  if (!active_) return;
+  Prepare(nullptr, Primitive::Lines);
+  Push(from, {0, 0}, color);
+  Push(to, {0, 0}, color);
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/render/render_context.h"
+
+class FontAtlas;
+class GlProgram;
+class GlResources;
+class GlRenderer;
+
+// The RenderContext of the GL backend: batches overlay triangles and lines into one stream
+// buffer and draws a batch whenever texture, blend, clip or primitive changes.
+class GlOverlay : public RenderContext {
+ public:
+  GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram& program);
+  ~GlOverlay() override;
+
+  // Screen space over a target of this size (pixels, origin bottom left).
+  void BeginScreen(int width, int height);
+  // The camera's world.
+  void BeginWorld(const Mat4& view, const Mat4& projection, int width, int height);
+  // Draws what is batched and restores the scene's GL state.
+  void End();
+
+  Vec2 TargetSize() const override { return size_; }
+  void SetClip(const ScreenRect& rect) override;
+  void ClearClip() override;
+  void SetBlend(BlendMode mode) override;
+  void DrawRect(const ScreenRect& rect, Rgba color, const Texture* texture, Vec2 uvMin, Vec2 uvMax) override;
+  void DrawQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Rgba color, const Texture* texture) override;
+  void DrawTriangles(std::span<const OverlayVertex> vertices, const Texture* texture) override;
+  float DrawText(const Font* font, std::string_view text, Vec2 baselineLeft, float pixelSize, Rgba color) override;
+  float MeasureText(const Font* font, std::string_view text, float pixelSize) override;
+  TextMetrics Metrics(const Font* font, float pixelSize) override;
+  void DrawBillboard(Vec3 center, Vec2 size, float rotationDegrees, Rgba color, const Texture* texture,
+                     Vec2 uvMin, Vec2 uvMax) override;
+  void DrawMesh(const Mesh& mesh, const Mat4& localToWorld, const Material& material) override;
+  void DrawLine(Vec3 from, Vec3 to, Rgba color) override;
+
+ private:
+  struct Vertex {
+    float x, y, z, u, v, r, g, b, a;
+  };
+  enum class Primitive { Triangles, Lines };
+  void Prepare(const Texture* texture, Primitive primitive);
+  void Push(Vec3 p, Vec2 uv, Rgba c);
+  void Flush();
+  const FontAtlas* AtlasOf(const Font* font);
+  void ApplyClip();
+
+  GlRenderer& renderer_;
+  GlResources& resources_;
+  const GlProgram& program_;
+  int matrixLoc_ = -1, textureLoc_ = -1;
+  uint32_t vao_ = 0, buffer_ = 0;
+  size_t bufferCapacity_ = 0;
+  std::vector<Vertex> vertices_;
+  bool active_ = false;
+  bool world_ = false;
+  Mat4 matrix_{1};
+  Vec3 right_{1, 0, 0}, up_{0, 1, 0};
+  Vec2 size_{0, 0};
+  bool clip_ = false;
+  ScreenRect clipRect_;
+  BlendMode blend_ = BlendMode::Alpha;
+  const Texture* texture_ = nullptr;
+  Primitive primitive_ = Primitive::Triangles;
+  std::vector<std::pair<std::string, std::unique_ptr<FontAtlas>>> fonts_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+class Camera;
+class RenderContext;
+class RenderSystem;
+class RenderTarget;
+class Texture;
+class GlRenderer;
+
+// The GPU: draws a world's cameras and overlays with OpenGL 3.3 core or GLES 3.0 (one shader
+// source, its version line chosen at run time). It needs a current GL context for its whole
+// life; the Engine points to it (Engine::gpu) while it lives. Meshes and textures are uploaded
+// when their version changes; a frame allocates nothing once every asset has been seen.
+class GpuDevice {
+ public:
+  // Null (with the reason in error) when the current context lacks what is needed.
+  static std::unique_ptr<GpuDevice> Create(std::string& error);
+  ~GpuDevice();
+  GpuDevice(const GpuDevice&) = delete;
+  GpuDevice& operator=(const GpuDevice&) = delete;
+
+  bool IsGles() const;
+  // What the screen is this frame: the context's default framebuffer, or (offscreen, for a
+  // headless context) a colour + depth buffer of this size that the device owns.
+  void SetScreen(int width, int height, bool offscreen);
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+
+  // Draws the cameras in the given order, each followed by the overlays' AfterCamera, then
+  // the overlays' AfterCameras and the gizmos (when shown) on the screen. RenderSystem calls it.
+  void Render(RenderSystem& system, std::span<Camera* const> order);
+
+  // The GPU contents of a render target into its CPU pixels (false if it was never drawn).
+  bool ReadBack(RenderTarget& target);
+  // The screen as RGBA8, bottom row first, resized to the screen.
+  bool ReadScreen(Texture& out);
+  // Copies a texture into a render target, stretched to fill it.
+  bool Blit(const Texture& source, RenderTarget& target);
+  // Frees every GPU copy (after a level went away); what is drawn again is uploaded again.
+  void ReleaseResources();
+
+  // Files asked for by Screenshot::Capture, written after the next frame is drawn.
+  void QueueScreenshot(std::string path);
+  // Writes the queued screenshots from the screen as it is now; the number written.
+  int WriteQueuedScreenshots();
+
+  // Debug shapes of the behaviours (OnDrawGizmos), drawn over the main camera's picture.
+  bool showGizmos = false;
+
+ private:
+  GpuDevice() = default;
+  std::unique_ptr<GlRenderer> gl_;
+  std::vector<std::string> shots_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "platform/render/render_system.h"
+#include "platform/ui/rect_transform.h"
+
+class Image;
+class SceneObject;
+class Text;
+class Texture;
+class UiSystem;
+struct OverlayVertex;
+
+// Draws the screen-space canvases after every camera, in the UI system's order (a node before
+// its children, so children are on top). Colours carry the alpha of every CanvasGroup above;
+// a subtree whose alpha is 0 is skipped. Images honour their fill; text is centred vertically
+// in its rect, its lines aligned left, centre or right.
+class UiRenderer : public RenderHook {
+ public:
+  explicit UiRenderer(UiSystem& ui);
+  ~UiRenderer() override;
+  void AfterCameras(RenderContext& ctx) override;
+
+ private:
+  void DrawTree(RenderContext& ctx, const SceneObject& o, const UiFrame& parent, float alpha, float scale);
+  void DrawImage(RenderContext& ctx, const Image& image, Vec2 min, Vec2 max, float alpha);
+  void DrawRadial(RenderContext& ctx, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, float amount,
+                  Rgba color, const Texture* texture);
+  void DrawLabel(RenderContext& ctx, const Text& text, Vec2 min, Vec2 max, float alpha, float scale);
+
+  UiSystem& ui_;
+  std::vector<OverlayVertex> fan_;  // scratch for radial fills
+};

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct ShapeSpec {
+  enum Kind { Box, Sphere, Plane } kind;
+  Placement at;
+  Vec3 size{1, 1, 1};  // box size; x is a sphere's radius, xy a plane's size
+};
+
+struct PairCase {
+  const char* name;
+  ShapeSpec trigger;
+  ShapeSpec other;
+  bool enters;
+};
+
+Collider* MakeShape(PhysicsTest& t, const std::string& name, const ShapeSpec& s, bool trigger) {
+  switch (s.kind) {
+    case ShapeSpec::Box: return t.Box(name, s.at, s.size, trigger);
+    case ShapeSpec::Sphere: return t.Sphere(name, s.at, s.size.x, trigger);
+    case ShapeSpec::Plane: return t.Plane(name, s.at, Vec2(s.size), trigger);
+  }
+  return nullptr;
+}
+
+// Most rows that miss overlap in world bounds: only the exact test keeps them apart.
+const PairCase kPairs[] = {
+    {"box box", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{0.9f, 0, 0}}}, true},
+    {"box box apart", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.1f, 0, 0}}}, false},
+    {"box box turned about y reaches", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.15f, 0, 0}, {0, 45, 0}}}, true},
+    {"box box turned about z, bounds only", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.05f, 1.05f, 0}, {0, 0, 45}}}, false},
+    {"box box scaled reaches", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.9f, 0, 0}, {}, {3, 1, 1}}}, true},
+    {"box box size reaches", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.9f, 0, 0}}, {3, 1, 1}}, true},
+    {"box sphere near corner", {ShapeSpec::Box, {}}, {ShapeSpec::Sphere, {{0.8f, 0.8f, 0}}, {0.5f, 0, 0}}, true},
+    {"box sphere off corner", {ShapeSpec::Box, {}}, {ShapeSpec::Sphere, {{0.9f, 0.9f, 0}}, {0.5f, 0, 0}}, false},
+    {"sphere sphere", {ShapeSpec::Sphere, {}, {0.5f, 0, 0}}, {ShapeSpec::Sphere, {{0.7f, 0.7f, 0}}, {0.5f, 0, 0}}, true},
+    {"sphere sphere apart", {ShapeSpec::Sphere, {}, {0.5f, 0, 0}}, {ShapeSpec::Sphere, {{0.72f, 0.72f, 0}}, {0.5f, 0, 0}}, false},
+    {"sphere scaled reaches", {ShapeSpec::Sphere, {}, {0.5f, 0, 0}}, {ShapeSpec::Sphere, {{1.4f, 0, 0}, {}, {2, 2, 2}}, {0.5f, 0, 0}}, true},
+    {"plane sphere", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Sphere, {{0.5f, 0.25f, 0.5f}}, {0.3f, 0, 0}}, true},
+    {"plane sphere above", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Sphere, {{0.5f, 0.35f, 0.5f}}, {0.3f, 0, 0}}, false},
+    {"plane box", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Box, {{0.9f, 0.45f, 0}}}, true},
+    {"tilted plane box", {ShapeSpec::Plane, {{0, 0, 0}, {0, 0, 30}}, {2, 2, 0}}, {ShapeSpec::Box, {{0, 1.0f, 0}}}, false},
+    {"plane plane crossing", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Plane, {{0.5f, 0, 0}, {0, 0, 90}}, {2, 2, 0}}, true},
+    {"box trigger sphere", {ShapeSpec::Sphere, {{0.9f, 0, 0}}, {0.45f, 0, 0}}, {ShapeSpec::Box, {}}, true},
+};
+
+class ShapePairs : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(ShapePairs, EnterOnBothSidesOrNotAtAll) {
+  const PairCase& c = GetParam();
+  PhysicsTest t;
+  MakeShape(t, "T", c.trigger, true);
+  MakeShape(t, "O", c.other, false);
+  t.Tick();
+  EXPECT_EQ(t.log, c.enters ? (Log{"T<O", "O<T"}) : Log{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapePairs, ::testing::ValuesIn(kPairs), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (ch == ' ' || ch == ',') ch = '_';
+  return n;
+});
+
+TEST(TriggerEvents, OnceWhileOverlappingAndNoneWithoutATrigger) {
+  PhysicsTest t;
+  t.Box("V", {}, Vec3(2), true);
+  t.Sphere("P", {{0, 0, 0.5f}}, 0.2f);
+  t.Box("W", {{10, 0, 0}}, Vec3(2));
+  t.Sphere("Q", {{10, 0, 0}}, 0.2f);  // two solid colliders: no events
+  for (int i = 0; i < 5; ++i) t.Tick();
+  EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
+}
+
+TEST(TriggerEvents, EveryBehaviourHearsTheOtherCollider) {
+  PhysicsTest t;
+  BoxCollider* v = t.Box("V", {}, Vec3(2), true);
+  SphereCollider* p = t.Sphere("P", {}, 0.2f);
+  TriggerLog* second = t.world.AddComponent<TriggerLog>(v->Object());
+  second->label = "V2";
+  Collider* heardByV = nullptr;
+  Collider* heardByP = nullptr;
+  PhysicsTest::LogOf(*v).onEnter = [&](Collider& other) { heardByV = &other; };
+  PhysicsTest::LogOf(*p).onEnter = [&](Collider& other) { heardByP = &other; };
+  t.Tick();
+  EXPECT_EQ(t.log, (Log{"V<P", "V2<P", "P<V"}));
+  EXPECT_EQ(heardByV, p);
+  EXPECT_EQ(heardByP, v);
+}
+
+TEST(TriggerEvents, PairsInJoinOrder) {
+  PhysicsTest t;
+  // Made in a scrambled spatial order, so sweep order and join order differ.
+  t.Box("V1", {{0, 0, 5}}, Vec3(2), true);
+  t.Box("V2", {{0, 0, 0}}, Vec3(2), true);
+  t.Sphere("P", {{0, 0, 0.9f}}, 0.2f);  // in V2 only
+  t.Sphere("Q", {{0, 0, 4.2f}}, 0.3f);  // in V1 only
+  t.Sphere("R", {{0, 0, 4.1f}}, 0.2f);  // in V1 only
+  t.Tick();
+  EXPECT_EQ(t.log, (Log{"V1<Q", "Q<V1", "V1<R", "R<V1", "V2<P", "P<V2"}));
+}
+
+// A handler that takes one side out of play: what else of the frame still happens.
+struct TakeOutCase {
+  const char* name;
+  std::function<void(PhysicsTest&, Collider& v1, Collider& p)> action;
+  Log expected;
+};
+
+class HandlerTakesOut : public ::testing::TestWithParam<TakeOutCase> {};
+
+TEST_P(HandlerTakesOut, NoFurtherEventsForThatSide) {
+  const TakeOutCase& c = GetParam();
+  PhysicsTest t;
+  // A projectile touching two volumes in one frame, and a second projectile in the first.
+  BoxCollider* v1 = t.Box("V1", {{0, 0, 0}}, Vec3(2), true);
+  t.Box("V2", {{0, 0, 2.1f}}, Vec3(2), true);
+  SphereCollider* p = t.Sphere("P", {{0, 0, 1.05f}}, 0.2f);
+  t.Sphere("Q", {{0.5f, 0, 0}}, 0.2f);
+  int calls = 0;
+  PhysicsTest::LogOf(*v1).onEnter = [&](Collider& other) {
+    if (&other == p && calls++ == 0) c.action(t, *v1, *p);
+  };
+  t.Tick();
+  EXPECT_EQ(t.log, c.expected);
+  t.log.clear();
+  t.Tick();
+  EXPECT_EQ(t.log, Log{});
+}
+
+const TakeOutCase kTakeOuts[] = {
+    {"projectile deactivated", [](PhysicsTest&, Collider&, Collider& p) { p.Object().SetActive(false); },
+     {"V1<P", "V1<Q", "Q<V1"}},
+    {"projectile destroyed", [](PhysicsTest& t, Collider&, Collider& p) { t.world.Destroy(p.Object()); },
+     {"V1<P", "V1<Q", "Q<V1"}},
+    {"projectile collider off", [](PhysicsTest&, Collider&, Collider& p) { p.SetEnabled(false); },
+     {"V1<P", "V1<Q", "Q<V1"}},
+    {"volume collider off", [](PhysicsTest&, Collider& v1, Collider&) { v1.SetEnabled(false); },
+     {"V1<P", "V2<P", "P<V2"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Actions, HandlerTakesOut, ::testing::ValuesIn(kTakeOuts), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (ch == ' ') ch = '_';
+  return n;
+});
+
+TEST(TriggerEvents, VolumeSwitchedOffAndOnInAHandlerEntersAgainNextFrame) {
+  PhysicsTest t;
+  BoxCollider* v = t.Box("V", {}, Vec3(2), true);
+  t.Sphere("P", {}, 0.2f);
+  bool flipped = false;
+  PhysicsTest::LogOf(*v).onEnter = [&](Collider&) {
+    if (flipped) return;
+    flipped = true;
+    v->SetEnabled(false);
+    v->SetEnabled(true);
+  };
+  t.Tick();
+  t.Tick();
+  // Joined again, the volume now comes after the projectile.
+  EXPECT_EQ(t.log, (Log{"V<P", "P<V", "V<P"}));
+}
+
+TEST(TriggerEvents, ReentryAfterExitAndAfterLeavingTheWorld) {
+  PhysicsTest t;
+  t.Box("V", {}, Vec3(2), true);
+  SphereCollider* p = t.Sphere("P", {}, 0.2f);
+  SceneNode& node = p->Node();
+  t.Tick();
+  node.SetPosition(Vec3(0, 0, 30));  // out (too far to sweep through V)
+  t.Tick();
+  node.SetPosition(Vec3(0, 0, 0));
+  t.Tick();
+  EXPECT_EQ(t.log.size(), 4u);
+
+  t.log.clear();
+  p->SetEnabled(false);
+  t.Tick();
+  EXPECT_EQ(t.log, Log{}) << "a switched-off collider meets nothing";
+  p->SetEnabled(true);
+  t.Tick();
+  EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
+
+  t.log.clear();
+  p->Object().SetActive(false);
+  t.Tick();
+  p->Object().SetActive(true);
+  t.Tick();
+  EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
+}
+
+TEST(TriggerEvents, ColliderOffAtActivationJoinsOnlyWhenSwitchedOn) {
+  PhysicsTest t;
+  t.Box("V", {}, Vec3(2), true);
+  auto* p = t.Make<SphereCollider>("P", {}, false);
+  p->SetEnabled(false);
+  t.world.Activate(p->Object());
+  t.Tick();
+  EXPECT_EQ(t.Physics().ColliderCount(), 1u);
+  p->SetEnabled(true);
+  t.Tick();
+  EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
+}
+
+TEST(TriggerEvents, FollowsTheParentsPose) {
+  PhysicsTest t;
+  t.Box("V", {{0, 0, -5}}, Vec3(1), true);
+  SceneObject* parent = t.world.CreateObject("parent");
+  t.world.Activate(*parent);
+  SphereCollider* p = t.Sphere("P", {{1, 0, 0}}, 0.2f);
+  p->Node().SetParent(&parent->Node(), false);
+  t.Tick();
+  parent->Node().SetLocalEulerAngles(Vec3(0, 90, 0));  // the child goes to (0, 0, -1)
+  t.Tick();
+  EXPECT_TRUE(t.log.empty());
+  parent->Node().SetLocalScale(Vec3(5, 1, 1));  // and then to (0, 0, -5), radius 1
+  t.Tick();
+  EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
+  EXPECT_NEAR(p->WorldBounds().center.z, -5, 1e-5);
+  EXPECT_NEAR(p->WorldBounds().extents.x, 1, 1e-5);
+}
+
+// Projectiles step 3 units per frame (90 units per second at 30 frames) through a volume
+// 0.1 thick: the sweep between two frames finds the crossing.
+struct FastCase {
+  const char* name;
+  bool sphere;
+  float step;
+  bool enters;
+};
+
+class FastProjectile : public ::testing::TestWithParam<FastCase> {};
+
+TEST_P(FastProjectile, CrossingAThinVolumeInOneFrame) {
+  const FastCase& c = GetParam();
+  PhysicsTest t;
+  t.Box("V", {{0, 0, 10}}, Vec3(2, 2, 0.1f), true);
+  Collider* p = c.sphere ? static_cast<Collider*>(t.Sphere("P", {{0, 0, 8.5f}}, 0.1f))
+                         : t.Box("P", {{0, 0, 8.5f}, {0, 30, 0}}, Vec3(0.2f));
+  t.Tick();  // placed
+  p->Node().Translate(Vec3(0, 0, c.step));
+  t.Tick();
+  EXPECT_EQ(t.log, c.enters ? (Log{"V<P", "P<V"}) : Log{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FastProjectile,
+                         ::testing::Values(FastCase{"sphere", true, 3, true}, FastCase{"box", false, 3, true},
+                                           FastCase{"sphere short", true, 1.3f, false},
+                                           FastCase{"sphere teleported", true, 20, false}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n;
+                         });
+
+TEST(TriggerEvents, APooledObjectTakenAndMovedIsNotSweptFromItsOldPlace) {
+  PhysicsTest t;
+  t.Box("V", {{0, 0, 5}}, Vec3(2, 2, 0.1f), true);
+  SphereCollider* p = t.Sphere("P", {{0, 0, 2}}, 0.1f);
+  t.Tick();
+  p->Object().SetActive(false);
+  t.Tick();
+  p->Object().SetActive(true);  // activated first, then placed, as a pool does
+  p->Node().SetPosition(Vec3(0, 0, 8));
+  t.Tick();
+  EXPECT_EQ(t.log, Log{});
+}
+
+}  // namespace

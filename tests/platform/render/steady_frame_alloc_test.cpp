@@ -1,0 +1,66 @@
+// Steady frames of a drawn scene allocate nothing on the heap. The replaced operator new
+// counts for this whole program; the other tests do not mind.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "gpu_fixture.h"
+#include "platform/render/render_context.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Labels : public RenderHook {
+ public:
+  void AfterCameras(RenderContext& ctx) override {
+    ctx.SetClip({{0, 0}, {32, 32}});
+    ctx.DrawRect({{0, 0}, {20, 20}}, {1, 0, 0, 1});
+    ctx.ClearClip();
+    ctx.DrawText(nullptr, "Score 12", {2, 40}, 12, {1, 1, 1, 1});
+  }
+  void AfterCamera(RenderContext& ctx, const Camera&) override {
+    for (int i = 0; i < 50; ++i) ctx.DrawBillboard({i * 0.1f, 0, 6}, {0.2f, 0.2f}, i * 7.0f, {1, 1, 1, 0.5f});
+  }
+};
+
+class SteadyFrame : public GpuTest {};
+
+TEST_F(SteadyFrame, DrawingCamerasTargetsSpritesAndOverlaysAllocatesNothing) {
+  auto* target = world->MakeAsset<RenderTarget>();
+  target->Resize(32, 32);
+  Camera* paint = MakeCamera("Paint", target);
+  paint->clearMode = ClearMode::DepthOnly;
+  MakeCamera("Cam");
+  Material* painted = MakeMaterial({1, 1, 1, 1});
+  painted->SetTexture("_TransTex", target);
+  for (int i = 0; i < 20; ++i) MakeCube({i * 0.3f - 3, 0, 8}, i % 2 ? painted : MakeMaterial({1, 0, 0, 0.5f}));
+  SceneObject* o = Object("Brush", {0, 0, 5});
+  world->AddComponent<SpriteRenderer>(*o);
+  Activate(o);
+  Labels labels;
+  world->GetOrAddSystem<RenderSystem>().AddOverlay(&labels);
+  for (int i = 0; i < 5; ++i) world->Tick(1.0f / 30);  // uploads, first batches, font
+  const long before = g_allocations.load();
+  for (int i = 0; i < 30; ++i) {
+    o->Node().SetPosition({i * 0.1f, 0, 5});
+    world->Tick(1.0f / 30);
+  }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+}  // namespace
