@@ -32,7 +32,7 @@ inline const char* kStationLevel = R"({
   "assets": {
     "textures": {"black": {"width": 4, "height": 4, "pattern": "solid", "color": [0, 0, 0, 1]},
                  "white": {"width": 4, "height": 4, "pattern": "solid", "color": [1, 1, 1, 1]}},
-    "renderTargets": {"paint": {"width": 16, "height": 16}},
+    "renderTargets": {"paint": {"width": 32, "height": 32}},
     "meshes": {"iron": {"primitive": "cube", "size": [1, 0.3, 2]},
                "cloth": {"primitive": "plane", "size": [2, 2]},
                "quad": {"primitive": "quad", "size": [2, 2]},
