@@ -160,7 +160,8 @@ TEST_F(IroningControllerTest, SelectionSeedsOverTwoFramesFromBlackTexThenFromThe
   Tick(5);
   EXPECT_EQ(iron->selCloth, a);
 
-  // Stopping lets the garment go with a square read-back of its own.
+  // Stopping lets the garment go with a read-back of its own, a square of the target's height.
+  paint->Resize(64, 32);
   iron->moveStarted = false;
   Tick();
   EXPECT_EQ(iron->selCloth, nullptr);

@@ -4,31 +4,20 @@
 #include <string>
 
 #include "game/ironing/ironing_dump.h"
-#include "platform/render/gpu_device.h"
-#include "platform/render/headless_gl_context.h"
+#include "headless_gpu.h"
 #include "station_fixture.h"
 
 namespace {
-
-// One headless GL context for the whole program, made on first use; null without EGL.
-HeadlessGlContext* SharedContext() {
-  static std::string error;
-  static std::unique_ptr<HeadlessGlContext> ctx = HeadlessGlContext::Create(error);
-  return ctx.get();
-}
 
 // The station drawn by a GPU device: the paint camera renders into its target every frame.
 struct IroningPaintTest : StationFixture {
   std::unique_ptr<GpuDevice> gpu;
 
   void SetUp() override {
-    if (!SharedContext()) GTEST_SKIP() << "no headless GL context on this machine";
-    SharedContext()->MakeCurrent();
-    std::string error;
-    gpu = GpuDevice::Create(error);
-    ASSERT_TRUE(gpu) << error;
+    std::string why;
+    gpu = MakeHeadlessGpu(why);
+    if (!gpu) GTEST_SKIP() << why;
     engine.gpu = gpu.get();
-    gpu->SetScreen(32, 32, true);
     StationFixture::SetUp();
     // A red background shows wherever the seeding did not draw the garment's texture.
     iron->paintCam->background = Rgba{1, 0, 0, 1};

@@ -6,6 +6,7 @@
 
 #include "game/flow/game_dump.h"
 #include "game/game_types.h"
+#include "game/ironing/ironing_dump.h"
 #include "game/ironing/interaction_area.h"
 #include "game/ironing/ironing_controller.h"
 #include "game/ironing/ironing_dress.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
 #include "platform/scene/world.h"
+#include "headless_gpu.h"
 
 namespace {
 
@@ -33,10 +35,13 @@ std::string LevelWithStation() {
 }
 
 // Played without input, the runner reaches the station, rides the iron straight over its
-// garments and runs on past the exit.
+// garments and runs on past the exit. With a GPU the strokes show in every garment.
 TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
   RegisterGameTypes();
+  std::string why;
+  std::unique_ptr<GpuDevice> gpu = MakeHeadlessGpu(why);
   Engine engine;
+  engine.gpu = gpu.get();
   World world(engine);
   LevelLoader loader;
   ASSERT_TRUE(loader.LoadText(world, LevelWithStation(), "level.json",
@@ -66,8 +71,10 @@ TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
     ASSERT_NE(dress->transTex, nullptr);
     EXPECT_EQ(dress->transTex, &dress->ReadBackTexture());
     EXPECT_EQ(dress->dressMat->GetTexture("_TransTex"), dress->transTex);
+    if (gpu) EXPECT_TRUE(HasPressedPixels(*dress->transTex));
   }
-  EXPECT_TRUE(DumpGame(world).contains("garmentsIroned"));
+  if (gpu) EXPECT_EQ(DumpGame(world)["garmentsIroned"], 3);
+  else EXPECT_EQ(DumpGame(world)["garmentsIroned"], 0) << "without a GPU nothing is drawn";
 }
 
 }  // namespace
