@@ -71,10 +71,12 @@ TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
     ASSERT_NE(dress->transTex, nullptr);
     EXPECT_EQ(dress->transTex, &dress->ReadBackTexture());
     EXPECT_EQ(dress->dressMat->GetTexture("_TransTex"), dress->transTex);
-    if (gpu) EXPECT_TRUE(HasPressedPixels(*dress->transTex));
+    if (gpu) {
+      EXPECT_TRUE(HasPressedPixels(*dress->transTex));
+    }
   }
-  if (gpu) EXPECT_EQ(DumpGame(world)["garmentsIroned"], 3);
-  else EXPECT_EQ(DumpGame(world)["garmentsIroned"], 0) << "without a GPU nothing is drawn";
+  // Without a GPU nothing is drawn, so nothing is pressed.
+  EXPECT_EQ(DumpGame(world)["garmentsIroned"], gpu ? 3 : 0);
 }
 
 }  // namespace
