@@ -18,6 +18,7 @@ const char* const kTypeNames[] = {"TShirt", "Trouser", "Skirt", "Shoes", "Socks"
 void RunnerDelegate::OnLevelLoaded(World& world) {
   ++loads_;
   autopilot_.Reset();
+  // After a reload the figures describe the new run; the summary says that a reload happened.
   stats_.Reset();
   resultFrames_ = 0;
   std::printf("loaded %s (%zu objects)\n", options_.level.c_str(), world.Objects().size());
@@ -43,7 +44,10 @@ void RunnerDelegate::Progress(World& world) {
               stats_.outfitsGathered, phase);
 }
 
-bool RunnerDelegate::Finished(World&) { return resultFrames_ >= kPanelFrames; }
+bool RunnerDelegate::Finished(World& world) {
+  if (reloadAtEnd_) return loads_ >= 2 && world.Time().frameCount >= kPanelFrames;
+  return resultFrames_ >= kPanelFrames;
+}
 
 nlohmann::json RunnerDelegate::GameDump(World& world) { return DumpGame(world); }
 
@@ -51,6 +55,7 @@ int RunnerDelegate::Summary(World& world) {
   std::string result = stats_.Result(world);
   if (result.empty()) result = "timeout";
   std::printf("result: %s\n", result.c_str());
+  if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
   std::printf("game time: %.2f\n", world.Time().timeSinceLevelLoad);
   std::printf("frames: %d\n", world.Time().frameCount);
   std::printf("closets filled: %d\n", stats_.closetsFilled());

@@ -8,7 +8,7 @@
 class RunnerDelegate : public AppDelegate {
  public:
   RunnerDelegate(const AppOptions& options, bool autopilot, bool reloadAtEnd)
-      : options_(options), autopilotOn_(autopilot), autopilot_(reloadAtEnd) {}
+      : options_(options), autopilotOn_(autopilot), reloadAtEnd_(reloadAtEnd), autopilot_(reloadAtEnd) {}
   void OnLevelLoaded(World& world) override;
   void BeforeFrame(World& world, InputState& state) override;
   void AfterFrame(World& world) override;
@@ -16,11 +16,15 @@ class RunnerDelegate : public AppDelegate {
   nlohmann::json GameDump(World& world) override;
   int Summary(World& world) override;
 
+  const RunStats& Stats() const { return stats_; }
+  int Loads() const { return loads_; }
+
  private:
   void Progress(World& world);
 
   const AppOptions& options_;
   bool autopilotOn_;
+  bool reloadAtEnd_;  // the run ends once the success panel's button has loaded the level again
   Autopilot autopilot_;
   RunStats stats_;
   int loads_ = 0;

@@ -7,10 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
-#if __has_include("game/closets/closet.h")
 #include "game/closets/closet.h"
-#define SUITCASE_HAS_CLOSET 1
-#endif
 
 void Suitcase::Reflect(Reflector& r) {
   r("shoes", shoes);
@@ -53,7 +50,6 @@ void Suitcase::OnStart() {
 }
 
 void Suitcase::OnTriggerEnter(Collider& other) {
-#ifdef SUITCASE_HAS_CLOSET
   Closet* closet = other.Object().GetComponent<Closet>();
   if (!closet) return;
   StartTask(ExtensionMethod::BlewUpScale(&Node(), orgScale_, 0.2f, 2));
@@ -64,7 +60,4 @@ void Suitcase::OnTriggerEnter(Collider& other) {
       if (dress) inventory->collectedOutfits.push_back(&dress->outfitData);
   // Its garments go inactive with it, still on their hangers, until a rack takes them.
   closet->Object().SetActive(false);
-#else
-  (void)other;
-#endif
 }

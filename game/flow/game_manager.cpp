@@ -9,10 +9,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "game/closets/dress.h"
-#if __has_include("platform/app/publisher_sdk.h")
 #include "platform/app/publisher_sdk.h"
-#define GAME_MANAGER_HAS_SDK 1
-#endif
 
 GameManager* GameManager::instance = nullptr;
 
@@ -50,9 +47,7 @@ void GameManager::CheckLevel(LevelCheck& check) const {
 
 void GameManager::OnCreate() {
   instance = this;
-#ifdef GAME_MANAGER_HAS_SDK
   PublisherSdk::Start();
-#endif
   GetWorld().GetEngine().targetFrameRate = 30;
 }
 

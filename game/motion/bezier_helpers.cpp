@@ -1,13 +1,16 @@
 #include "game/motion/bezier_helpers.h"
 
 #include <cmath>
-#include <string>
+#include <cstdio>
 
 #include "platform/core/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace {
+// Half the float spacing just below 1 (2^-25): a larger step always moves a sum below 1 on.
+constexpr float kMinIncrement = 1.0f / 33554432.0f;
+
 struct Segment {
   Vec3 p0, p1, p2, p3;
 };
@@ -87,23 +90,20 @@ std::vector<Vec3> ExtensionMethod::GetPointsFromCurve(std::span<SceneNode* const
                                                       float increment) {
   std::vector<Vec3> points;
   if (curvePath.empty()) return points;
-  if (!(increment > 0)) {
-    logging::Warn("GetPointsFromCurve: increment must be greater than 0, got " +
-                  std::to_string(increment));
+  // Refused: an increment of 0 or less never reaches 1, and neither does one of half the float
+  // spacing below 1 or less, where the sum stalls.
+  if (!(increment > kMinIncrement)) {
+    char message[96];
+    std::snprintf(message, sizeof message, "GetPointsFromCurve: increment must be greater than 0, got %g%s",
+                  static_cast<double>(increment), increment > 0 ? " (too small to reach 1)" : "");
+    logging::Warn(message);
     return points;
   }
   points.push_back(PositionOf(curvePath[0]));
   for (size_t i = 0; i + 1 < curvePath.size(); ++i) {
     float lerp = 0;
     while (lerp < 1) {
-      const float next = math::Clamp01(lerp + increment);
-      // An increment below the float spacing stops the sum short of 1 for ever.
-      if (next <= lerp) {
-        logging::Warn("GetPointsFromCurve: increment " + std::to_string(increment) +
-                      " is too small to reach the end of a segment");
-        return {};
-      }
-      lerp = next;
+      lerp = math::Clamp01(lerp + increment);
       points.push_back(GetPoint(curvePath[i], curvePath[i + 1], lerp));
     }
   }

@@ -29,7 +29,8 @@ Quat GetOrientation(const SceneNode* t1, const SceneNode* t2, float t, Vec3 upAx
 // Clamps a euler angle in degrees (0 .. 360 or negative) into from .. to around 0.
 float ClampAngle(float angle, float from, float to);
 // The chain's first node, then every segment's points at increment, 2 x increment, ... up
-// to its end node. Refuses (logs and returns an empty list) an increment too small to reach 1.
+// to its end node. Refuses (logs and returns an empty list) an increment of 0 or less, or one
+// too small to ever reach 1.
 std::vector<Vec3> GetPointsFromCurve(std::span<SceneNode* const> curvePath, float increment);
 // Moves obj along the segment in about 1 / speed seconds, then snaps it onto pt2.
 FrameTask MoveObjectOnCurveWithoutRotation(SceneNode* obj, SceneNode* pt1, SceneNode* pt2,

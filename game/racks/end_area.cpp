@@ -5,10 +5,7 @@
 #include "game/racks/racks_manager.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/world.h"
-#if __has_include("game/track/spawn_controller.h")
 #include "game/track/spawn_controller.h"
-#define END_AREA_HAS_SPAWNER 1
-#endif
 
 EndArea* EndArea::instance = nullptr;
 
@@ -17,9 +14,7 @@ EndArea::~EndArea() {
 }
 
 void EndArea::Reflect(Reflector& r) {
-#ifdef END_AREA_HAS_SPAWNER
   r("platformSpawner", platformSpawner);
-#endif
   r("platformOffsetZ", platformOffsetZ);
   r("confettiFX", confettiFX);
   r("playerOffset", playerOffset);
@@ -39,9 +34,7 @@ void EndArea::OnStart() {
 }
 
 float EndArea::SpawnerZ() const {
-#ifdef END_AREA_HAS_SPAWNER
   if (platformSpawner) return platformSpawner->nextPos.z;
-#endif
   // Without a spawner the end zone's own place is the base: it then stays where it stands.
   return Node().Position().z - platformOffsetZ;
 }

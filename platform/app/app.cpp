@@ -8,6 +8,8 @@
 #include "platform/app/headless_backend.h"
 #include "platform/app/null_backend.h"
 #include "platform/app/sdl_window_backend.h"
+#include "platform/input/input_recorder.h"
+#include "platform/input/scripted_input.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
 #include "platform/render/gpu_device.h"
@@ -84,6 +86,9 @@ bool App::LoadScene(int index) {
 
 bool App::RunFrame(float dt, InputState& state) {
   delegate_.BeforeFrame(*world_, state);
+  // A replay stands in for the devices and the autopilot alike.
+  if (replay_) state = replay_->Step();
+  if (recorder_) recorder_->Record(state);
   engine_.input.BeginFrame(state, dt);
   world_->Tick(dt);
   delegate_.AfterFrame(*world_);
@@ -128,6 +133,15 @@ int App::Run() {
       return 1;
     }
   }
+  if (!options_.replay.empty()) {
+    replay_ = std::make_unique<ScriptedInput>();
+    std::string error;
+    if (!replay_->Load(options_.replay, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
   OpenBackend();
   if (!LoadScene(0)) return 1;
   InputState state;
@@ -159,5 +173,12 @@ int App::Run() {
   }
   const int code = delegate_.Summary(*world_);
   if (!WriteDump()) return 1;
+  if (recorder_) {
+    std::string error;
+    if (!recorder_->Save(options_.recordInput, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
   return code;
 }

@@ -11,6 +11,8 @@
 class AppBackend;
 class GpuDevice;
 class Texture;
+class InputRecorder;
+class ScriptedInput;
 class World;
 
 struct AppOptions {
@@ -82,4 +84,6 @@ class App {
   std::unique_ptr<AppBackend> backend_;
   std::unique_ptr<GpuDevice> gpu_;
   std::unique_ptr<Texture> framePixels_;  // reused for every written frame
+  std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
+  std::unique_ptr<InputRecorder> recorder_;  // --record-input
 };

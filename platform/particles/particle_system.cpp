@@ -6,10 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/scene/world.h"
-#if __has_include("platform/render/render_context.h")
 #include "platform/render/render_context.h"
-#define PARTICLES_DRAW 1
-#endif
 
 ParticleSystem::ParticleSystem(World& world) : world_(&world) {
   // The render system is never asked to draw after the world's systems are gone.
@@ -32,7 +29,6 @@ void ParticleSystem::Remove(ParticleEmitter* e) {
 }
 
 void ParticleSystem::AfterCamera(RenderContext& ctx, const Camera& camera) {
-#ifdef PARTICLES_DRAW
   for (const ParticleEmitter* e : emitters_) {
     const int layer = e->Object().layer;
     if (layer < 0 || layer > 31 || !((camera.cullingMask >> layer) & 1u)) continue;
@@ -46,8 +42,4 @@ void ParticleSystem::AfterCamera(RenderContext& ctx, const Camera& camera) {
       ctx.DrawBillboard(p.position, Vec2(p.size, p.size), 0, c, texture);
     }
   }
-#else
-  (void)ctx;
-  (void)camera;
-#endif
 }

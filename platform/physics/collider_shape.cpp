@@ -19,14 +19,6 @@ void TriangleBounds(Vec3 a, Vec3 b, Vec3 c, Vec3& lo, Vec3& hi) {
   hi = glm::max(a, glm::max(b, c));
 }
 
-void ConvexBounds(const Convex& c, Vec3& lo, Vec3& hi) {
-  lo = hi = c.points[0];
-  for (int i = 1; i < c.pointCount; ++i) {
-    lo = glm::min(lo, c.points[i]);
-    hi = glm::max(hi, c.points[i]);
-  }
-}
-
 // Unit axes from the matrix columns; skew from rotated non-uniform parents is dropped.
 void Axes(const Mat4& m, const Collider& c, Vec3 axis[3], Vec3& scale) {
   const Vec3 col[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
@@ -57,17 +49,48 @@ void ColliderShape::Bind(const Collider& c) {
   else kind_ = Kind::None;
   mesh_ = nullptr;
   meshVersion_ = 0;
+  placed_ = false;
+}
+
+bool ColliderShape::SameAsPlaced(const Mat4& m, const Collider& c) const {
+  if (!placed_ || m != placedMatrix_) return false;
+  if (kind_ == Kind::Box) {
+    const auto& b = static_cast<const BoxCollider&>(c);
+    return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
+  }
+  if (kind_ == Kind::Sphere) {
+    const auto& s = static_cast<const SphereCollider&>(c);
+    return Vec4(s.center, s.radius) == placedFields_;
+  }
+  return false;
+}
+
+bool ColliderShape::SameRootPlacement(const Collider& c) const {
+  const SceneNode& n = c.Node();
+  return placed_ && placedAsRoot_ && !n.Parent() && n.LocalPosition() == rootPosition_ && n.LocalRotation() == rootRotation_ &&
+         n.LocalScale() == rootScale_ && SameAsPlaced(placedMatrix_, c);
 }
 
 void ColliderShape::Place(const Collider& c) {
-  const Mat4 m = c.Node().LocalToWorld();
-  anchor_ = Vec3(m[3]);
+  if ((kind_ == Kind::Box || kind_ == Kind::Sphere) && SameRootPlacement(c)) return;
+  const SceneNode& node = c.Node();
+  rootPosition_ = node.LocalPosition();
+  rootRotation_ = node.LocalRotation();
+  rootScale_ = node.LocalScale();
+  placedAsRoot_ = node.Parent() == nullptr;
+  const Mat4 m = node.LocalToWorld();
   switch (kind_) {
     case Kind::None:
+      anchor_ = Vec3(m[3]);
       lo_ = hi_ = anchor_;
       return;
     case Kind::Box: {
       const auto& b = static_cast<const BoxCollider&>(c);
+      if (SameAsPlaced(m, c)) return;
+      placed_ = true;
+      placedMatrix_ = m;
+      placedFields_ = Vec4(b.center, 0);
+      placedSize_ = b.size;
       Vec3 scale;
       Axes(m, c, box_.axis, scale);
       box_.center = Vec3(m * Vec4(b.center, 1));
@@ -81,6 +104,10 @@ void ColliderShape::Place(const Collider& c) {
     }
     case Kind::Sphere: {
       const auto& s = static_cast<const SphereCollider&>(c);
+      if (SameAsPlaced(m, c)) return;
+      placed_ = true;
+      placedMatrix_ = m;
+      placedFields_ = Vec4(s.center, s.radius);
       const float scale = glm::max(glm::length(Vec3(m[0])), glm::max(glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))));
       center_ = Vec3(m * Vec4(s.center, 1));
       radius_ = std::fabs(s.radius) * scale;
@@ -91,6 +118,7 @@ void ColliderShape::Place(const Collider& c) {
     }
     case Kind::Mesh: {
       const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh;
+      anchor_ = Vec3(m[3]);
       if (!mesh || mesh->positions.empty()) {
         mesh_ = nullptr;
         verts_.clear();
@@ -134,18 +162,18 @@ bool ColliderShape::Overlaps(const ColliderShape& other, Vec3 motion) const {
   Vec3 lo, hi;
   if (kind_ == Kind::Box) {
     const Convex c = SweptTo(ConvexOf(box_), motion);
-    ConvexBounds(c, lo, hi);
+    collision::BoundsOf(c, lo, hi);
     return other.ConvexAgainst(c, lo, hi);
   }
   // A mesh: each of its triangles against the other shape.
   const Vec3 otherLo = glm::min(other.lo_, other.lo_ + motion), otherHi = glm::max(other.hi_, other.hi_ + motion);
   for (int i = 0, n = TriangleCount(); i < n; ++i) {
-    Vec3 a, b, c;
+    Vec3 a{0}, b{0}, c{0};
     if (!Triangle(i, a, b, c)) continue;
     TriangleBounds(a, b, c, lo, hi);
     if (!BoxesOverlap(lo, hi, otherLo, otherHi)) continue;
     const Convex t = SweptTo(ConvexOf(a, b, c), motion);
-    ConvexBounds(t, lo, hi);
+    collision::BoundsOf(t, lo, hi);
     if (other.ConvexAgainst(t, lo, hi)) return true;
   }
   return false;
@@ -159,7 +187,7 @@ bool ColliderShape::Overlaps(const Obb& box) const {
   }
   const Convex c = ConvexOf(box);
   Vec3 lo, hi;
-  ConvexBounds(c, lo, hi);
+  collision::BoundsOf(c, lo, hi);
   return ConvexAgainst(c, lo, hi);
 }
 
@@ -181,7 +209,7 @@ bool ColliderShape::SphereAgainst(const ColliderShape& other, Vec3 motion) const
     case Kind::Mesh: {
       const Vec3 lo = glm::min(from, center_) - radius_, hi = glm::max(from, center_) + radius_;
       for (int i = 0, n = other.TriangleCount(); i < n; ++i) {
-        Vec3 a, b, c, tlo, thi;
+        Vec3 a{0}, b{0}, c{0}, tlo, thi;
         if (!other.Triangle(i, a, b, c)) continue;
         TriangleBounds(a, b, c, tlo, thi);
         if (!BoxesOverlap(lo, hi, tlo, thi)) continue;
@@ -198,7 +226,7 @@ bool ColliderShape::ConvexAgainst(const Convex& c, Vec3 lo, Vec3 hi) const {
   if (kind_ == Kind::Box) return Overlap(c, ConvexOf(box_));
   if (kind_ != Kind::Mesh) return false;
   for (int i = 0, n = TriangleCount(); i < n; ++i) {
-    Vec3 a, b, d, tlo, thi;
+    Vec3 a{0}, b{0}, d{0}, tlo, thi;
     if (!Triangle(i, a, b, d)) continue;
     TriangleBounds(a, b, d, tlo, thi);
     if (BoxesOverlap(lo, hi, tlo, thi) && Overlap(c, ConvexOf(a, b, d))) return true;
@@ -225,12 +253,12 @@ bool ColliderShape::Raycast(Vec3 o, Vec3 d, float maxT, RaycastHit& hit) const {
       int best = -1;
       float bestT = maxT, bu = 0, bv = 0, u, v;
       for (int i = 0, n = TriangleCount(); i < n; ++i) {
-        Vec3 a, b, c;
+        Vec3 a{0}, b{0}, c{0};
         if (Triangle(i, a, b, c) && RayTriangle(o, d, bestT, a, b, c, t, u, v) && (best < 0 || t < bestT))
           best = i, bestT = t, bu = u, bv = v;
       }
       if (best < 0) return false;
-      Vec3 a, b, c;
+      Vec3 a{0}, b{0}, c{0};
       Triangle(best, a, b, c);
       t = bestT;
       hit.point = o + d * t;
@@ -267,12 +295,12 @@ bool ColliderShape::SphereCast(Vec3 o, float radius, Vec3 d, float maxT, Raycast
       int best = -1;
       float bestT = maxT, s;
       for (int i = 0, n = TriangleCount(); i < n; ++i) {
-        Vec3 a, b, c;
+        Vec3 a{0}, b{0}, c{0};
         if (Triangle(i, a, b, c) && SphereCastTriangle(o, radius, d, bestT, a, b, c, s) && (best < 0 || s < bestT))
           best = i, bestT = s;
       }
       if (best < 0) return false;
-      Vec3 a, b, c;
+      Vec3 a{0}, b{0}, c{0};
       Triangle(best, a, b, c);
       t = bestT;
       surface = ClosestPointOnTriangle(o + d * t, a, b, c);

@@ -41,6 +41,18 @@ class ColliderShape {
   // False for a triangle whose indices lie outside the vertices.
   bool Triangle(int i, Vec3& a, Vec3& b, Vec3& c) const;
 
+  // What the last placement was made from: an unchanged collider skips the work.
+  bool SameAsPlaced(const Mat4& m, const Collider& c) const;
+  // A root node's own placement, which tells without a matrix that it did not move.
+  bool SameRootPlacement(const Collider& c) const;
+  Vec3 rootPosition_{0, 0, 0}, rootScale_{0, 0, 0};
+  Quat rootRotation_{0, 0, 0, 0};
+  bool placedAsRoot_ = false;
+  Mat4 placedMatrix_{0.0f};
+  Vec4 placedFields_{0, 0, 0, 0};
+  Vec3 placedSize_{0, 0, 0};
+  bool placed_ = false;
+
   Kind kind_ = Kind::None;
   Vec3 lo_{0, 0, 0}, hi_{0, 0, 0};
   Vec3 anchor_{0, 0, 0};

@@ -8,12 +8,23 @@ namespace {
 float LengthSq(Vec3 v) { return glm::dot(v, v); }
 
 void Project(const Convex& c, Vec3 axis, float& lo, float& hi) {
-  lo = hi = glm::dot(c.points[0], axis);
-  for (int i = 1; i < c.pointCount; ++i) {
-    const float s = glm::dot(c.points[i], axis);
-    lo = s < lo ? s : lo;
-    hi = s > hi ? s : hi;
+  if (c.isBox) {
+    const float mid = glm::dot(c.box.center, axis);
+    float r = 0;
+    for (int k = 0; k < 3; ++k) r += c.box.half[k] * std::fabs(glm::dot(c.box.axis[k], axis));
+    lo = mid - r;
+    hi = mid + r;
+  } else {
+    lo = hi = glm::dot(c.points[0], axis);
+    for (int i = 1; i < 3; ++i) {
+      const float s = glm::dot(c.points[i], axis);
+      lo = s < lo ? s : lo;
+      hi = s > hi ? s : hi;
+    }
   }
+  const float back = -glm::dot(c.motion, axis);  // where the sweep started
+  lo = back < 0 ? lo + back : lo;
+  hi = back > 0 ? hi + back : hi;
 }
 
 bool Separates(const Convex& a, const Convex& b, Vec3 axis) {
@@ -48,11 +59,8 @@ bool RayCylinder(Vec3 o, Vec3 d, float maxT, Vec3 from, Vec3 to, float radius, f
 
 Convex ConvexOf(const Obb& box) {
   Convex c;
-  for (int i = 0; i < 8; ++i) {
-    Vec3 p = box.center;
-    for (int k = 0; k < 3; ++k) p += box.axis[k] * (((i >> k) & 1) ? box.half[k] : -box.half[k]);
-    c.points[c.pointCount++] = p;
-  }
+  c.isBox = true;
+  c.box = box;
   for (int k = 0; k < 3; ++k) {
     c.normals[c.normalCount++] = box.axis[k];
     c.edges[c.edgeCount++] = box.axis[k];
@@ -65,7 +73,6 @@ Convex ConvexOf(Vec3 a, Vec3 b, Vec3 c) {
   t.points[0] = a;
   t.points[1] = b;
   t.points[2] = c;
-  t.pointCount = 3;
   const Vec3 e[3] = {b - a, c - b, a - c};
   const Vec3 n = glm::cross(e[0], -e[2]);
   t.normals[t.normalCount++] = n;
@@ -81,10 +88,24 @@ Convex ConvexOf(Vec3 a, Vec3 b, Vec3 c) {
 Convex SweptTo(const Convex& shape, Vec3 motion) {
   if (LengthSq(motion) < 1e-12f) return shape;
   Convex s = shape;
-  for (int i = 0; i < shape.pointCount; ++i) s.points[s.pointCount++] = shape.points[i] - motion;
+  s.motion = motion;
   for (int i = 0; i < shape.edgeCount; ++i) s.normals[s.normalCount++] = glm::cross(motion, shape.edges[i]);
   s.edges[s.edgeCount++] = glm::normalize(motion);
   return s;
+}
+
+void BoundsOf(const Convex& c, Vec3& lo, Vec3& hi) {
+  if (c.isBox) {
+    Vec3 e{0, 0, 0};
+    for (int k = 0; k < 3; ++k) e += glm::abs(c.box.axis[k]) * c.box.half[k];
+    lo = c.box.center - e;
+    hi = c.box.center + e;
+  } else {
+    lo = glm::min(c.points[0], glm::min(c.points[1], c.points[2]));
+    hi = glm::max(c.points[0], glm::max(c.points[1], c.points[2]));
+  }
+  lo = glm::min(lo, lo - c.motion);
+  hi = glm::max(hi, hi - c.motion);
 }
 
 bool Overlap(const Convex& a, const Convex& b) {

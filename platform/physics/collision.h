@@ -13,13 +13,16 @@ struct Obb {
   Vec3 half{0, 0, 0};
 };
 
-// A convex polytope for the separating-axis test: corners, face normals, edge directions.
-// Sized for a box or a triangle swept along one motion.
+// A convex shape for the separating-axis test: a box or a triangle, optionally swept along a
+// motion (it then covers every place from where it was, at -motion, to where it is), with the
+// face normals and edge directions that give its candidate axes.
 struct Convex {
-  Vec3 points[16];
+  bool isBox = false;
+  Obb box;
+  Vec3 points[3];  // a triangle's corners
+  Vec3 motion{0, 0, 0};
   Vec3 normals[8];
   Vec3 edges[4];
-  int pointCount = 0;
   int normalCount = 0;
   int edgeCount = 0;
 };
@@ -28,6 +31,8 @@ Convex ConvexOf(const Obb& box);
 Convex ConvexOf(Vec3 a, Vec3 b, Vec3 c);
 // The volume a shape passes through on its way to where it is now, having moved by motion.
 Convex SweptTo(const Convex& shape, Vec3 motion);
+// The world box around the shape's whole volume.
+void BoundsOf(const Convex& c, Vec3& lo, Vec3& hi);
 bool Overlap(const Convex& a, const Convex& b);
 
 Vec3 ClosestPoint(const Obb& box, Vec3 p);

@@ -81,6 +81,7 @@ struct PhysicsWorld::Impl {
     }
     // Insertion sort: the order changes little from one frame to the next.
     for (size_t i = 1; i < entries.size(); ++i) {
+      if (entries[i - 1].lo.z <= entries[i].lo.z) continue;
       const Entry e = entries[i];
       size_t j = i;
       for (; j > 0 && entries[j - 1].lo.z > e.lo.z; --j) entries[j] = entries[j - 1];

@@ -1,6 +1,5 @@
 #include "platform/ui/ui_renderer.h"
 
-#if __has_include("platform/render/render_context.h")
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -130,10 +129,3 @@ void UiRenderer::DrawLabel(RenderContext& ctx, const Text& text, Vec2 min, Vec2 
     start = end + 1;
   }
 }
-#else
-// Before the render context exists nothing is drawn; the logic of the UI does not need it.
-struct OverlayVertex {};
-UiRenderer::UiRenderer(UiSystem& ui) : ui_(ui) {}
-UiRenderer::~UiRenderer() = default;
-void UiRenderer::AfterCameras(RenderContext&) {}
-#endif

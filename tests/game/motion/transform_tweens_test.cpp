@@ -51,6 +51,7 @@ struct TransformTweenTest : ::testing::Test {
 const EasingCurve kLinear = EasingCurve::Linear(0, 1);
 
 TEST_F(TransformTweenTest, EachTweenLastsItsStatedTime) {
+  auto* rect = world.AddComponent<RectTransform>(*target);
   struct Case {
     const char* name;
     std::function<FrameTask()> make;
@@ -64,6 +65,7 @@ TEST_F(TransformTweenTest, EachTweenLastsItsStatedTime) {
        },
        0.5f},
       {"Squeeze", [&] { return ExtensionMethod::Squeeze(node, Vec3(1), Vec3(1, 0, 0), 1, 2, 3); }, 1.5f},
+      {"MoveAnchorPos", [&] { return ExtensionMethod::MoveAnchorPos(rect, Vec3(5), 2, true, &kLinear); }, 0.5f},
       {"PopObj", [&] { return ExtensionMethod::PopObj(node, &kLinear, 2, 0.5f, 0.5f, true); }, 1.5f},
       {"ButtonPressed", [&] { return ExtensionMethod::ButtonPressed(node, 1, 2); }, 0.5f},
       {"ButtonPressedWithDirection",
@@ -131,6 +133,20 @@ TEST_F(TransformTweenTest, SqueezeSwellsAlongItsDirectionAroundTheUniformBase) {
   EXPECT_EQ(node->LocalScale(), Vec3(3));
   world.Tick(kDt);
   EXPECT_FALSE(owner->IsTaskRunning(h));
+}
+
+TEST_F(TransformTweenTest, MoveAnchorPosActivatesMovesInTheCanvasPlaneAndSetsTheFlag) {
+  auto* rect = world.AddComponent<RectTransform>(*target);
+  rect->anchoredPosition = Vec2(10, 20);
+  target->SetActive(false);
+  world.Tick(0.25f);
+  TaskHandle h = owner->StartTask(ExtensionMethod::MoveAnchorPos(rect, Vec3(30, 40, 99), 2, false, &kLinear));
+  EXPECT_TRUE(target->ActiveSelf());
+  EXPECT_NEAR(rect->anchoredPosition.x, 20, 1e-4f);
+  EXPECT_NEAR(rect->anchoredPosition.y, 30, 1e-4f);
+  ASSERT_GT(FramesToEnd(h), 0);
+  EXPECT_EQ(rect->anchoredPosition, Vec2(30, 40));
+  EXPECT_FALSE(target->ActiveSelf());
 }
 
 TEST_F(TransformTweenTest, PopObjWaitsGrowsAlongItsCurveAndRestoresTheScaleOnlyWhenHidden) {

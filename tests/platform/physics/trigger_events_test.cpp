@@ -225,6 +225,10 @@ TEST(TriggerEvents, FollowsTheParentsPose) {
   EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
   EXPECT_NEAR(p->WorldBounds().center.z, -5, 1e-5);
   EXPECT_NEAR(p->WorldBounds().extents.x, 1, 1e-5);
+  p->Node().SetParent(nullptr, false);  // a root again, with the same local placement
+  t.Tick();
+  EXPECT_NEAR(p->WorldBounds().center.x, 1, 1e-5);
+  EXPECT_NEAR(p->WorldBounds().extents.x, 0.2f, 1e-5);
 }
 
 // Projectiles step 3 units per frame (90 units per second at 30 frames) through a volume

@@ -1,5 +1,4 @@
 // Draws through a recording context: what the UI hands the renderer, in pixels.
-#if __has_include("platform/render/render_context.h")
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,4 +139,3 @@ TEST_F(DrawTest, TextIsAlignedInItsRectAndCentredVertically) {
 }
 
 }  // namespace
-#endif

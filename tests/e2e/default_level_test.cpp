@@ -1,0 +1,137 @@
+// Whole runs of the default level through the real main loop, as the runner executable plays
+// them: the autopilot to the success panel, a replay, a death, the reload button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/game_types.h"
+#include "game/player/player_movement.h"
+#include "game/racks/end_area.h"
+#include "game/racks/outfit_ledger.h"
+#include "game/racks/outfit_manager.h"
+#include "game/racks/racks_manager.h"
+#include "platform/particles/particle_emitter.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_group.h"
+#include "runner_delegate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+AppOptions Options(const char* backend) {
+  RegisterGameTypes();
+  AppOptions o;
+  o.level = std::string(SOURCE_DIR) + "/levels/default/level.json";
+  o.headless = true;
+  o.backend = backend;
+  o.maxSeconds = 240;
+  return o;
+}
+
+template <class T>
+bool Mine(const T* p, const World& w) {
+  return p && &p->GetWorld() == &w;
+}
+
+// The runner's delegate, with the checks of every frame on top.
+class Watcher : public RunnerDelegate {
+ public:
+  using RunnerDelegate::RunnerDelegate;
+  void AfterFrame(World& world) override {
+    RunnerDelegate::AfterFrame(world);
+    if (Mine(OutfitManager::instance, world) && Mine(RacksManager::instance, world)) {
+      const std::string fault = ValidateOutfitLedger(*OutfitManager::instance, RacksManager::instance->rackHandlers);
+      if (!fault.empty() && ledgerFault.empty()) ledgerFault = fault;
+    }
+    if (Mine(EndArea::instance, world) && EndArea::instance->confettiFX &&
+        EndArea::instance->confettiFX->IsPlaying())
+      confetti = true;
+  }
+  std::string ledgerFault;
+  bool confetti = false;
+};
+
+TEST(DefaultLevel, AutopilotReachesTheSuccessPanelHavingUsedEveryPart) {
+  const AppOptions options = Options("auto");
+  Watcher run(options, true, false);
+  App app(options, run);
+  ASSERT_EQ(app.Run(), 0) << "the autopilot did not reach the success panel";
+  const RunStats& s = run.Stats();
+  EXPECT_GE(s.closetsFilled(), 1);
+  EXPECT_GE(s.gatesPassed(), 1);
+  int typesHung = 0;
+  for (int n : s.hungByType) typesHung += n > 0 ? 1 : 0;
+  EXPECT_GE(typesHung, 3);
+  EXPECT_GT(s.outfitsHung, 0);
+  EXPECT_TRUE(run.confetti);
+  EXPECT_EQ(run.ledgerFault, "") << "an outfit was lost or counted twice";
+}
+
+TEST(DefaultLevel, ReplayingARecordedRunGivesItsDigest) {
+  const fs::path file = fs::temp_directory_path() / "e2e_replay_input.txt";
+  AppOptions record = Options("none");
+  record.frames = 900;  // thirty seconds of the run
+  record.recordInput = file.string();
+  RunnerDelegate first(record, true, false);
+  {
+    App app(record, first);
+    app.Run();
+  }
+  AppOptions replay = Options("none");
+  replay.frames = 900;
+  replay.replay = file.string();
+  RunnerDelegate second(replay, false, false);
+  {
+    App app(replay, second);
+    app.Run();
+  }
+  fs::remove(file);
+  EXPECT_GT(first.Stats().closetsFilled(), 0) << "the recorded stretch should have done something";
+  EXPECT_EQ(first.Stats().digest, second.Stats().digest);
+}
+
+// With no steering the runner keeps to its lane; a hazard put there ends the run.
+class HazardInTheWay : public RunnerDelegate {
+ public:
+  using RunnerDelegate::RunnerDelegate;
+  void OnLevelLoaded(World& world) override {
+    RunnerDelegate::OnLevelLoaded(world);
+    if (SceneObject* spikes = world.Find("/Hazards/Spikes1")) spikes->Node().SetPosition({0, 0.3f, 20});
+  }
+  void AfterFrame(World& world) override {
+    RunnerDelegate::AfterFrame(world);
+    const float t = world.Time().timeSinceLevelLoad;
+    if (deathTime < 0 && GameManager::instance->gameState == GameState::Failed) deathTime = t;
+    const CanvasGroup* fail = UIManager::instance->failGroup;
+    if (panelTime < 0 && fail && fail->Object().ActiveInHierarchy()) panelTime = t;
+  }
+  float deathTime = -1, panelTime = -1;
+};
+
+TEST(DefaultLevel, AHazardFailsTheRunAndTheFailurePanelFollowsThreeSecondsLater) {
+  const AppOptions options = Options("none");
+  HazardInTheWay run(options, false, false);
+  App app(options, run);
+  EXPECT_NE(app.Run(), 0);
+  ASSERT_GT(run.deathTime, 0) << "the runner never met the hazard";
+  EXPECT_NEAR(run.panelTime - run.deathTime, 3.0f, 0.1f);
+}
+
+TEST(DefaultLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
+  const AppOptions options = Options("none");
+  RunnerDelegate run(options, true, true);
+  App app(options, run);
+  app.Run();
+  EXPECT_EQ(run.Loads(), 2);
+  World* world = app.CurrentWorld();
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(Mine(GameManager::instance, *world));
+  EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
+}
+
+}  // namespace
