@@ -42,10 +42,7 @@ struct InteractionAreaTest : StationFixture {
   }
 };
 
-#define REQUIRE_BOXES()                                                       \
-  do {                                                                        \
-    if (!BoxesAnswer()) GTEST_SKIP() << "physics box overlaps not available"; \
-  } while (0)
+#define REQUIRE_BOXES() ASSERT_TRUE(BoxesAnswer()) << "a box overlap at the runner found nothing"
 
 TEST_F(InteractionAreaTest, AVisitHandsTheRunnerToTheIronAndBackOnce) {
   REQUIRE_BOXES();

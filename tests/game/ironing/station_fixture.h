@@ -150,15 +150,11 @@ struct StationFixture : ::testing::Test {
     iron->Node().SetLocalPosition(p);
   }
 
-  // The physics service is built by another part of the engine; until its casts answer, tests
-  // that depend on them are skipped rather than failed.
+  // The probes' ray casts see garment A once the colliders took their poses.
   bool PhysicsAnswers() {
     Tick();  // colliders take their poses in the physics phase
     return PhysicsOf(world).Raycast(Vec3(0, 1, 3), Vec3(0, -1, 0), 2, PhysicsLayers{1u << 6});
   }
 };
 
-#define REQUIRE_PHYSICS()                                                    \
-  do {                                                                       \
-    if (!PhysicsAnswers()) GTEST_SKIP() << "physics ray casts not available"; \
-  } while (0)
+#define REQUIRE_PHYSICS() ASSERT_TRUE(PhysicsAnswers()) << "a ray cast down onto garment A missed"

@@ -54,8 +54,8 @@ TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
   engine.input.BeginFrame(none, 1.0f / 30.0f);
   world.Tick(1.0f / 30.0f);
   const Vec3 shirt = world.Find("/Ironing/Shirt")->Node().Position();
-  if (!PhysicsOf(world).Raycast(shirt + Vec3(0, 1, 0), Vec3(0, -1, 0), 2, area->ironBox->ironingDressLayer))
-    GTEST_SKIP() << "physics ray casts not available";
+  ASSERT_TRUE(PhysicsOf(world).Raycast(shirt + Vec3(0, 1, 0), Vec3(0, -1, 0), 2, area->ironBox->ironingDressLayer))
+      << "the garments must lie on the iron's garment layer";
   const float exitZ = area->Node().TransformPoint(area->playerExitPt).z;
   for (int i = 0; i < 30 * 60 && runner->Node().Position().z < exitZ + 5; ++i) {
     engine.input.BeginFrame(none, 1.0f / 30.0f);
