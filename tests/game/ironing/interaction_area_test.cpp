@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
 #include "station_fixture.h"
 
 namespace {

@@ -22,6 +22,8 @@
 #include "platform/render/texture.h"
 #include "platform/scene/type_info.h"
 #include "platform/scene/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
 
 // A small ironing station. The iron starts at z 0 on the track; garment A lies under its path
 // from z 2 to 4, garment B from z 5 to 7 (a gap of 1 between them), garment C off to the side.

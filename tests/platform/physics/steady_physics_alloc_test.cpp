@@ -7,6 +7,8 @@
 #include <new>
 
 #include "physics_fixture.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
