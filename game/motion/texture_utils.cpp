@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 
 namespace {

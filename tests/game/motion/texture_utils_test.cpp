@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 
 namespace {
