@@ -12,17 +12,34 @@ using nlohmann::json;
 
 namespace {
 
-// Reports a component's own checks with the pointer of the field they name.
+// Reports a component's own checks with the pointer of the field they name. The field is a
+// pointer below the component ("spawnItem/2" names an entry of a list), so it is not escaped:
+// field names are identifiers and never hold '/' or '~' themselves. A field whose reading was
+// already refused (a dangling reference, say) is not reported a second time for what follows
+// from it (the reference then being empty).
 class ComponentCheck : public LevelCheck {
  public:
-  ComponentCheck(LevelContext& ctx, std::string pointer) : ctx_(ctx), pointer_(std::move(pointer)) {}
+  ComponentCheck(LevelContext& ctx, std::string pointer, size_t firstReadError)
+      : ctx_(ctx), pointer_(std::move(pointer)), firstReadError_(firstReadError),
+        readErrors_(ctx.errors.size()) {}
   void Problem(const char* field, const std::string& expected, const std::string& found) override {
-    ctx_.Problem(pointer_ + (field && *field ? "/" + PointerKey(field) : ""), expected, found);
+    const bool named = field && *field;
+    const std::string ptr = pointer_ + (named ? "/" + std::string(field) : "");
+    const std::string prefix = ctx_.file + ": " + ptr;
+    for (size_t i = firstReadError_; named && i < readErrors_; ++i) {
+      const std::string& e = ctx_.errors[i];
+      if (e.size() > prefix.size() && e.compare(0, prefix.size(), prefix) == 0 &&
+          (e[prefix.size()] == ':' || e[prefix.size()] == '/'))
+        return;
+    }
+    ctx_.Problem(ptr, expected, found);
   }
 
  private:
   LevelContext& ctx_;
   std::string pointer_;
+  size_t firstReadError_;  // the component's reading problems are errors[first, read)
+  size_t readErrors_;
 };
 
 // The depth of nesting a level may use; deeper files are refused rather than recursed into.
@@ -229,10 +246,11 @@ class Builder {
   }
 
   void ReadFields(const Pending& p) {
+    const size_t firstError = ctx_.errors.size();
     JsonFieldReader reader(ctx_, *p.node, p.pointer, p.object, {"type"});
     p.component->Reflect(reader);
     reader.Finish();
-    ComponentCheck check(ctx_, p.pointer);
+    ComponentCheck check(ctx_, p.pointer, firstError);
     p.component->CheckLevel(check);
   }
 
