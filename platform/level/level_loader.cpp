@@ -12,6 +12,23 @@ using nlohmann::json;
 
 namespace {
 
+// Parses a level or part file; false with its one line when the text is not JSON we can hold.
+bool Parse(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
+  try {
+    out = json::parse(text);
+    return true;
+  } catch (const json::parse_error& e) {
+    // The parser counts bytes from 1 and reports one past the end for a cut-off file.
+    errors.push_back(file + ": /: expected JSON, found " +
+                     (e.byte > text.size() ? std::string("the text ending early")
+                                           : "a syntax error at byte " + std::to_string(e.byte)));
+  } catch (const json::exception&) {
+    // The only other failure of parsing: a number literal beyond a double's range ("1e999").
+    errors.push_back(file + ": /: expected JSON numbers within a double's range, found a number beyond it");
+  }
+  return false;
+}
+
 // Reports a component's own checks with the pointer of the field they name. The field is a
 // pointer below the component ("spawnItem/2" names an entry of a list), so it is not escaped:
 // field names are identifiers and never hold '/' or '~' themselves. A field whose reading was
@@ -136,14 +153,7 @@ class Builder {
       const std::string name =
           (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
       json part;
-      try {
-        part = json::parse(text);
-      } catch (const json::parse_error& e) {
-        ctx_.errors.push_back(name + ": /: expected JSON, found " +
-                              (e.byte > text.size() ? std::string("the text ending early")
-                                                    : "a syntax error at byte " + std::to_string(e.byte)));
-        continue;
-      }
+      if (!Parse(text, name, part, ctx_.errors)) continue;
       parts.push_back({name, std::move(part)});
     }
   }
@@ -277,15 +287,7 @@ bool LevelLoader::LoadText(World& world, const std::string& text, const std::str
                            const std::string& folder) {
   errors_.clear();
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The parser counts bytes from 1 and reports one past the end for a cut-off file.
-    errors_.push_back(file + ": /: expected JSON, found " +
-                      (e.byte > text.size() ? std::string("the text ending early")
-                                            : "a syntax error at byte " + std::to_string(e.byte)));
-    return false;
-  }
+  if (!Parse(text, file, root, errors_)) return false;
   LevelContext ctx{world, file, folder, errors_, {}};
   world.BeginLoading();
   Builder(ctx).Build(root);
