@@ -8,6 +8,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "game/closets/closet.h"
 #include "game/closets/dress.h"
 #include "platform/app/publisher_sdk.h"
 
@@ -43,6 +44,21 @@ void GameManager::CheckLevel(LevelCheck& check) const {
     check.Problem("skipEndZ", "as many ends as skipStartZ has starts (" +
                                   std::to_string(skipStartZ.size()) + ")",
                   std::to_string(skipEndZ.size()));
+  // Each closet takes the next template round the list; a closet in a level without any, or
+  // one given an empty entry, would stand with nothing to fill.
+  for (size_t i = 0; i < availDress.size(); ++i)
+    if (!availDress[i]) {
+      const std::string field = "availDress/" + std::to_string(i);
+      check.Problem(field.c_str(), "a garment template", "nothing");
+    }
+  if (availDress.empty()) {
+    for (const auto& o : GetWorld().Objects())
+      if (o->GetComponent<Closet>()) {
+        check.Problem("availDress", "at least one garment template for the closets",
+                      "an empty list (" + o->Path() + " is a closet)");
+        break;
+      }
+  }
 }
 
 void GameManager::OnCreate() {

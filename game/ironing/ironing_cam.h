@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/scene_node.h"
 
 // Keeps a camera node level with the iron as it travels: the iron's height and track position,
 // but always x = 0, so the view stays on the station's centre line while the iron swerves.

@@ -12,17 +12,51 @@ using nlohmann::json;
 
 namespace {
 
-// Reports a component's own checks with the pointer of the field they name.
+// Parses a level or part file; false with its one line when the text is not JSON we can hold.
+bool Parse(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
+  try {
+    out = json::parse(text);
+    return true;
+  } catch (const json::parse_error& e) {
+    // The parser counts bytes from 1 and reports one past the end for a cut-off file.
+    errors.push_back(file + ": /: expected JSON, found " +
+                     (e.byte > text.size() ? std::string("the text ending early")
+                                           : "a syntax error at byte " + std::to_string(e.byte)));
+  } catch (const json::exception&) {
+    // The only other failure of parsing: a number literal beyond a double's range ("1e999").
+    errors.push_back(file + ": /: expected JSON numbers within a double's range, found a number beyond it");
+  }
+  return false;
+}
+
+// Reports a component's own checks with the pointer of the field they name. The field is a
+// pointer below the component ("spawnItem/2" names an entry of a list), so it is not escaped:
+// field names are identifiers and never hold '/' or '~' themselves. A field whose reading was
+// already refused (a dangling reference, say) is not reported a second time for what follows
+// from it (the reference then being empty).
 class ComponentCheck : public LevelCheck {
  public:
-  ComponentCheck(LevelContext& ctx, std::string pointer) : ctx_(ctx), pointer_(std::move(pointer)) {}
+  ComponentCheck(LevelContext& ctx, std::string pointer, size_t firstReadError)
+      : ctx_(ctx), pointer_(std::move(pointer)), firstReadError_(firstReadError),
+        readErrors_(ctx.errors.size()) {}
   void Problem(const char* field, const std::string& expected, const std::string& found) override {
-    ctx_.Problem(pointer_ + (field && *field ? "/" + PointerKey(field) : ""), expected, found);
+    const bool named = field && *field;
+    const std::string ptr = pointer_ + (named ? "/" + std::string(field) : "");
+    const std::string prefix = ctx_.file + ": " + ptr;
+    for (size_t i = firstReadError_; named && i < readErrors_; ++i) {
+      const std::string& e = ctx_.errors[i];
+      if (e.size() > prefix.size() && e.compare(0, prefix.size(), prefix) == 0 &&
+          (e[prefix.size()] == ':' || e[prefix.size()] == '/'))
+        return;
+    }
+    ctx_.Problem(ptr, expected, found);
   }
 
  private:
   LevelContext& ctx_;
   std::string pointer_;
+  size_t firstReadError_;  // the component's reading problems are errors[first, read)
+  size_t readErrors_;
 };
 
 // The depth of nesting a level may use; deeper files are refused rather than recursed into.
@@ -119,14 +153,7 @@ class Builder {
       const std::string name =
           (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
       json part;
-      try {
-        part = json::parse(text);
-      } catch (const json::parse_error& e) {
-        ctx_.errors.push_back(name + ": /: expected JSON, found " +
-                              (e.byte > text.size() ? std::string("the text ending early")
-                                                    : "a syntax error at byte " + std::to_string(e.byte)));
-        continue;
-      }
+      if (!Parse(text, name, part, ctx_.errors)) continue;
       parts.push_back({name, std::move(part)});
     }
   }
@@ -229,10 +256,11 @@ class Builder {
   }
 
   void ReadFields(const Pending& p) {
+    const size_t firstError = ctx_.errors.size();
     JsonFieldReader reader(ctx_, *p.node, p.pointer, p.object, {"type"});
     p.component->Reflect(reader);
     reader.Finish();
-    ComponentCheck check(ctx_, p.pointer);
+    ComponentCheck check(ctx_, p.pointer, firstError);
     p.component->CheckLevel(check);
   }
 
@@ -259,15 +287,7 @@ bool LevelLoader::LoadText(World& world, const std::string& text, const std::str
                            const std::string& folder) {
   errors_.clear();
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The parser counts bytes from 1 and reports one past the end for a cut-off file.
-    errors_.push_back(file + ": /: expected JSON, found " +
-                      (e.byte > text.size() ? std::string("the text ending early")
-                                            : "a syntax error at byte " + std::to_string(e.byte)));
-    return false;
-  }
+  if (!Parse(text, file, root, errors_)) return false;
   LevelContext ctx{world, file, folder, errors_, {}};
   world.BeginLoading();
   Builder(ctx).Build(root);

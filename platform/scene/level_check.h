@@ -6,6 +6,7 @@
 class LevelCheck {
  public:
   virtual ~LevelCheck() = default;
-  // field: the authored field's name; expected / found complete the message.
+  // field: the authored field's name, or a path below it ("list/2/item"); expected / found
+  // complete the message.
   virtual void Problem(const char* field, const std::string& expected, const std::string& found) = 0;
 };

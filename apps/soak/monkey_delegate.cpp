@@ -1,0 +1,42 @@
+#include "monkey_delegate.h"
+
+#include "platform/scene/world.h"
+
+namespace {
+constexpr int kPanelFrames = 30;  // a second of the result panel ends the run
+}
+
+MonkeyDelegate::MonkeyDelegate(uint64_t seed, bool assisted, int width, int height, int maxFrames)
+    : monkey_(seed, width, height), coin_(seed ^ 0x9e3779b97f4a7c15ull), assisted_(assisted),
+      maxFrames_(maxFrames) {}
+
+void MonkeyDelegate::OnLevelLoaded(World& world) {
+  ++loads_;
+  resultFrames_ = 0;
+  autopilot_.Reset();
+  const std::string fault = invariants_.OnLevelLoaded(world);
+  if (fault_.empty() && !fault.empty()) fault_ = "load " + std::to_string(loads_) + ": " + fault;
+}
+
+void MonkeyDelegate::BeforeFrame(World& world, InputState& state) {
+  if (assisted_ && frames_ % kStretch == 0) monkeyPlays_ = coin_.Value() < 0.3f;
+  if (!assisted_ || monkeyPlays_) monkey_.Step(state);
+  else autopilot_.Play(world, state);
+}
+
+void MonkeyDelegate::AfterFrame(World& world) {
+  ++frames_;
+  if (fault_.empty()) {
+    const std::string fault = invariants_.Check(world);
+    if (!fault.empty()) fault_ = "frame " + std::to_string(world.Time().frameCount) + ": " + fault;
+  }
+  reachedRacks_ = reachedRacks_ || invariants_.ReachedRacks();
+  const std::string result = stats_.Result(world);
+  if (result.empty()) return;
+  result_ = result;
+  ++resultFrames_;
+}
+
+bool MonkeyDelegate::Finished(World&) {
+  return !fault_.empty() || resultFrames_ >= kPanelFrames || frames_ >= maxFrames_;
+}

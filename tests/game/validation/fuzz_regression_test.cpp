@@ -1,0 +1,28 @@
+// The inputs the level fuzzer once crashed on (fuzz/regressions/), run as it runs them: loaded
+// and, when they load, played for a few seconds. Under the sanitizer preset this is where a
+// regression shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fuzz/fuzz_run.h"
+#include "game/game_types.h"
+
+namespace fs = std::filesystem;
+
+TEST(FuzzRegressions, EveryFoundInputLoadsOrIsRefusedAndRuns) {
+  RegisterGameTypes();
+  const fs::path dir = fs::path(SOURCE_DIR) / "fuzz/regressions";
+  int inputs = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    fuzz_run::LoadAndRun(text.str(), (fs::path(SOURCE_DIR) / "levels/default").string());
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0) << "no inputs found in " << dir;
+}
