@@ -49,8 +49,9 @@ void IroningController::Reflect(Reflector& r) {
 void IroningController::CheckLevel(LevelCheck& check) const {
   if (!brush) check.Problem("brush", "the brush sprite's node", "nothing");
   if (!paintBG) check.Problem("paintBG", "the paint plane's background quad (a MeshRenderer)", "nothing");
-  // The camera's own fields may not be read yet here; a camera without a target paints nothing.
   if (!paintCam) check.Problem("paintCam", "the paint camera", "nothing");
+  else if (!paintCam->targetTexture)
+    check.Problem("paintCam", "a camera that draws into a render target", "a camera without targetTexture");
 }
 
 void IroningController::OnStart() {
