@@ -180,6 +180,11 @@ int App::Run() {
   const int code = delegate_.Summary(*world_);
   if (!WriteDump()) return 1;
   if (sheet_) {
+    // The last frame always closes the sheet: the run's ending is what it is read for.
+    if (gpu_) {
+      if (!framePixels_) framePixels_ = std::make_unique<Texture>();
+      if (gpu_->ReadScreen(*framePixels_)) sheet_->Add(*framePixels_);
+    }
     std::string error;
     if (!sheet_->Write(options_.contactSheet, &error)) {
       std::fprintf(stderr, "contact sheet: %s\n", error.c_str());
