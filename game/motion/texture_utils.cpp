@@ -58,11 +58,11 @@ const std::array<float, 256> kUnit = [] {
   return a;
 }();
 
-// Texture::SetPixel's rounding (std::lround of a value in 0..255, halves away from zero)
-// without the library call.
-uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(static_cast<double>(math::Clamp01(v) * 255.0f) + 0.5);
-}
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+
+F4 Unit4(const uint8_t* p) { return F4{kUnit[p[0]], kUnit[p[1]], kUnit[p[2]], kUnit[p[3]]}; }
+
 }  // namespace
 
 const RenderTarget* ExtensionMethod::ActiveRenderTarget() { return g_active; }
@@ -102,11 +102,15 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
       const uint8_t* b = row0 + c.i1 * 4;
       const uint8_t* d0 = row1 + c.i0 * 4;
       const uint8_t* d1 = row1 + c.i1 * 4;
-      for (int k = 0; k < 4; ++k) {
-        const float v = math::Lerp(math::Lerp(kUnit[a[k]], kUnit[b[k]], c.t),
-                                   math::Lerp(kUnit[d0[k]], kUnit[d1[k]], c.t), r.t);
-        out[k] = ToByte(v);
-      }
+      // The four channels side by side: the same operations on each lane as a scalar blend.
+      const F4 pa = Unit4(a), pb = Unit4(b), pc = Unit4(d0), pd = Unit4(d1);
+      const F4 lo = pa + (pb - pa) * c.t, hi = pc + (pd - pc) * c.t;
+      const F4 v = (lo + (hi - lo) * r.t) * 255.0f;
+      // Rounding halves away from zero, exactly (v - whole is exact for v in 0..256).
+      const I4 whole = __builtin_convertvector(v, I4);
+      const I4 up = (v - __builtin_convertvector(whole, F4)) >= 0.5f;
+      const I4 bytes = whole - up;  // a true comparison is -1
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(bytes[k]);
     }
   }
   dest.Apply();
