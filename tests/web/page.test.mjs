@@ -1,0 +1,154 @@
+// The game's page in headless Chromium on a phone-sized touch screen: it draws, a finger's drag
+// steers the runner, and the autopilot plays to the success panel.
+//
+// Run by scripts/web --test, which builds the page and installs playwright-core; the page's
+// folder and playwright-core's are taken from WEB_PAGE_DIR and PLAYWRIGHT_DIR.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, writeFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from './serve.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const pageDir = resolve(root, process.env.WEB_PAGE_DIR ?? 'build/web/web');
+const shotDir = resolve(root, process.env.WEB_SHOT_DIR ?? 'build/web/shots');
+const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? 'build/node'), 'package.json'));
+const { chromium } = require('playwright-core');
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const autopilotSeconds = 240;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(pageDir);
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    // WebGL2 without a GPU: ANGLE on SwiftShader.
+    args: ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A phone-sized page of the game; its errors fail the test that opened it.
+async function openGame(t, query = '') {
+  const context = await browser.newContext(phone);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !m.text().includes('favicon') && !m.text().includes('404')) errors.push(m.text());
+  });
+  t.after(() => assert.deepEqual(errors, [], 'errors on the page'));
+  await page.goto(server.url + 'index.html' + query);
+  await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
+    { timeout: 60000 });
+  return { context, page };
+}
+
+const status = (page) => page.evaluate(() => ({ ...window.gameStatus }));
+
+// The share of the screenshot's most common colour, and how many colours it has.
+async function colours(context, png) {
+  const scratch = await context.newPage();
+  try {
+    return await scratch.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const counts = new Map();
+      for (let i = 0; i < d.length; i += 4) {
+        const k = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+        counts.set(k, (counts.get(k) ?? 0) + 1);
+      }
+      return { distinct: counts.size, topShare: Math.max(...counts.values()) / (d.length / 4) };
+    }, png.toString('base64'));
+  } finally {
+    await scratch.close();
+  }
+}
+
+async function screenshot(page, name) {
+  const png = await page.screenshot({ scale: 'css' });
+  await mkdir(shotDir, { recursive: true });
+  await writeFile(join(shotDir, name), png);
+  return png;
+}
+
+// A one-finger drag across the screen, as a phone's touch screen reports it.
+async function drag(context, page, fromX, toX, y) {
+  const cdp = await context.newCDPSession(page);
+  const steps = 12;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: fromX, y }] });
+  for (let i = 1; i <= steps; ++i) {
+    await page.waitForTimeout(40);
+    await cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchMove', touchPoints: [{ x: fromX + ((toX - fromX) * i) / steps, y }] });
+  }
+  await page.waitForTimeout(40);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+test('the page draws the game and a drag steers the runner', async (t) => {
+  const { context, page } = await openGame(t);
+  const png = await screenshot(page, 'web_phone.png');
+  const { distinct, topShare } = await colours(context, png);
+  assert.ok(distinct > 16 && topShare < 0.9, `a flat picture: ${distinct} colours, top one ${topShare}`);
+
+  const s0 = await status(page);
+  assert.equal(s0.autopilot, false);
+  await drag(context, page, 120, 270, 600);
+  await page.waitForTimeout(200);
+  const s1 = await status(page);
+  await drag(context, page, 270, 120, 600);
+  await page.waitForTimeout(200);
+  const s2 = await status(page);
+  assert.equal(s2.state, 'Playing');
+  const right = s1.runnerX - s0.runnerX;
+  const left = s2.runnerX - s1.runnerX;
+  assert.ok(Math.abs(right) > 0.3, `a drag to the right moved the runner by ${right}`);
+  assert.ok(Math.abs(left) > 0.3 && Math.sign(left) === -Math.sign(right),
+    `a drag back moved the runner by ${left} after ${right}`);
+  assert.ok(s2.distance > s0.distance, 'the runner runs on');
+});
+
+test('the status object is read-only', async (t) => {
+  const { page } = await openGame(t);
+  const kept = await page.evaluate(() => {
+    'use strict';
+    const s = window.gameStatus;
+    const tries = [() => { s.state = 'Completed'; }, () => { window.gameStatus = {}; }, () => { delete s.troop; }];
+    const refused = tries.map((f) => { try { f(); return false; } catch { return true; } });
+    return { refused, state: window.gameStatus.state, troop: 'troop' in window.gameStatus };
+  });
+  assert.deepEqual(kept, { refused: [true, true, true], state: 'Playing', troop: true });
+});
+
+test('with ?autopilot=1 the page plays to the success panel', { timeout: (autopilotSeconds + 90) * 1000 },
+  async (t) => {
+    const { context, page } = await openGame(t, '?autopilot=1');
+    assert.equal((await status(page)).autopilot, true);
+    await page.waitForFunction(() => window.gameStatus.result !== '', null, { timeout: autopilotSeconds * 1000 });
+    const s = await status(page);
+    assert.equal(s.result, 'success', JSON.stringify(s));
+    assert.equal(s.state, 'Completed');
+    assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
+    await page.waitForTimeout(1000);  // the panel's fade
+    const { distinct } = await colours(context, await screenshot(page, 'web_phone_success.png'));
+    assert.ok(distinct > 16, `the success panel is a flat picture: ${distinct} colours`);
+  });
