@@ -52,11 +52,25 @@ void WebDelegate::PublishError(const char* message) { web_publish_error(message)
 void WebDelegate::OnLevelLoaded(World& world) {
   runner_.OnLevelLoaded(world);
   summarised_ = false;
+  handedBack_ = false;
   Publish(world);
+}
+
+void WebDelegate::BeforeFrame(World& world, InputState& state) {
+  if (!handedBack_) {
+    runner_.BeforeFrame(world, state);
+  } else if (releasePending_) {
+    state.pointerDown = false;
+    releasePending_ = false;
+  }
 }
 
 void WebDelegate::AfterFrame(World& world) {
   runner_.AfterFrame(world);
+  if (autopilot_ && !handedBack_ && !runner_.Stats().Result(world).empty()) {
+    handedBack_ = true;
+    releasePending_ = true;
+  }
   if (!summarised_ && runner_.Finished(world)) {
     summarised_ = true;
     runner_.Summary(world);

@@ -1,5 +1,5 @@
 // The game's page in headless Chromium on a phone-sized touch screen: it draws, a finger's drag
-// steers the runner, and the autopilot plays to the success panel.
+// steers the runner, the autopilot plays to the success panel, and a tap on its button plays again.
 //
 // Run by scripts/web --test, which builds the page and installs playwright-core; the page's
 // folder and playwright-core's are taken from WEB_PAGE_DIR and PLAYWRIGHT_DIR.
@@ -18,7 +18,8 @@ const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? '
 const { chromium } = require('playwright-core');
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const autopilotSeconds = 240;
+// The autopilot's run is 45 s of game time at 30 frames a second; a slow machine draws fewer.
+const autopilotSeconds = 300;
 
 let server;
 let browser;
@@ -38,14 +39,14 @@ after(async () => {
 });
 
 // A phone-sized page of the game; its errors fail the test that opened it.
-async function openGame(t, query = '') {
-  const context = await browser.newContext(phone);
+async function openGame(t, query = '', options = {}) {
+  const context = await browser.newContext({ ...phone, ...options });
   t.after(() => context.close());
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {
-    if (m.type() === 'error' && !m.text().includes('favicon') && !m.text().includes('404')) errors.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
   });
   t.after(() => assert.deepEqual(errors, [], 'errors on the page'));
   await page.goto(server.url + 'index.html' + query);
@@ -56,8 +57,8 @@ async function openGame(t, query = '') {
 
 const status = (page) => page.evaluate(() => ({ ...window.gameStatus }));
 
-// The share of the screenshot's most common colour, and how many colours it has.
-async function colours(context, png) {
+// Measures a screenshot in a blank page of the same browser (which decodes the PNG).
+async function measure(context, png) {
   const scratch = await context.newPage();
   try {
     return await scratch.evaluate(async (b64) => {
@@ -75,7 +76,23 @@ async function colours(context, png) {
         const k = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
         counts.set(k, (counts.get(k) ?? 0) + 1);
       }
-      return { distinct: counts.size, topShare: Math.max(...counts.values()) / (d.length / 4) };
+      // A button: the tallest band of rows that are white across half the width or more.
+      let best = null;
+      for (let y = 0, start = -1; y <= c.height; ++y) {
+        let white = 0;
+        for (let x = 0; y < c.height && x < c.width; ++x) {
+          const i = (y * c.width + x) * 4;
+          if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) ++white;
+        }
+        if (white * 2 >= c.width) {
+          if (start < 0) start = y;
+        } else if (start >= 0) {
+          if (!best || y - start > best.height) best = { top: start, height: y - start };
+          start = -1;
+        }
+      }
+      const button = best && { x: c.width / 2, y: best.top + best.height / 2 };
+      return { distinct: counts.size, topShare: Math.max(...counts.values()) / (d.length / 4), button };
     }, png.toString('base64'));
   } finally {
     await scratch.close();
@@ -107,7 +124,7 @@ async function drag(context, page, fromX, toX, y) {
 test('the page draws the game and a drag steers the runner', async (t) => {
   const { context, page } = await openGame(t);
   const png = await screenshot(page, 'web_phone.png');
-  const { distinct, topShare } = await colours(context, png);
+  const { distinct, topShare } = await measure(context, png);
   assert.ok(distinct > 16 && topShare < 0.9, `a flat picture: ${distinct} colours, top one ${topShare}`);
 
   const s0 = await status(page);
@@ -141,7 +158,8 @@ test('the status object is read-only', async (t) => {
 
 test('with ?autopilot=1 the page plays to the success panel', { timeout: (autopilotSeconds + 90) * 1000 },
   async (t) => {
-    const { context, page } = await openGame(t, '?autopilot=1');
+    // At a pixel ratio of 1: a quarter of the pixels to draw in software, the same layout.
+    const { context, page } = await openGame(t, '?autopilot=1', { deviceScaleFactor: 1 });
     assert.equal((await status(page)).autopilot, true);
     await page.waitForFunction(() => window.gameStatus.result !== '', null, { timeout: autopilotSeconds * 1000 });
     const s = await status(page);
@@ -149,6 +167,14 @@ test('with ?autopilot=1 the page plays to the success panel', { timeout: (autopi
     assert.equal(s.state, 'Completed');
     assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
     await page.waitForTimeout(1000);  // the panel's fade
-    const { distinct } = await colours(context, await screenshot(page, 'web_phone_success.png'));
+    const { distinct, button } = await measure(context, await screenshot(page, 'web_phone_success.png'));
     assert.ok(distinct > 16, `the success panel is a flat picture: ${distinct} colours`);
+
+    // A finger's tap on the panel's button plays the level again.
+    assert.ok(button, 'no button on the success panel');
+    await page.touchscreen.tap(button.x, button.y);
+    await page.waitForFunction(() => window.gameStatus.loads === 2 && window.gameStatus.state === 'Playing', null,
+      { timeout: 10000 }).catch(async () => {
+      assert.fail(`a tap at ${JSON.stringify(button)} did not play again: ${JSON.stringify(await status(page))}`);
+    });
   });
