@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,8 +34,11 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   // "auto" (window when not headless, else headless EGL, else none), "window", "headless",
-  // "none".
+  // "none". The web build always has its page's canvas (or none).
   std::string backend = "auto";
+  // Fixed 1/30 s frames even on a real-time platform: one frame of game time per frame shown,
+  // so that an autopilot's run is the same however fast the device draws.
+  bool fixedStep = false;
 };
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
@@ -47,8 +51,15 @@ class App {
  public:
   App(AppOptions options, AppDelegate& delegate);
   ~App();
-  // The process's exit code.
+  // The whole run: Start, Step until it is over, Finish. The process's exit code.
   int Run();
+  // The run in pieces, for a platform whose own loop calls each frame (a browser's animation
+  // frames). Start opens the platform and loads the level (false on failure); Step runs one
+  // frame and is false once the run is over; Finish prints the summary, writes the dump and the
+  // recording, and returns the exit code.
+  bool Start();
+  bool Step();
+  int Finish();
   Engine& GetEngine() { return engine_; }
   World* CurrentWorld() { return world_.get(); }
   // The backend's name once Run has picked it ("window", "headless", "none").
@@ -72,4 +83,9 @@ class App {
   std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
   std::unique_ptr<InputRecorder> recorder_;  // --record-input
   std::unique_ptr<ContactSheet> sheet_;      // --contact-sheet
+  // The main loop's state between Steps.
+  InputState state_;
+  std::chrono::steady_clock::time_point last_;
+  int frame_ = 0;
+  bool failed_ = false;  // a level could not be loaded
 };
