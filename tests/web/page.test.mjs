@@ -19,7 +19,7 @@ const { chromium } = require('playwright-core');
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 // The autopilot's run is 45 s of game time at 30 frames a second; a slow machine draws fewer.
-const autopilotSeconds = 300;
+const autopilotSeconds = 600;  // the page plays in real time at 30 fps; slow machines draw fewer
 
 let server;
 let browser;
