@@ -18,8 +18,9 @@ const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? '
 const { chromium } = require('playwright-core');
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-// The autopilot's run is 45 s of game time at 30 frames a second; a slow machine draws fewer.
-const autopilotSeconds = 600;  // the page plays in real time at 30 fps; slow machines draw fewer
+// The autopilot's run is about 90 s of game time, played at 30 frames a second of real time;
+// a slow machine draws fewer frames a second, so the limit leaves room.
+const autopilotSeconds = 600;
 
 let server;
 let browser;
