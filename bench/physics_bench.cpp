@@ -20,6 +20,8 @@
 
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 

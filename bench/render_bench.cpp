@@ -15,6 +15,10 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
+#include "platform/level/scene_list.h"
+#include "platform/render/render_system.h"
+#include "autopilot.h"
+#include "game/game_types.h"
 
 namespace {
 
@@ -86,6 +90,103 @@ void BM_RenderFrame540x960(benchmark::State& state) {
   state.counters["budget"] = ms / static_cast<double>(state.iterations()) / kBudgetMs;
 }
 BENCHMARK(BM_RenderFrame540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default level on the headless GPU, as the main loop holds it.
+struct DefaultLevel {
+  std::unique_ptr<HeadlessGlContext> context;
+  std::unique_ptr<GpuDevice> gpu;
+  Engine engine;
+  SceneList scenes{{std::string(SOURCE_DIR) + "/levels/default/level.json"}};
+  std::unique_ptr<World> world;
+
+  bool Open(benchmark::State& state) {
+    RegisterGameTypes();
+    std::string error;
+    context = HeadlessGlContext::Create(error);
+    if (context) gpu = GpuDevice::Create(error);
+    if (!gpu) {
+      state.SkipWithError(("no headless GL: " + error).c_str());
+      return false;
+    }
+    engine.gpu = gpu.get();
+    gpu->SetScreen(540, 960, true);
+    return true;
+  }
+  ~DefaultLevel() {
+    world.reset();
+    engine.gpu = nullptr;
+    gpu.reset();
+  }
+  // As the main loop loads a scene: the old level and its GPU copies go first.
+  bool Load() {
+    world.reset();
+    gpu->ReleaseResources();
+    world = scenes.Load(0, engine);
+    return world != nullptr;
+  }
+  void Frame(const InputState& input) {
+    engine.input.BeginFrame(input, 1 / 30.f);
+    world->Tick(1 / 30.f);
+  }
+};
+
+// Loading the level and running its first frame (uploads included), and the same again with
+// the level already loaded (the reload button's path), in frames of 33.3 ms.
+void LoadToFirstFrame(benchmark::State& state, bool reload) {
+  DefaultLevel level;
+  if (!level.Open(state)) return;
+  if (reload && !level.Load()) return state.SkipWithError("the level did not load");
+  double ms = 0;
+  for (auto _ : state) {
+    if (!reload) {
+      state.PauseTiming();
+      level.world.reset();
+      level.gpu->ReleaseResources();
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!level.Load()) return state.SkipWithError("the level did not load");
+    level.Frame(InputState{});
+    glFinish();
+    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["frames"] = ms / static_cast<double>(state.iterations()) / kBudgetMs;
+}
+void BM_DefaultLevelLoad(benchmark::State& state) { LoadToFirstFrame(state, false); }
+void BM_DefaultLevelReload(benchmark::State& state) { LoadToFirstFrame(state, true); }
+BENCHMARK(BM_DefaultLevelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_DefaultLevelReload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The render phase of the default level's frames along the autopilot's run: every 60th frame
+// is drawn again several times, timed to the GPU's end.
+void BM_DefaultLevelRender(benchmark::State& state) {
+  DefaultLevel level;
+  if (!level.Open(state)) return;
+  double ms = 0;
+  long draws = 0;
+  for (auto _ : state) {
+    if (!level.Load()) return state.SkipWithError("the level did not load");
+    Autopilot pilot;
+    RenderSystem* render = nullptr;
+    for (int frame = 1; frame <= 1500; ++frame) {
+      InputState input;
+      pilot.Play(*level.world, input);
+      level.Frame(input);
+      if (frame % 60 != 0) continue;
+      if (!render) render = level.world->GetSystem<RenderSystem>();
+      if (!render) return state.SkipWithError("the level draws nothing");
+      glFinish();
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < 5; ++i) render->RunPhase(FramePhase::Render);
+      glFinish();
+      ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      draws += 5;
+    }
+  }
+  state.counters["budget"] = ms / static_cast<double>(draws) / kBudgetMs;
+  state.counters["ms_per_frame"] = ms / static_cast<double>(draws);
+}
+BENCHMARK(BM_DefaultLevelRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

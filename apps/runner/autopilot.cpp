@@ -27,9 +27,10 @@ namespace {
 
 constexpr int kRescanFrames = 10;
 constexpr float kLookAhead = 40;       // how far ahead it picks targets
-constexpr float kHazardAhead = 12;     // how far ahead it dodges
-constexpr float kHazardMargin = 0.6f;  // room kept from a hazard's side
-constexpr float kSteerGain = 1.2f;     // axis per unit of lateral error
+constexpr float kHazardAhead = 16;     // how far ahead it dodges
+constexpr float kHazardMargin = 0.9f;  // room kept from a hazard's side
+constexpr float kCrossAhead = 9;       // nearer than this, a hazard is passed on the side the runner is on
+constexpr float kSteerGain = 2.0f;     // axis per unit of lateral error
 constexpr float kEdge = 60;            // pixels from the screen side where the finger lifts
 
 // The screen centre of a UI element: its canvas rectangle times the canvas's scale.
@@ -147,7 +148,9 @@ void Autopilot::Steer(World& world, InputState& state, float runnerX, float runn
       if (goal > lo && goal < hi) {
         const float left = lo, right = hi;
         const bool leftFree = left >= -boundaryX, rightFree = right <= boundaryX;
-        if (leftFree && (!rightFree || goal - left < right - goal)) goal = left;
+        // Close to the hazard there is no time to cross in front of it: keep to the runner's side.
+        const float from = ahead < kCrossAhead ? runnerX : goal;
+        if (leftFree && (!rightFree || from - left < right - from)) goal = left;
         else goal = rightFree ? right : goal;
       }
     }

@@ -22,6 +22,7 @@ const char kUsage[] =
     "  --dump FILE          after the run, write every object and the game state as JSON\n"
     "  --frames-out DIR     headless: write every Nth frame as PNG into DIR\n"
     "  --every N            with --frames-out: every Nth frame (default 30)\n"
+    "  --contact-sheet FILE one PNG with a grid of frames from the whole run\n"
     "  --record-input FILE  record the per-frame input into FILE\n"
     "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
     "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||
-               a == "--replay" || a == "--screenshots") {
+               a == "--replay" || a == "--screenshots" || a == "--contact-sheet") {
       const char* v = value(a.c_str());
       if (!v) return Usage(a + " needs a value");
       if (a == "--level") opt.level = v;
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
       else if (a == "--frames-out") opt.framesOut = v;
       else if (a == "--record-input") opt.recordInput = v;
       else if (a == "--replay") opt.replay = v;
+      else if (a == "--contact-sheet") opt.contactSheet = v;
       else opt.screenshotDir = v;
     } else if (a == "--frames" || a == "--seed" || a == "--every") {
       const char* v = value(a.c_str());

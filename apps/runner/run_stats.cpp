@@ -8,6 +8,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"
 #include "game/ironing/ironing_dress.h"
+#include "game/ironing/ironing_dump.h"
 #include "game/player/player_movement.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/rack_handler.h"
@@ -65,7 +66,7 @@ void RunStats::Scan(World& world, const PlayerMovement& player) {
       if (col && !col->IsEnabled() && o->ActiveInHierarchy() && pm->Node().Position().z >= g->Node().Position().z - 1)
         passedGates_.insert(g);
     }
-    if (const auto* d = o->GetComponent<IroningDress>(); d && d->transTex) ++ironed;
+    if (const auto* d = o->GetComponent<IroningDress>(); d && d->transTex && HasPressedPixels(*d->transTex)) ++ironed;
   }
   garmentsIroned = std::max(garmentsIroned, ironed);
 

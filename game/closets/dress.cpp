@@ -38,6 +38,9 @@ void Dress::OnStart() {
   if (!meshRen_) return;
   // Its own instance, so a fill colour never reaches another garment of the same material.
   mat_ = &meshRen_->GetMaterial();
+  // The fill's blink sets this; made now (0 is what the renderer reads when it is missing) so
+  // that the first blink in play allocates nothing.
+  mat_->SetFloat("_Flash", mat_->GetFloat("_Flash", 0));
   meshRen_->enabled = filled;
   if (!secTexs.empty()) {
     const int i = GetWorld().Rng().Range(0, static_cast<int>(secTexs.size()));

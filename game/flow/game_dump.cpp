@@ -1,6 +1,7 @@
 #include "game/flow/game_dump.h"
 
 #include "game/flow/game_manager.h"
+#include "game/ironing/ironing_dump.h"
 #include "game/racks/racks_dump.h"
 #include "platform/scene/world.h"
 
@@ -12,5 +13,6 @@ nlohmann::json DumpGame(const World& world) {
   else game["state"] = nullptr;
   game["time"] = world.Time().timeSinceLevelLoad;
   DumpRacks(world, game);
+  DumpIroning(world, game);
   return game;
 }

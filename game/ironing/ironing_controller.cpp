@@ -14,6 +14,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"

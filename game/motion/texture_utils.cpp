@@ -1,8 +1,11 @@
 #include "game/motion/texture_utils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 
 namespace {
@@ -23,6 +26,43 @@ void ReadBackIfTarget(Texture& t) {
 }
 
 bool ValidSize(int w, int h) { return w > 0 && h > 0; }
+
+// The two source texels a bilinear sample along one axis blends, and the weight of the second.
+struct Tap {
+  int i0, i1;
+  float t;
+};
+
+int Wrap(int i, int n, WrapMode mode) {
+  if (mode == WrapMode::Clamp) return std::clamp(i, 0, n - 1);
+  const int r = i % n;
+  return r < 0 ? r + n : r;
+}
+
+// The taps of coordinates i / count (i = 0..count-1) on an axis of size texels, as
+// Texture::GetPixelBilinear finds them.
+void Taps(int count, float fcount, int size, WrapMode wrap, std::vector<Tap>& out) {
+  out.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const float s = static_cast<float>(i) / fcount * static_cast<float>(size) - 0.5f;
+    const float s0 = std::floor(s);
+    const int i0 = static_cast<int>(std::clamp(s0, -1.0e6f, 1.0e6f));
+    out[static_cast<size_t>(i)] = {Wrap(i0, size, wrap), Wrap(i0 + 1, size, wrap), s - s0};
+  }
+}
+
+// Byte k as the float Texture::GetPixel gives for it.
+const std::array<float, 256> kUnit = [] {
+  std::array<float, 256> a{};
+  for (int k = 0; k < 256; ++k) a[static_cast<size_t>(k)] = static_cast<float>(k) / 255.0f;
+  return a;
+}();
+
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+
+F4 Unit4(const uint8_t* p) { return F4{kUnit[p[0]], kUnit[p[1]], kUnit[p[2]], kUnit[p[3]]}; }
+
 }  // namespace
 
 const RenderTarget* ExtensionMethod::ActiveRenderTarget() { return g_active; }
@@ -37,10 +77,41 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
   const int w = std::max(0, targetWidth), h = std::max(0, targetHeight);
   if (dest.Width() != w || dest.Height() != h) dest.Resize(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  for (int i = 0; i < w * h; ++i) {
-    const int x = i % w, y = i / w;
-    // Lower-left corners, no half-pixel offset: a same-size copy blends x-1 and x.
-    dest.SetPixel(x, y, src.GetPixelBilinear(static_cast<float>(x) / fw, static_cast<float>(y) / fh));
+  if (src.Width() <= 0 || src.Height() <= 0) {
+    std::fill(dest.Pixels().begin(), dest.Pixels().end(), uint8_t{0});
+    dest.Apply();
+    return true;
+  }
+  // Lower-left corners, no half-pixel offset: a same-size copy blends x-1 and x. This is
+  // src.GetPixelBilinear(x / w, y / h) for every pixel, with the same arithmetic, but with the
+  // taps and weights of each column and row worked out once: the iron reads its garment back
+  // every frame it leaves one.
+  static thread_local std::vector<Tap> columns, rows;
+  Taps(w, fw, src.Width(), src.wrap, columns);
+  Taps(h, fh, src.Height(), src.wrap, rows);
+  const uint8_t* in = src.Pixels().data();
+  uint8_t* out = dest.Pixels().data();
+  const size_t stride = static_cast<size_t>(src.Width()) * 4;
+  for (int y = 0; y < h; ++y) {
+    const Tap& r = rows[static_cast<size_t>(y)];
+    const uint8_t* row0 = in + static_cast<size_t>(r.i0) * stride;
+    const uint8_t* row1 = in + static_cast<size_t>(r.i1) * stride;
+    for (int x = 0; x < w; ++x, out += 4) {
+      const Tap& c = columns[static_cast<size_t>(x)];
+      const uint8_t* a = row0 + c.i0 * 4;
+      const uint8_t* b = row0 + c.i1 * 4;
+      const uint8_t* d0 = row1 + c.i0 * 4;
+      const uint8_t* d1 = row1 + c.i1 * 4;
+      // The four channels side by side: the same operations on each lane as a scalar blend.
+      const F4 pa = Unit4(a), pb = Unit4(b), pc = Unit4(d0), pd = Unit4(d1);
+      const F4 lo = pa + (pb - pa) * c.t, hi = pc + (pd - pc) * c.t;
+      const F4 v = (lo + (hi - lo) * r.t) * 255.0f;
+      // Rounding halves away from zero, exactly (v - whole is exact for v in 0..256).
+      const I4 whole = __builtin_convertvector(v, I4);
+      const I4 up = (v - __builtin_convertvector(whole, F4)) >= 0.5f;
+      const I4 bytes = whole - up;  // a true comparison is -1
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(bytes[k]);
+    }
   }
   dest.Apply();
   return true;

@@ -5,9 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/headless_backend.h"
+#include "platform/app/contact_sheet.h"
 #include "platform/app/null_backend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/html5_backend.h"
+#else
+#include "platform/app/headless_backend.h"
 #include "platform/app/sdl_window_backend.h"
+#endif
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
 #include "platform/level/scene_dump.h"
@@ -43,6 +48,13 @@ const char* App::BackendName() const { return backend_ ? backend_->Name() : "non
 void App::OpenBackend() {
   std::string error;
   const std::string& want = options_.backend;
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the only screen a browser has.
+  if (want != "none") {
+    backend_ = Html5Backend::Create("#canvas", error);
+    if (!backend_) std::fprintf(stderr, "no WebGL2 (%s); nothing is drawn\n", error.c_str());
+  }
+#else
   const bool window = want == "window" || (want == "auto" && !options_.headless);
   if (window) {
     backend_ = SdlWindowBackend::Create("runner", options_.width, options_.height, error);
@@ -52,6 +64,7 @@ void App::OpenBackend() {
     backend_ = HeadlessBackend::Create(options_.width, options_.height, error);
     if (!backend_) std::fprintf(stderr, "no headless GL (%s); nothing is drawn\n", error.c_str());
   }
+#endif
   if (backend_ && backend_->HasGl()) {
     gpu_ = GpuDevice::Create(error);
     if (!gpu_) {
@@ -101,9 +114,13 @@ bool App::RunFrame(float dt, InputState& state) {
 }
 
 void App::WriteFrame(int frame) {
-  if (options_.framesOut.empty() || !gpu_ || options_.every < 1 || frame % options_.every != 0) return;
+  const bool toFolder = !options_.framesOut.empty() && options_.every >= 1 && frame % options_.every == 0;
+  const bool toSheet = sheet_ && sheet_->Wants(frame);
+  if (!gpu_ || (!toFolder && !toSheet)) return;
   if (!framePixels_) framePixels_ = std::make_unique<Texture>();
   if (!gpu_->ReadScreen(*framePixels_)) return;
+  if (toSheet) sheet_->Add(*framePixels_);
+  if (!toFolder) return;
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
   const std::string path = (std::filesystem::path(options_.framesOut) / name).string();
@@ -123,14 +140,14 @@ bool App::WriteDump() {
   return true;
 }
 
-int App::Run() {
+bool App::Start() {
   if (!options_.framesOut.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.framesOut, ec);
     if (ec) {
       std::fprintf(stderr, "cannot make the frames folder %s: %s\n", options_.framesOut.c_str(),
                    ec.message().c_str());
-      return 1;
+      return false;
     }
   }
   if (!options_.replay.empty()) {
@@ -138,41 +155,63 @@ int App::Run() {
     std::string error;
     if (!replay_->Load(options_.replay, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
+      return false;
     }
   }
   if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
+  if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
   OpenBackend();
-  if (!LoadScene(0)) return 1;
-  InputState state;
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (int frame = 0; options_.frames < 0 || frame < options_.frames;) {
-    const AppBackend::Events events = backend_->PollEvents(state);
-    if (events.quit) break;
-    if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
-    if (backend_->Paused()) {
-      backend_->WaitWhilePaused();
-      last = Clock::now();  // the time away does not count as game time
-      continue;
-    }
-    if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
-    float dt = kHeadlessDt;
-    if (backend_->RealTime()) {
-      const auto now = Clock::now();
-      dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxRealDt);
-      last = now;
-    }
-    if (!RunFrame(dt, state)) return 1;
-    ++frame;
-    WriteFrame(frame);
-    backend_->Present();
-    if (options_.frames < 0 && delegate_.Finished(*world_)) break;
-    if (options_.frames < 0 && !backend_->RealTime() && world_->Time().timeSinceLevelLoad > options_.maxSeconds)
-      break;
+  if (!LoadScene(0)) return false;
+  last_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+bool App::Step() {
+  if (failed_ || (options_.frames >= 0 && frame_ >= options_.frames)) return false;
+  const AppBackend::Events events = backend_->PollEvents(state_);
+  if (events.quit) return false;
+  if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
+  if (backend_->Paused()) {
+    backend_->WaitWhilePaused();
+    last_ = std::chrono::steady_clock::now();  // the time away does not count as game time
+    return true;
   }
+  if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
+  const bool realTime = backend_->RealTime() && !options_.fixedStep;
+  float dt = kHeadlessDt;
+  if (realTime) {
+    const auto now = std::chrono::steady_clock::now();
+    dt = std::min(std::chrono::duration<float>(now - last_).count(), kMaxRealDt);
+    last_ = now;
+  }
+  if (!RunFrame(dt, state_)) {
+    failed_ = true;
+    return false;
+  }
+  ++frame_;
+  WriteFrame(frame_);
+  backend_->Present();
+  if (options_.frames < 0 && delegate_.Finished(*world_)) return false;
+  if (options_.frames < 0 && !realTime && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
+  return true;
+}
+
+int App::Finish() {
+  if (failed_ || !world_) return 1;
   const int code = delegate_.Summary(*world_);
   if (!WriteDump()) return 1;
+  if (sheet_) {
+    // The last frame always closes the sheet: the run's ending is what it is read for.
+    if (gpu_) {
+      if (!framePixels_) framePixels_ = std::make_unique<Texture>();
+      if (gpu_->ReadScreen(*framePixels_)) sheet_->Add(*framePixels_);
+    }
+    std::string error;
+    if (!sheet_->Write(options_.contactSheet, &error)) {
+      std::fprintf(stderr, "contact sheet: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (recorder_) {
     std::string error;
     if (!recorder_->Save(options_.recordInput, &error)) {
@@ -181,4 +220,11 @@ int App::Run() {
     }
   }
   return code;
+}
+
+int App::Run() {
+  if (!Start()) return 1;
+  while (Step()) {
+  }
+  return Finish();
 }

@@ -1,16 +1,19 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/app_delegate.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
 
 class AppBackend;
 class GpuDevice;
 class Texture;
+class ContactSheet;
 class InputRecorder;
 class ScriptedInput;
 class World;
@@ -24,32 +27,18 @@ struct AppOptions {
   std::string dumpFile;       // write the scene as JSON after the run
   std::string framesOut;      // headless: write every Nth frame as PNG into this folder
   int every = 30;
+  std::string contactSheet;   // write one PNG with a grid of frames from the whole run
   std::string recordInput;    // write the per-frame input to this file
   std::string replay;         // read the per-frame input from this file
   std::string screenshotDir = ".";
   int width = 540;
   int height = 960;
   // "auto" (window when not headless, else headless EGL, else none), "window", "headless",
-  // "none".
+  // "none". The web build always has its page's canvas (or none).
   std::string backend = "auto";
-};
-
-// What the game adds to the main loop: the autopilot's input, progress lines, the end of a
-// run and its summary.
-class AppDelegate {
- public:
-  virtual ~AppDelegate() = default;
-  // A world was (re)loaded.
-  virtual void OnLevelLoaded(World&) {}
-  // Before the frame: may replace the input state (the autopilot plays through it).
-  virtual void BeforeFrame(World&, InputState&) {}
-  virtual void AfterFrame(World&) {}
-  // True when the run is over (a result panel is up, say).
-  virtual bool Finished(World&) { return false; }
-  // Extra top-level "game" object of the dump.
-  virtual nlohmann::json GameDump(World&) { return nlohmann::json::object(); }
-  // Prints the summary; returns the process's exit code.
-  virtual int Summary(World&) { return 0; }
+  // Fixed 1/30 s frames even on a real-time platform: one frame of game time per frame shown,
+  // so that an autopilot's run is the same however fast the device draws.
+  bool fixedStep = false;
 };
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
@@ -62,8 +51,15 @@ class App {
  public:
   App(AppOptions options, AppDelegate& delegate);
   ~App();
-  // The process's exit code.
+  // The whole run: Start, Step until it is over, Finish. The process's exit code.
   int Run();
+  // The run in pieces, for a platform whose own loop calls each frame (a browser's animation
+  // frames). Start opens the platform and loads the level (false on failure); Step runs one
+  // frame and is false once the run is over; Finish prints the summary, writes the dump and the
+  // recording, and returns the exit code.
+  bool Start();
+  bool Step();
+  int Finish();
   Engine& GetEngine() { return engine_; }
   World* CurrentWorld() { return world_.get(); }
   // The backend's name once Run has picked it ("window", "headless", "none").
@@ -86,4 +82,10 @@ class App {
   std::unique_ptr<Texture> framePixels_;  // reused for every written frame
   std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
   std::unique_ptr<InputRecorder> recorder_;  // --record-input
+  std::unique_ptr<ContactSheet> sheet_;      // --contact-sheet
+  // The main loop's state between Steps.
+  InputState state_;
+  std::chrono::steady_clock::time_point last_;
+  int frame_ = 0;
+  bool failed_ = false;  // a level could not be loaded
 };

@@ -13,3 +13,5 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(int width, int height, 
 }
 
 HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::Present() { context_->EndFrame(); }

@@ -17,6 +17,7 @@ class HeadlessBackend : public AppBackend {
   bool Offscreen() const override { return true; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  void Present() override;
 
  private:
   HeadlessBackend() = default;

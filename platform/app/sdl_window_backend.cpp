@@ -2,7 +2,37 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+#endif
+
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's eglTerminate on quit unloads Mesa's GL driver, and LeakSanitizer then reports what the
+// driver still held in its statics as leaked from an unknown module. Sanitizer builds pin the
+// driver that the context loaded (RTLD_NOLOAD finds it, RTLD_NODELETE keeps it) so that its
+// statics stay reachable; leaks of ours are still reported.
+void KeepGlDriverLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+          static_cast<std::vector<std::string>*>(out)->push_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
 
 SDL_GLContext TryContext(SDL_Window* window, bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -36,6 +66,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const char* title, in
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  KeepGlDriverLoaded();
   SDL_GL_MakeCurrent(window, ctx);
   SDL_GL_SetSwapInterval(1);
   std::unique_ptr<SdlWindowBackend> b(new SdlWindowBackend());

@@ -11,6 +11,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/sprite.h"
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 #include "platform/scene/world.h"
 

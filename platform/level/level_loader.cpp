@@ -36,9 +36,9 @@ bool Parse(const std::string& text, const std::string& file, json& out, std::vec
 // from it (the reference then being empty).
 class ComponentCheck : public LevelCheck {
  public:
-  ComponentCheck(LevelContext& ctx, std::string pointer, size_t firstReadError)
+  ComponentCheck(LevelContext& ctx, std::string pointer, size_t firstReadError, size_t readErrors)
       : ctx_(ctx), pointer_(std::move(pointer)), firstReadError_(firstReadError),
-        readErrors_(ctx.errors.size()) {}
+        readErrors_(readErrors) {}
   void Problem(const char* field, const std::string& expected, const std::string& found) override {
     const bool named = field && *field;
     const std::string ptr = pointer_ + (named ? "/" + std::string(field) : "");
@@ -94,9 +94,16 @@ class Builder {
       CreateList(*doc.root, "objects", false, doc.file);
     }
     // Pass 2: the fields, now that every path resolves.
-    for (const Pending& p : pending_) {
+    for (Pending& p : pending_) {
       ctx_.file = p.file;
       ReadFields(p);
+    }
+    // Pass 3: each component's needs, once every field of every component is read, so a check
+    // may look at what another component was given (the paint camera's target).
+    for (const Pending& p : pending_) {
+      ctx_.file = p.file;
+      ComponentCheck check(ctx_, p.pointer, p.firstReadError, p.readErrors);
+      p.component->CheckLevel(check);
     }
     ctx_.file = mainFile;
   }
@@ -118,6 +125,8 @@ class Builder {
     std::string pointer;
     SceneObject* object;
     Component* component;
+    size_t firstReadError = 0;  // this component's reading problems are errors[first, read)
+    size_t readErrors = 0;
   };
 
   bool CheckTopLevel(const json& root, bool mayInclude) {
@@ -255,13 +264,12 @@ class Builder {
     }
   }
 
-  void ReadFields(const Pending& p) {
-    const size_t firstError = ctx_.errors.size();
+  void ReadFields(Pending& p) {
+    p.firstReadError = ctx_.errors.size();
     JsonFieldReader reader(ctx_, *p.node, p.pointer, p.object, {"type"});
     p.component->Reflect(reader);
     reader.Finish();
-    ComponentCheck check(ctx_, p.pointer, firstError);
-    p.component->CheckLevel(check);
+    p.readErrors = ctx_.errors.size();
   }
 
   LevelContext& ctx_;

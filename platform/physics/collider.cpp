@@ -33,24 +33,3 @@ void Collider::Join() {
 void Collider::Leave() {
   if (proxy_ >= 0) PhysicsOf(GetWorld()).Remove(*this);
 }
-
-void BoxCollider::Reflect(Reflector& r) {
-  Collider::Reflect(r);
-  r("center", center);
-  r("size", size);
-}
-
-void SphereCollider::Reflect(Reflector& r) {
-  Collider::Reflect(r);
-  r("center", center);
-  r("radius", radius);
-}
-
-void MeshCollider::Reflect(Reflector& r) {
-  Collider::Reflect(r);
-  r("mesh", mesh);
-}
-
-void MeshCollider::CheckLevel(LevelCheck& check) const {
-  if (!mesh) check.Problem("mesh", "a mesh asset", "nothing");
-}

@@ -39,28 +39,3 @@ class Collider : public Component {
   uint32_t joinId_ = 0;  // new at every joining: pairs of an earlier stay do not count again
   bool hooked_ = false;  // between OnEnable and OnDisable
 };
-
-class BoxCollider : public Collider {
- public:
-  COMPONENT_TYPE(BoxCollider, Collider)
-  void Reflect(Reflector& r) override;
-  Vec3 center{0, 0, 0};
-  Vec3 size{1, 1, 1};
-};
-
-class SphereCollider : public Collider {
- public:
-  COMPONENT_TYPE(SphereCollider, Collider)
-  void Reflect(Reflector& r) override;
-  Vec3 center{0, 0, 0};
-  float radius = 0.5f;
-};
-
-// The triangles of a mesh asset; ray casts report the texture coordinate of the hit.
-class MeshCollider : public Collider {
- public:
-  COMPONENT_TYPE(MeshCollider, Collider)
-  void Reflect(Reflector& r) override;
-  void CheckLevel(LevelCheck& check) const override;
-  Mesh* mesh = nullptr;
-};

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/scene_node.h"

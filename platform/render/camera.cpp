@@ -6,6 +6,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/render/render_target.h"
 
 void Camera::Reflect(Reflector& r) {
   r("fieldOfView", fieldOfView);

@@ -48,6 +48,7 @@ void GlOverlay::BeginScreen(int width, int height) {
   world_ = false;
   size_ = {static_cast<float>(width), static_cast<float>(height)};
   matrix_ = glm::ortho(0.0f, size_.x, 0.0f, size_.y, -1.0f, 1.0f);
+  plane_ = false;
   clip_ = false;
   blend_ = BlendMode::Alpha;
   texture_ = nullptr;
@@ -65,6 +66,7 @@ void GlOverlay::BeginWorld(const Mat4& view, const Mat4& projection, int width, 
   const Mat4 camToWorld = glm::inverse(view);
   right_ = glm::normalize(Vec3(camToWorld[0]));
   up_ = glm::normalize(Vec3(camToWorld[1]));
+  plane_ = false;
   clip_ = false;
   blend_ = BlendMode::Alpha;
   texture_ = nullptr;
@@ -79,6 +81,7 @@ void GlOverlay::BeginWorld(const Mat4& view, const Mat4& projection, int width, 
 void GlOverlay::End() {
   Flush();
   active_ = false;
+  plane_ = false;
   renderer_.RestoreSceneState();
 }
 
@@ -106,6 +109,19 @@ void GlOverlay::Prepare(const Texture* texture, Primitive primitive) {
 }
 
 void GlOverlay::Push(Vec3 p, Vec2 uv, Rgba c) { vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+
+void GlOverlay::PushFlat(Vec2 p, Vec2 uv, Rgba c) {
+  // Mapped here rather than by the batch's matrix, so that labels on many planes share a batch.
+  Push(plane_ ? Vec3(planeToWorld_ * Vec4(p, 0, 1)) : Vec3(p, 0), uv, c);
+}
+
+void GlOverlay::SetPlane(const Mat4& planeToWorld) {
+  if (!world_) return;  // on the screen a plane means nothing
+  plane_ = true;
+  planeToWorld_ = planeToWorld;
+}
+
+void GlOverlay::ClearPlane() { plane_ = false; }
 
 void GlOverlay::ApplyClip() {
   if (!clip_ || world_) {
@@ -163,14 +179,14 @@ void GlOverlay::DrawQuad(const Vec2 (&c)[4], const Vec2 (&uv)[4], Rgba color, co
   if (!active_) return;
   Prepare(texture, Primitive::Triangles);
   const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order) Push({c[i].x, c[i].y, 0}, uv[i], color);
+  for (int i : order) PushFlat(c[i], uv[i], color);
 }
 
 void GlOverlay::DrawTriangles(std::span<const OverlayVertex> vertices, const Texture* texture) {
   if (!active_) return;
   Prepare(texture, Primitive::Triangles);
   const size_t n = vertices.size() / 3 * 3;
-  for (size_t i = 0; i < n; ++i) Push({vertices[i].position.x, vertices[i].position.y, 0}, vertices[i].uv, vertices[i].color);
+  for (size_t i = 0; i < n; ++i) PushFlat(vertices[i].position, vertices[i].uv, vertices[i].color);
 }
 
 const FontAtlas* GlOverlay::AtlasOf(const Font* font) {

@@ -37,6 +37,8 @@ class GlOverlay : public RenderContext {
   TextMetrics Metrics(const Font* font, float pixelSize) override;
   void DrawBillboard(Vec3 center, Vec2 size, float rotationDegrees, Rgba color, const Texture* texture,
                      Vec2 uvMin, Vec2 uvMax) override;
+  void SetPlane(const Mat4& planeToWorld) override;
+  void ClearPlane() override;
   void DrawMesh(const Mesh& mesh, const Mat4& localToWorld, const Material& material) override;
   void DrawLine(Vec3 from, Vec3 to, Rgba color) override;
 
@@ -47,6 +49,8 @@ class GlOverlay : public RenderContext {
   enum class Primitive { Triangles, Lines };
   void Prepare(const Texture* texture, Primitive primitive);
   void Push(Vec3 p, Vec2 uv, Rgba c);
+  // A point of the screen-space calls: pixels, or a point of the current plane.
+  void PushFlat(Vec2 p, Vec2 uv, Rgba c);
   void Flush();
   const FontAtlas* AtlasOf(const Font* font);
   void ApplyClip();
@@ -62,6 +66,8 @@ class GlOverlay : public RenderContext {
   bool world_ = false;
   Mat4 matrix_{1};
   Vec3 right_{1, 0, 0}, up_{0, 1, 0};
+  bool plane_ = false;
+  Mat4 planeToWorld_{1};
   Vec2 size_{0, 0};
   bool clip_ = false;
   ScreenRect clipRect_;

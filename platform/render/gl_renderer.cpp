@@ -16,6 +16,7 @@
 #include "platform/render/overlay_gizmos.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene_object.h"

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/mesh.h"
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 
 namespace {

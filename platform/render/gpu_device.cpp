@@ -4,6 +4,7 @@
 
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_readback.h"
 

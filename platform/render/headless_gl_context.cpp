@@ -1,6 +1,7 @@
 #include "platform/render/headless_gl_context.h"
 
 #include <epoxy/egl.h>
+#include <epoxy/gl.h>
 
 namespace {
 
@@ -80,6 +81,8 @@ void HeadlessGlContext::MakeCurrent() {
   eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
                  static_cast<EGLContext>(context_));
 }
+
+void HeadlessGlContext::EndFrame() { glFinish(); }
 
 HeadlessGlContext::~HeadlessGlContext() {
   if (!display_) return;

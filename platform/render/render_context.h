@@ -40,7 +40,9 @@ struct TextMetrics {
 // - RenderHook::AfterCameras: screen space in pixels, origin bottom left (UI). The clip rect
 //   applies to the screen-space calls only.
 // - RenderHook::AfterCamera: the camera's world, its view and projection, its target bound,
-//   depth tested against the scene but not written (particles, billboards).
+//   depth tested against the scene but not written (particles, billboards). Between SetPlane
+//   and ClearPlane the screen-space calls draw there too, on a flat plane in the world (UI
+//   placed in the scene: labels on objects).
 // A null texture draws plain colour; a null font is the default font (DejaVu Sans).
 class RenderContext {
  public:
@@ -72,6 +74,12 @@ class RenderContext {
   virtual TextMetrics Metrics(const Font* font, float pixelSize) = 0;
 
   // --- World space (the current camera) -----------------------------------------------------
+  // In AfterCamera: the screen-space calls (rects, quads, triangles, text) draw on a plane of
+  // the world, their x, y mapped through planeToWorld with z = 0, depth tested, both sides
+  // seen (from behind mirrored). The clip rect does not apply there. ClearPlane (or the end of
+  // the hook) ends it. Contexts that cannot draw in the world ignore both.
+  virtual void SetPlane(const Mat4& /*planeToWorld*/) {}
+  virtual void ClearPlane() {}
   // A quad facing the camera, size in world units, rotated in the view plane by degrees.
   virtual void DrawBillboard(Vec3 center, Vec2 size, float rotationDegrees, Rgba color,
                              const Texture* texture = nullptr, Vec2 uvMin = {0, 0},

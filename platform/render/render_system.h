@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/render/render_hook.h"
 #include "platform/scene/world_system.h"
 
 class Camera;
@@ -9,18 +10,6 @@ class MeshRenderer;
 class SpriteRenderer;
 class World;
 class RenderContext;
-
-// A module that draws on top of the scene (particles, UI). Hooks are called only when a GPU
-// device exists; they draw through the RenderContext (see gpu_device.h).
-class RenderHook {
- public:
-  virtual ~RenderHook() = default;
-  // After a camera drew its scene, with that camera's view and projection current and its
-  // target bound: world-space billboards, particles.
-  virtual void AfterCamera(RenderContext& /*ctx*/, const Camera& /*camera*/) {}
-  // After every camera, on the screen, in pixels with the origin at the bottom left: UI.
-  virtual void AfterCameras(RenderContext& /*ctx*/) {}
-};
 
 // Draws the world's enabled cameras in the render phase: cameras with a target texture first,
 // then screen cameras, each group by depth. Renderers and cameras join its lists when their

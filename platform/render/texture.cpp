@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/texture_readback.h"
 
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
@@ -60,13 +59,4 @@ Rgba Texture::GetPixelBilinear(float u, float v) const {
   };
   return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
           mix(a.a, b.a, c.a, d.a)};
-}
-
-namespace render_detail {
-bool (*g_readBack)(RenderTarget&) = nullptr;
-}
-
-bool RenderTarget::ReadBack() {
-  if (!render_detail::g_readBack) return false;
-  return render_detail::g_readBack(*this);
 }

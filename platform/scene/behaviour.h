@@ -15,6 +15,10 @@ class Behaviour : public Component {
  public:
   COMPONENT_TYPE(Behaviour, Component)
 
+  // Room for a few tasks at once, made with the behaviour so that its first tween in play
+  // allocates nothing.
+  Behaviour() { taskSlots_.reserve(4); }
+
   // Once, at load (all before any OnStart) or inside the clone call, or at first activation.
   virtual void OnCreate() {}
   // Once, before the first per-frame hook.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/level_check.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/type_info.h"
 
@@ -7,16 +8,6 @@
 class SceneNode;
 class SceneObject;
 class World;
-
-// Where a component reports what it needs of its authored data before the level may run
-// (an empty list it divides by, a count below 1). The level loader turns each into one line.
-class LevelCheck {
- public:
-  virtual ~LevelCheck() = default;
-  // field: the authored field's name, or a path below it ("list/2/item"); expected / found
-  // complete the message.
-  virtual void Problem(const char* field, const std::string& expected, const std::string& found) = 0;
-};
 
 // Anything attached to a SceneObject: behaviours, colliders, renderers, cameras, UI elements.
 class Component {

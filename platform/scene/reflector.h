@@ -69,8 +69,11 @@ class Reflector {
     v = static_cast<E>(i);
   }
 
+  // Scene nodes and objects have overloads of their own; ruling them out first keeps a field
+  // whose class is only declared from reaching std::is_base_of (clang checks these templates
+  // even when a plain overload matches).
   template <class T>
-    requires std::is_base_of_v<Component, T>
+    requires(!std::is_same_v<T, SceneNode> && !std::is_same_v<T, SceneObject> && std::is_base_of_v<Component, T>)
   void operator()(const char* n, T*& v) {
     Component* c = v;
     ComponentRef(n, c, T::StaticType());
@@ -78,7 +81,7 @@ class Reflector {
   }
 
   template <class T>
-    requires std::is_base_of_v<Asset, T>
+    requires(!std::is_same_v<T, SceneNode> && !std::is_same_v<T, SceneObject> && std::is_base_of_v<Asset, T>)
   void operator()(const char* n, T*& v) {
     Asset* a = v;
     AssetRef(n, a, T::kTypeName, [](const Asset* x) { return dynamic_cast<const T*>(x) != nullptr; });

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_system.h"
 
 void Canvas::Reflect(Reflector& r) {
+  r("renderMode", renderMode);
   r("referenceResolution", referenceResolution);
   r("matchWidthOrHeight", matchWidthOrHeight);
   r("sortOrder", sortOrder);
@@ -18,6 +20,7 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFactor() const {
+  if (IsWorld()) return 1;
   const Engine& e = GetWorld().GetEngine();
   if (e.screenWidth <= 0 || e.screenHeight <= 0 || referenceResolution.x <= 0 ||
       referenceResolution.y <= 0)
@@ -28,12 +31,19 @@ float Canvas::ScaleFactor() const {
 }
 
 Vec2 Canvas::Size() const {
+  if (IsWorld()) return RootFrame().rectSize;
   const Engine& e = GetWorld().GetEngine();
   return Vec2(static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)) / ScaleFactor();
 }
 
 UiFrame Canvas::RootFrame() const {
   UiFrame f;
+  if (IsWorld()) {
+    const RectTransform* rt = Object().GetComponent<RectTransform>();
+    f.rectSize = rt ? rt->sizeDelta : referenceResolution;
+    f.rectMin = -f.rectSize * (rt ? rt->pivot : Vec2(0.5f, 0.5f));
+    return f;
+  }
   f.rectSize = Size();
   return f;
 }

@@ -1,12 +1,32 @@
 #pragma once
+#include <span>
+
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect_transform.h"
 
-// The root of a screen-space UI: its children are laid out in a reference resolution that is
-// scaled to the screen (matching width and height by matchWidthOrHeight, 0 = width, 1 = height,
-// blended in log space so that a screen twice as wide and half as high keeps the scale at 0.5).
-// Canvases draw in sortOrder (higher on top), equal orders in the order they were activated.
+enum class RenderMode { ScreenSpace, WorldSpace };
+inline std::span<const char* const> EnumNames(RenderMode) {
+  static const char* const names[] = {"ScreenSpace", "WorldSpace"};
+  return names;
+}
+
+// The root of a UI.
+//
+// ScreenSpace: its children are laid out in a reference resolution that is scaled to the
+// screen (matching width and height by matchWidthOrHeight, 0 = width, 1 = height, blended in
+// log space so that a screen twice as wide and half as high keeps the scale at 0.5). Drawn over
+// every camera's picture.
+//
+// WorldSpace: a flat panel in the scene. Canvas units are units of the canvas node's local x, y
+// (its scale maps them to the world: 0.01 makes 100 units a metre); the panel spans the
+// RectTransform on the canvas object (its sizeDelta and pivot) or else the reference
+// resolution centred on the node. It is read looking along the node's forward axis, drawn by
+// every camera whose cullingMask holds the canvas object's layer, depth tested against the
+// scene, and never hit by UI ray casts.
+//
+// Screen canvases draw in sortOrder (higher on top), equal orders in the order they were
+// activated; world canvases far to near.
 class Canvas : public Component {
  public:
   COMPONENT_TYPE(Canvas, Component)
@@ -14,15 +34,20 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  RenderMode renderMode = RenderMode::ScreenSpace;
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;
 
-  // Screen pixels per canvas unit; canvas units per screen pixel is 1 / ScaleFactor().
+  bool IsWorld() const { return renderMode == RenderMode::WorldSpace; }
+  // Screen pixels per canvas unit; canvas units per screen pixel is 1 / ScaleFactor(). 1 for
+  // a world canvas (its node maps the units).
   float ScaleFactor() const;
-  // The canvas's size in canvas units: the screen divided by the scale factor.
+  // The canvas's size in canvas units: the screen divided by the scale factor, or the world
+  // panel's size.
   Vec2 Size() const;
-  // The frame of the canvas itself: origin bottom left, spanning Size().
+  // The frame of the canvas itself: on the screen origin bottom left, spanning Size(); in the
+  // world in the node's local units, its origin at the node.
   UiFrame RootFrame() const;
   Vec2 ScreenToCanvas(Vec2 screen) const { return screen / ScaleFactor(); }
 };

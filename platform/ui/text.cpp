@@ -1,6 +1,10 @@
 #include "platform/ui/text.h"
 
 #include "platform/render/font.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 void Text::Reflect(Reflector& r) {
   Graphic::Reflect(r);
@@ -8,4 +12,18 @@ void Text::Reflect(Reflector& r) {
   r("font", font);
   r("fontSize", fontSize);
   r("alignment", alignment);
+}
+
+bool Text::InCanvas() const {
+  for (const SceneNode* n = &Node(); n; n = n->Parent())
+    if (n->Object().GetComponent<Canvas>()) return true;
+  return false;
+}
+
+void Text::OnEnable() {
+  if (!InCanvas()) UiOf(GetWorld()).AddSceneLabel(this);
+}
+
+void Text::OnDisable() {
+  if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->RemoveSceneLabel(this);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/render/camera.h"
 #include "platform/render/render_context.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/scene_object.h"
@@ -13,12 +14,71 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
-UiRenderer::UiRenderer(UiSystem& ui) : ui_(ui) { fan_.reserve(18); }
+namespace {
+
+bool Sees(const Camera& camera, const SceneObject& o) {
+  return o.layer >= 0 && o.layer < 32 && ((camera.cullingMask >> o.layer) & 1u) != 0;
+}
+
+// The alpha of every CanvasGroup on the object and above.
+float GroupAlpha(const SceneNode& node) {
+  float a = 1;
+  for (const SceneNode* n = &node; n; n = n->Parent())
+    if (const CanvasGroup* g = n->Object().GetComponent<CanvasGroup>()) a *= g->alpha;
+  return a;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(UiSystem& ui) : ui_(ui) {
+  fan_.reserve(18);
+  panels_.reserve(64);
+}
 UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::AfterCameras(RenderContext& ctx) {
   ui_.Layout();
-  for (const Canvas* c : ui_.Canvases()) DrawTree(ctx, c->Object(), c->RootFrame(), 1, c->ScaleFactor());
+  for (const Canvas* c : ui_.Canvases())
+    if (!c->IsWorld()) DrawTree(ctx, c->Object(), c->RootFrame(), 1, c->ScaleFactor());
+}
+
+void UiRenderer::AfterCamera(RenderContext& ctx, const Camera& camera) {
+  panels_.clear();
+  const Mat4 view = camera.View();
+  auto depth = [&](const SceneNode& n) { return (view * Vec4(n.Position(), 1)).z; };
+  for (Canvas* c : ui_.Canvases())
+    if (c->IsWorld() && Sees(camera, c->Object())) panels_.push_back({depth(c->Node()), panels_.size(), c, nullptr});
+  for (const Text* t : ui_.SceneLabels())
+    if (Sees(camera, t->Object()) && !t->InCanvas())
+      panels_.push_back({depth(t->Node()), panels_.size(), nullptr, t});
+  if (panels_.empty()) return;
+  // Far to near: depth is tested but not written, so a nearer label must come later to cover.
+  std::sort(panels_.begin(), panels_.end(), [](const Panel& a, const Panel& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  for (const Panel& p : panels_) {
+    if (p.canvas) {
+      ui_.Layout(*p.canvas);
+      ctx.SetPlane(p.canvas->Node().LocalToWorld());
+      DrawTree(ctx, p.canvas->Object(), p.canvas->RootFrame(), 1, 1);
+    } else {
+      DrawSceneLabel(ctx, *p.label);
+    }
+  }
+  ctx.ClearPlane();
+}
+
+void UiRenderer::DrawSceneLabel(RenderContext& ctx, const Text& text) {
+  const float alpha = GroupAlpha(text.Node());
+  if (alpha <= 0) return;
+  // The node's own scale is in its matrix, so the rect is taken as authored.
+  Vec2 min(0, 0), max(0, 0);
+  if (const RectTransform* rt = text.Object().GetComponent<RectTransform>()) {
+    min = -rt->sizeDelta * rt->pivot;
+    max = min + rt->sizeDelta;
+  }
+  ctx.SetPlane(text.Node().LocalToWorld());
+  DrawLabel(ctx, text, min, max, alpha, 1);
 }
 
 void UiRenderer::DrawTree(RenderContext& ctx, const SceneObject& o, const UiFrame& parent, float alpha,

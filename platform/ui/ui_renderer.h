@@ -4,6 +4,7 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/rect_transform.h"
 
+class Canvas;
 class Image;
 class SceneObject;
 class Text;
@@ -12,13 +13,15 @@ class UiSystem;
 struct OverlayVertex;
 
 // Draws the screen-space canvases after every camera, in the UI system's order (a node before
-// its children, so children are on top). Colours carry the alpha of every CanvasGroup above;
-// a subtree whose alpha is 0 is skipped. Images honour their fill; text is centred vertically
-// in its rect, its lines aligned left, centre or right.
+// its children, so children are on top), and after each camera the world canvases and scene
+// labels it sees, on their nodes' planes, far to near. Colours carry the alpha of every
+// CanvasGroup above; a subtree whose alpha is 0 is skipped. Images honour their fill; text is
+// centred vertically in its rect, its lines aligned left, centre or right.
 class UiRenderer : public RenderHook {
  public:
   explicit UiRenderer(UiSystem& ui);
   ~UiRenderer() override;
+  void AfterCamera(RenderContext& ctx, const Camera& camera) override;
   void AfterCameras(RenderContext& ctx) override;
 
  private:
@@ -28,6 +31,16 @@ class UiRenderer : public RenderHook {
                   Rgba color, const Texture* texture);
   void DrawLabel(RenderContext& ctx, const Text& text, Vec2 min, Vec2 max, float alpha, float scale);
 
+  // A world canvas or a scene label, at its depth in front of the camera.
+  struct Panel {
+    float depth;
+    size_t order;
+    Canvas* canvas;
+    const Text* label;
+  };
+  void DrawSceneLabel(RenderContext& ctx, const Text& text);
+
   UiSystem& ui_;
   std::vector<OverlayVertex> fan_;  // scratch for radial fills
+  std::vector<Panel> panels_;       // scratch: what one camera sees
 };

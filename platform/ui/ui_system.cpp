@@ -13,6 +13,7 @@
 
 UiSystem::UiSystem(World& world) : world_(world) {
   hits_.reserve(32);
+  labels_.reserve(64);
   collected_.reserve(32);
   // The render system outlives no world; it is never asked to draw after this system is gone.
   world.GetOrAddSystem<RenderSystem>().AddOverlay(&renderer_);
@@ -39,9 +40,20 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
   if (it != canvases_.end()) canvases_.erase(it);
 }
 
+void UiSystem::AddSceneLabel(Text* text) {
+  if (std::find(labels_.begin(), labels_.end(), text) == labels_.end()) labels_.push_back(text);
+}
+
+void UiSystem::RemoveSceneLabel(Text* text) {
+  auto it = std::find(labels_.begin(), labels_.end(), text);
+  if (it != labels_.end()) labels_.erase(it);
+}
+
 void UiSystem::Layout() {
   for (Canvas* c : canvases_) LayoutTree(c->Object());
 }
+
+void UiSystem::Layout(Canvas& canvas) { LayoutTree(canvas.Object()); }
 
 void UiSystem::LayoutTree(SceneObject& o) {
   // A parent is laid out before its children, so nested rows see their final size.
@@ -72,7 +84,8 @@ void UiSystem::CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point) {
 void UiSystem::RaycastAll(Vec2 screen, std::vector<Graphic*>& out) {
   Layout();
   collected_.clear();
-  for (Canvas* c : canvases_) CollectHits(c->Object(), c->RootFrame(), c->ScreenToCanvas(screen));
+  for (Canvas* c : canvases_)
+    if (!c->IsWorld()) CollectHits(c->Object(), c->RootFrame(), c->ScreenToCanvas(screen));
   // Collected in drawing order; the last drawn is the topmost.
   out.assign(collected_.rbegin(), collected_.rend());
 }

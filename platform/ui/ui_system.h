@@ -9,13 +9,15 @@ class Button;
 class Canvas;
 class Graphic;
 class SceneObject;
+class Text;
 class World;
 struct UiFrame;
 
 // The UI event system: routes pointer presses and releases to buttons (in the input phase,
-// after the input snapshot) and answers which UI elements lie under a screen point. Layout
-// groups are applied before each pointer test and before drawing. Its renderer draws the
-// canvases over every camera's picture.
+// after the input snapshot) and answers which UI elements of the screen canvases lie under a
+// screen point (world canvases and scene labels are never hit). Layout groups are applied
+// before each pointer test and before drawing. Its renderer draws the screen canvases over
+// every camera's picture and the world canvases and scene labels into the cameras' pictures.
 //
 // Order: canvases by sortOrder, equal orders in activation order; inside a canvas, a node
 // before its children, siblings in their order. Later means drawn on top.
@@ -33,10 +35,15 @@ class UiSystem : public WorldSystem {
 
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
-  // Active canvases in drawing order.
+  // Active canvases in drawing order (screen and world ones).
   const std::vector<Canvas*>& Canvases() const { return canvases_; }
-  // Applies every active layout group.
+  // Active texts with no canvas above them (see Text), in activation order.
+  void AddSceneLabel(Text* text);
+  void RemoveSceneLabel(Text* text);
+  const std::vector<Text*>& SceneLabels() const { return labels_; }
+  // Applies every active layout group, or those of one canvas.
   void Layout();
+  void Layout(Canvas& canvas);
   Button* Pressed() const { return pressed_; }
 
  private:
@@ -46,6 +53,7 @@ class UiSystem : public WorldSystem {
 
   World& world_;
   std::vector<Canvas*> canvases_;
+  std::vector<Text*> labels_;
   std::vector<Graphic*> hits_;       // answers of the internal tests
   std::vector<Graphic*> collected_;  // scratch: hits in drawing order
   Button* pressed_ = nullptr;

@@ -68,6 +68,7 @@ TEST(DefaultLevel, AutopilotReachesTheSuccessPanelHavingUsedEveryPart) {
   for (int n : s.hungByType) typesHung += n > 0 ? 1 : 0;
   EXPECT_GE(typesHung, 3);
   EXPECT_GT(s.outfitsHung, 0);
+  EXPECT_GE(s.garmentsIroned, 1) << "no garment shows pressed pixels";
   EXPECT_TRUE(run.confetti);
   EXPECT_EQ(run.ledgerFault, "") << "an outfit was lost or counted twice";
 }

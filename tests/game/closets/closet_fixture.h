@@ -10,6 +10,8 @@
 #include "game/track/spawn_controller.h"
 #include "platform/core/easing_curve.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "tests/game/track/game_fixture.h"
 
 struct ClosetFixture : GameFixture {

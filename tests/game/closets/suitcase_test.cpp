@@ -6,6 +6,7 @@
 #include "game/flow/game_manager.h"
 #include "game/racks/outfit_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"

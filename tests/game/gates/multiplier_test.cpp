@@ -4,6 +4,8 @@
 
 #include "game/player/cloth_bullet.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/material.h"
 #include "platform/ui/text.h"
 #include "tests/game/track/game_fixture.h"

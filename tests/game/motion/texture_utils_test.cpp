@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 
 namespace {
@@ -68,6 +69,29 @@ TEST(ScaleTexture, WideTargetReadBackAsSquareOfItsHeightIntoAReusedTexture) {
   EXPECT_EQ(dest.Height(), 256);
   EXPECT_FALSE(ExtensionMethod::ScaleTexture(nullptr, 4, 4, dest));
   EXPECT_EQ(dest.Width(), 256);
+}
+
+// The copy is a bilinear sample of the source at each pixel's corner, to the byte, whatever the
+// sizes and wrap mode.
+TEST(ScaleTexture, EqualsABilinearSampleAtEveryPixel) {
+  struct Case {
+    int sw, sh, w, h;
+    WrapMode wrap;
+  } cases[] = {{7, 5, 7, 5, WrapMode::Repeat}, {7, 5, 3, 9, WrapMode::Clamp},
+               {16, 16, 5, 5, WrapMode::Repeat}, {3, 4, 11, 2, WrapMode::Clamp}};
+  for (const Case& c : cases) {
+    RenderTarget rt(c.sw, c.sh);
+    rt.wrap = c.wrap;
+    uint32_t seed = 12345;
+    for (uint8_t& b : rt.Pixels()) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    Texture dest;
+    ASSERT_TRUE(ExtensionMethod::ScaleTexture(&rt, c.w, c.h, dest));
+    Texture expected(c.w, c.h);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        expected.SetPixel(x, y, rt.GetPixelBilinear(static_cast<float>(x) / c.w, static_cast<float>(y) / c.h));
+    EXPECT_EQ(dest.Pixels(), expected.Pixels()) << c.sw << "x" << c.sh << " -> " << c.w << "x" << c.h;
+  }
 }
 
 TEST(GetPixelFromUV, RoundsHalvesToEven) {

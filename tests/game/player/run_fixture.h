@@ -13,6 +13,8 @@
 #include "game/player/player_movement.h"
 #include "platform/level/level_loader.h"
 #include "platform/scene/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace run_fixture {
 

@@ -3,6 +3,7 @@
 #include "game/player/hazard.h"
 #include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "tests/game/player/run_fixture.h"

@@ -63,8 +63,8 @@ TEST(FinishPart, LoadsWithTheLevelAndPlaysTheRacksToTheSuccessPanel) {
       << testing::PrintToString(loader.Errors());
   RacksManager* racks = RacksManager::instance;
   ASSERT_TRUE(racks);
-  ASSERT_EQ(racks->rackHandlers.size(), 4u);
-  EXPECT_EQ(racks->rackHandlers[3]->Object().name, "ShoeDrawer");
+  ASSERT_EQ(racks->rackHandlers.size(), 6u);
+  EXPECT_EQ(racks->rackHandlers[4]->Object().name, "ShoeDrawer");
 
   InputState input;
   auto tick = [&] {
@@ -72,8 +72,8 @@ TEST(FinishPart, LoadsWithTheLevelAndPlaysTheRacksToTheSuccessPanel) {
     world.Tick(1.0f / 30);
   };
   tick();
-  // Two suitcases of three towels and two shoes each.
-  EXPECT_EQ(OutfitManager::instance->collectedOutfits.size(), 10u);
+  // Four suitcases of three towels and two shoes each.
+  EXPECT_EQ(OutfitManager::instance->collectedOutfits.size(), 20u);
   PlayerMovement::instance->pos.z = 230;  // past the finish
   tick();
   tick();
@@ -96,9 +96,9 @@ TEST(FinishPart, LoadsWithTheLevelAndPlaysTheRacksToTheSuccessPanel) {
   }
   EXPECT_EQ(GameManager::instance->gameState, GameState::Completed);
   const nlohmann::json game = DumpGame(world);
-  EXPECT_EQ(game["outfitsHung"], 10);
-  EXPECT_EQ(game["racks"][2]["curSpaceInd"], 6);
-  EXPECT_EQ(game["racks"][3]["curSpaceInd"], 4);
+  EXPECT_EQ(game["outfitsHung"], 20);
+  EXPECT_EQ(game["racks"][3]["curSpaceInd"], 12);
+  EXPECT_EQ(game["racks"][4]["curSpaceInd"], 8);
   for (int i = 0; i < 75; ++i) tick();
   EXPECT_TRUE(UIManager::instance->successGroup->Object().ActiveSelf());
 }

@@ -64,7 +64,9 @@ TEST(DefaultLevelTrack, StraightRunFillsClosetsThatJoinTheTroop) {
   const float sideX = world.Find("/TrackSpawners/SideTrack")->GetComponent<SpawnController>()->initialOffset.x;
   for (const Closet* c : runner->followPlayers) {
     // A closet delivered to a suitcase is inactive, its garments still filled.
-    if (c->Object().ActiveInHierarchy()) EXPECT_NEAR(c->Node().Position().x, sideX, 0.5f);
+    if (c->Object().ActiveInHierarchy()) {
+      EXPECT_NEAR(c->Node().Position().x, sideX, 0.5f);
+    }
     for (const Dress* d : c->dress) filledGarments += d->filled ? 1 : 0;
   }
   EXPECT_GT(filledGarments, 0);

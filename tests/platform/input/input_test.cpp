@@ -82,7 +82,9 @@ TEST(InputTouch, PointerDrivesTouchZeroAndPrimaryButton) {
     SCOPED_TRACE(frame++);
     EXPECT_EQ(input.TouchCount(), row.touchCount);
     EXPECT_EQ(input.GetTouch(0).deltaPosition, row.delta);
-    if (row.touchCount) EXPECT_EQ(input.GetTouch(0).position, row.state.pointer);
+    if (row.touchCount) {
+      EXPECT_EQ(input.GetTouch(0).position, row.state.pointer);
+    }
     EXPECT_EQ(input.GetMouseButton(0), row.held);
     EXPECT_EQ(input.GetMouseButtonDown(0), row.down);
     EXPECT_EQ(input.GetMouseButtonUp(0), row.up);

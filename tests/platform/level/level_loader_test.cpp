@@ -206,7 +206,9 @@ TEST_F(LoaderTest, RefusesBadLevelsWithOneLinePerProblemAndRunsNoHook) {
     ASSERT_EQ(l.Errors().size(), 1u) << testing::PrintToString(l.Errors());
     EXPECT_EQ(l.Errors()[0], c.message);
     for (const auto& o : w.Objects())
-      if (auto* p = o->GetComponent<Probe>()) EXPECT_FALSE(p->created);
+      if (auto* p = o->GetComponent<Probe>()) {
+        EXPECT_FALSE(p->created);
+      }
   }
 }
 

@@ -3,6 +3,9 @@
 #include "physics_fixture.h"
 #include "platform/level/level_loader.h"
 #include "platform/level/platform_types.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace {
 

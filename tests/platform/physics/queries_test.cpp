@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 #include "platform/scene/world.h"
 

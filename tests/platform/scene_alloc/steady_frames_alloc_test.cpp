@@ -2,23 +2,8 @@
 // counts for the whole binary, which is why this test has a program of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "../../support/allocation_counter.h"
 #include "platform/scene/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -46,15 +31,16 @@ class Busy : public Behaviour {
 };
 
 TEST(SteadyFrames, TenThousandBehavioursWithTasksAllocateNothing) {
+  SKIP_UNLESS_ALLOCATIONS_COUNTED();
   Engine engine;
   World world(engine);
   world.BeginLoading();
   for (int i = 0; i < 10000; ++i) world.AddComponent<Busy>(*world.CreateObject("b"));
   world.FinishLoading();
   for (int i = 0; i < 30; ++i) world.Tick(1 / 30.f);  // warm-up: starts, pools, list capacity
-  const long before = g_allocations.load();
+  const long before = AllocationCount();
   for (int i = 0; i < 100; ++i) world.Tick(1 / 30.f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_GE(world.Tasks().RunningCount(), 10000u);
 }
 

@@ -1,27 +1,12 @@
 // Steady frames of a drawn scene allocate nothing on the heap. The replaced operator new
-// counts for this whole program; the other tests do not mind.
+// counts for the whole binary, which is why this test has a program of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-#include "gpu_fixture.h"
+#include "../../support/allocation_counter.h"
+#include "../render/gpu_fixture.h"
 #include "platform/render/render_context.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -41,6 +26,7 @@ class Labels : public RenderHook {
 class SteadyFrame : public GpuTest {};
 
 TEST_F(SteadyFrame, DrawingCamerasTargetsSpritesAndOverlaysAllocatesNothing) {
+  SKIP_UNLESS_ALLOCATIONS_COUNTED();
   auto* target = world->MakeAsset<RenderTarget>();
   target->Resize(32, 32);
   Camera* paint = MakeCamera("Paint", target);
@@ -55,12 +41,12 @@ TEST_F(SteadyFrame, DrawingCamerasTargetsSpritesAndOverlaysAllocatesNothing) {
   Labels labels;
   world->GetOrAddSystem<RenderSystem>().AddOverlay(&labels);
   for (int i = 0; i < 5; ++i) world->Tick(1.0f / 30);  // uploads, first batches, font
-  const long before = g_allocations.load();
+  const long before = AllocationCount();
   for (int i = 0; i < 30; ++i) {
     o->Node().SetPosition({i * 0.1f, 0, 5});
     world->Tick(1.0f / 30);
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,24 +1,11 @@
-// Counts heap allocations over steady physics frames. The replaced operator new counts for this
-// whole test program; only the difference across the measured frames matters.
+// Counts heap allocations over steady physics frames. The replaced operator new counts for the
+// whole binary, which is why this test has a program of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-#include "physics_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "../../support/allocation_counter.h"
+#include "../physics/physics_fixture.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace {
 
@@ -49,6 +36,7 @@ class Catcher : public Behaviour {
 };
 
 TEST(SteadyPhysics, HundredFramesOfTriggersAndQueriesAllocateNothing) {
+  SKIP_UNLESS_ALLOCATIONS_COUNTED();
   PhysicsTest t;
   std::vector<Catcher*> catchers;
   for (int i = 0; i < 40; ++i) {
@@ -72,9 +60,9 @@ TEST(SteadyPhysics, HundredFramesOfTriggersAndQueriesAllocateNothing) {
   };
   for (int i = 0; i < 200; ++i) frame();  // warm-up: lists reach their size
   t.log.reserve(t.log.size() + 100000);
-  const long before = g_allocations.load();
+  const long before = AllocationCount();
   for (int i = 0; i < 100; ++i) frame();
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   int caught = 0;
   for (Catcher* c : catchers) caught += c->caught;
   EXPECT_GT(caught, 100);

@@ -1,0 +1,271 @@
+// The default level played whole by the autopilot with nothing drawn, through the real main
+// loop: game time simulated per wall second (with and without the runner's observer), and the
+// per-frame cost of levels with ten times the pooled objects or the active closets and track
+// pieces over the default's. With --peak-memory it plays one run and prints its peak resident
+// memory instead (a process of its own, so that nothing else counts).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "bench/level_runs.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string kDefaultLevel = std::string(SOURCE_DIR) + "/levels/default/level.json";
+constexpr int kScalingFrames = 1000;  // on the track: the autopilot is still running then
+constexpr int kScale = 10;
+
+// Progress lines and the "loaded" line go to /dev/null while a run is timed.
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    saved_ = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+struct RunFigures {
+  double wallSeconds = 0;  // the whole run: load, frames, summary
+  double gameSeconds = 0;  // the game's part of the frames
+  float gameTime = 0;
+  int frames = 0;
+  int code = 0;
+};
+
+RunFigures Run(const std::string& level, bool observe, int frames = -1) {
+  AppOptions options = level_runs::Options(level);
+  options.frames = frames;
+  level_runs::MeasuredRun run(options, observe);
+  App app(options, run);
+  RunFigures f;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    QuietStdout quiet;
+    f.code = app.Run();
+  }
+  f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  f.gameSeconds = run.gameSeconds;
+  f.gameTime = run.gameTime;
+  f.frames = run.frames;
+  return f;
+}
+
+// The whole level with the observer; without it the same number of frames.
+void BM_DefaultLevelRun(benchmark::State& state) {
+  const bool observe = state.range(0) != 0;
+  const int frames = observe ? -1 : Run(kDefaultLevel, true).frames;
+  double wall = 0, game = 0, ticks = 0;
+  int runFrames = 0;
+  for (auto _ : state) {
+    const RunFigures f = Run(kDefaultLevel, observe, frames);
+    if (observe && f.code != 0) {
+      state.SkipWithError("the autopilot did not reach the success panel");
+      return;
+    }
+    wall += f.wallSeconds;
+    ticks += f.gameSeconds;
+    game += f.gameTime;
+    runFrames = f.frames;
+    state.SetIterationTime(f.wallSeconds);
+  }
+  state.counters["game_seconds_per_second"] = game / wall;
+  state.counters["game_part_seconds_per_second"] = game / ticks;
+  state.counters["frames"] = runFrames;
+  state.counters["us_per_frame"] = wall / (static_cast<double>(runFrames) * state.iterations()) * 1e6;
+}
+BENCHMARK(BM_DefaultLevelRun)->ArgName("observer")->Arg(1)->Arg(0)->Iterations(5)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- scaled levels ----------------------------------------------------------------------------
+
+json ReadJson(const fs::path& p) {
+  std::ifstream in(p);
+  return json::parse(in);
+}
+
+void WriteJson(const fs::path& p, const json& j) {
+  std::ofstream out(p);
+  out << j.dump(1);
+}
+
+// A copy of the default level folder under the temporary folder, edited by edit(level, track).
+template <class Edit>
+std::string ScaledLevel(const char* name, Edit edit) {
+  const fs::path dir = fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(fs::path(SOURCE_DIR) / "levels/default", dir, fs::copy_options::recursive);
+  json level = ReadJson(dir / "level.json");
+  json track = ReadJson(dir / "parts/track.json");
+  edit(level, track);
+  WriteJson(dir / "level.json", level);
+  WriteJson(dir / "parts/track.json", track);
+  return (dir / "level.json").string();
+}
+
+json* FindChild(json& objects, const std::string& name) {
+  for (json& o : objects)
+    if (o.value("name", "") == name) return &o;
+  return nullptr;
+}
+
+// Objects in the world that are neither templates nor active: the pools' idle objects and
+// whatever a level keeps switched off.
+int InactiveObjects(World& world) {
+  int n = 0;
+  for (const auto& o : world.Objects())
+    if (!o->IsTemplate() && !o->IsDestroyed() && !o->ActiveInHierarchy()) ++n;
+  return n;
+}
+
+// The count of idle objects at the end of the track part of a default run.
+int DefaultIdleObjects() {
+  struct Counter : level_runs::MeasuredRun {
+    using MeasuredRun::MeasuredRun;
+    void AfterFrame(World& world) override {
+      MeasuredRun::AfterFrame(world);
+      idle = InactiveObjects(world);
+    }
+    int idle = 0;
+  };
+  AppOptions options = level_runs::Options(kDefaultLevel);
+  options.frames = kScalingFrames;
+  Counter run(options, false);
+  App app(options, run);
+  QuietStdout quiet;
+  app.Run();
+  return run.idle;
+}
+
+// Nine times the default's idle objects more, as switched-off copies of the pooled templates.
+std::string PooledLevel(int defaultIdle, int& added) {
+  return ScaledLevel("pooled", [&](json& level, json& track) {
+    std::vector<json> templates;
+    for (const json& t : track["templates"]) templates.push_back(t);
+    for (const json& t : level["templates"]) templates.push_back(t);
+    json reserve = {{"name", "Reserve"}, {"active", false}, {"children", json::array()}};
+    added = 0;
+    auto count = [](const json& o, auto& self) -> int {
+      int n = 1;
+      if (o.contains("children"))
+        for (const json& c : o["children"]) n += self(c, self);
+      return n;
+    };
+    for (size_t i = 0; added < (kScale - 1) * defaultIdle; ++i) {
+      json copy = templates[i % templates.size()];
+      added += count(copy, count);
+      reserve["children"].push_back(copy);
+    }
+    level["objects"].push_back(reserve);
+  });
+}
+
+// Ten times the obstacle slots (sets placed side by side in lanes away from the runner's) and
+// ten item spawners for each of the track's, laying parallel tracks.
+std::string ActiveLevel() {
+  return ScaledLevel("active", [](json& level, json& track) {
+    (void)level;
+    json& spawners = (*FindChild(track["objects"], "TrackSpawners"))["children"];
+    json copies = json::array();
+    for (const char* name : {"PlatformSpawner", "SideTrack"}) {
+      const json& source = *FindChild(spawners, name);
+      for (int k = 1; k < kScale; ++k) {
+        json copy = source;
+        copy["name"] = std::string(name) + std::to_string(k);
+        json& offset = copy["components"][0]["initialOffset"];
+        offset[0] = offset[0].get<float>() + 12.0f * static_cast<float>(k);
+        copies.push_back(copy);
+      }
+    }
+    for (json& c : copies) spawners.push_back(c);
+    json& layout = (*FindChild((*FindChild(spawners, "ObstacleSpawner"))["children"], "Layout"))["children"];
+    json slots = layout;
+    for (const json& slot : json(layout))
+      for (int k = 1; k < kScale; ++k) {
+        json copy = slot;
+        copy["name"] = slot["name"].get<std::string>() + "_" + std::to_string(k);
+        copy["position"][0] = 12.0f * static_cast<float>(k);
+        slots.push_back(copy);
+      }
+    layout = slots;
+  });
+}
+
+// Per-frame cost of the game's part over the first frames, scaled level over default, both
+// measured in each iteration so that the machine's load falls on both alike.
+void Scaling(benchmark::State& state, const std::string& scaled) {
+  double ratio = 0, base = 0, big = 0;
+  for (auto _ : state) {
+    const RunFigures a = Run(kDefaultLevel, false, kScalingFrames);
+    const RunFigures b = Run(scaled, false, kScalingFrames);
+    base += a.gameSeconds / a.frames;
+    big += b.gameSeconds / b.frames;
+    ratio += (b.gameSeconds / b.frames) / (a.gameSeconds / a.frames);
+    state.SetIterationTime(a.wallSeconds + b.wallSeconds);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ratio"] = ratio / n;
+  state.counters["default_us_per_frame"] = base / n * 1e6;
+  state.counters["scaled_us_per_frame"] = big / n * 1e6;
+}
+
+void BM_ScalingPooled(benchmark::State& state) {
+  const int idle = DefaultIdleObjects();
+  int added = 0;
+  const std::string level = PooledLevel(idle, added);
+  Scaling(state, level);
+  state.counters["default_idle_objects"] = idle;
+  state.counters["added_idle_objects"] = added;
+}
+BENCHMARK(BM_ScalingPooled)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScalingActive(benchmark::State& state) {
+  Scaling(state, ActiveLevel());
+}
+BENCHMARK(BM_ScalingActive)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- peak memory ------------------------------------------------------------------------------
+
+int PeakMemory() {
+  const RunFigures f = Run(kDefaultLevel, true);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("{\"peak_rss_mib\": %.2f, \"frames\": %d, \"result\": %d}\n",
+              static_cast<double>(usage.ru_maxrss) / 1024.0, f.frames, f.code);
+  return f.code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0) return PeakMemory();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::remove_all(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid())));
+  return 0;
+}

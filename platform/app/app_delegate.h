@@ -1,0 +1,24 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "platform/input/input.h"
+
+class World;
+
+// What the game adds to the main loop: the autopilot's input, progress lines, the end of a
+// run and its summary.
+class AppDelegate {
+ public:
+  virtual ~AppDelegate() = default;
+  // A world was (re)loaded.
+  virtual void OnLevelLoaded(World&) {}
+  // Before the frame: may replace the input state (the autopilot plays through it).
+  virtual void BeforeFrame(World&, InputState&) {}
+  virtual void AfterFrame(World&) {}
+  // True when the run is over (a result panel is up, say).
+  virtual bool Finished(World&) { return false; }
+  // Extra top-level "game" object of the dump.
+  virtual nlohmann::json GameDump(World&) { return nlohmann::json::object(); }
+  // Prints the summary; returns the process's exit code.
+  virtual int Summary(World&) { return 0; }
+};

@@ -1,0 +1,7 @@
+#include "platform/physics/box_collider.h"
+
+void BoxCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r("center", center);
+  r("size", size);
+}

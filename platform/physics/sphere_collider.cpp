@@ -1,0 +1,7 @@
+#include "platform/physics/sphere_collider.h"
+
+void SphereCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r("center", center);
+  r("radius", radius);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/app/app.h"
+#include "runner_delegate.h"
+
+// The page's side of the main loop: the runner's delegate (autopilot, figures), a run that
+// never ends by itself (a phone player taps the result panel's button to play again), the
+// summary in the console once per result, and the figures published to the page's read-only
+// window.gameStatus after every frame. Once a result panel is up the autopilot's part is over:
+// the touch screen has the panel, and the reload it leads to is played by the autopilot again.
+class WebDelegate : public AppDelegate {
+ public:
+  WebDelegate(RunnerDelegate& runner, bool autopilot) : runner_(runner), autopilot_(autopilot) {}
+  void OnLevelLoaded(World& world) override;
+  void BeforeFrame(World& world, InputState& state) override;
+  void AfterFrame(World& world) override;
+  bool Finished(World&) override { return false; }
+  int Summary(World& world) override { return runner_.Summary(world); }
+
+  // The page learns that the game could not start.
+  static void PublishError(const char* message);
+
+ private:
+  void Publish(World& world);
+
+  RunnerDelegate& runner_;
+  bool autopilot_;
+  bool summarised_ = false;  // this load's summary is printed
+  bool handedBack_ = false;  // a result is up: the autopilot no longer plays this load
+  bool releasePending_ = false;  // the autopilot's last press is still held
+};
