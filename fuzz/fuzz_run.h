@@ -11,18 +11,19 @@
 
 namespace fuzz_run {
 
-constexpr int kFrames = 90;  // three seconds of play at the headless frame rate
+constexpr int kFrames = 90;       // three seconds of play at the headless frame rate
+constexpr int kLongFrames = 240;  // eight seconds: levels that mostly load (level_patch_fuzz)
 constexpr float kDt = 1.0f / 30.0f;
 
 // Relative asset paths resolve in folder, read-only. True when the level loaded and ran.
-inline bool LoadAndRun(const std::string& text, const std::string& folder) {
+inline bool LoadAndRun(const std::string& text, const std::string& folder, int frames = kFrames) {
   Engine engine;
   engine.random.Seed(text.size());
   World world(engine);
   LevelLoader loader;
   if (!loader.LoadText(world, text, "fuzz.json", folder)) return false;
   InputState state;
-  for (int frame = 0; frame < kFrames; ++frame) {
+  for (int frame = 0; frame < frames; ++frame) {
     // A finger that drags left and right and lifts now and then.
     state.pointerDown = (frame / 20) % 2 == 0;
     state.pointer = {270.0f + 200.0f * static_cast<float>((frame % 40) - 20) / 20.0f, 300.0f};

@@ -1,5 +1,6 @@
 #include "monkey_delegate.h"
 
+#include "game/flow/game_manager.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -19,7 +20,13 @@ void MonkeyDelegate::OnLevelLoaded(World& world) {
 }
 
 void MonkeyDelegate::BeforeFrame(World& world, InputState& state) {
-  if (assisted_ && frames_ % kStretch == 0) monkeyPlays_ = coin_.Value() < 0.3f;
+  // On the track a random stretch often ends the run at a hazard; it takes fewer of them there so
+  // that most assisted runs reach the finish, where it takes half.
+  if (assisted_ && frames_ % kStretch == 0) {
+    const GameManager* gm = GameManager::instance;
+    const bool onTrack = !gm || &gm->GetWorld() != &world || gm->gameState == GameState::Playing;
+    monkeyPlays_ = coin_.Value() < (onTrack ? 0.1f : 0.5f);
+  }
   if (!assisted_ || monkeyPlays_) monkey_.Step(state);
   else autopilot_.Play(world, state);
 }

@@ -142,8 +142,10 @@ void World::MarkTemplate(SceneObject& root) {
 void World::FinishLoading() {
   if (loading_ > 0) --loading_;
   if (loading_ > 0) return;
-  // Creation hooks in creation order, all before any OnStart.
-  for (SceneObject* root : roots_) RefreshActivity(*root);
+  // Creation hooks in creation order, all before any OnStart. The hooks may add roots (a pool's
+  // holder) or re-parent them, so walk the roots the level had rather than the live list.
+  const std::vector<SceneObject*> roots = roots_;
+  for (SceneObject* root : roots) RefreshActivity(*root);
 }
 
 bool World::ShouldBeActive(const SceneObject& o) {

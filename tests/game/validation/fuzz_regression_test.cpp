@@ -1,5 +1,5 @@
-// The inputs the level fuzzer once crashed on (fuzz/regressions/), run as it runs them: loaded
-// and, when they load, played for a few seconds. Under the sanitizer preset this is where a
+// The inputs the level fuzzers once crashed on (fuzz/regressions/, edited levels kept as plain
+// level files), run as they run them: loaded and, when they load, played for a few seconds. Under the sanitizer preset this is where a
 // regression shows.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(FuzzRegressions, EveryFoundInputLoadsOrIsRefusedAndRuns) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    fuzz_run::LoadAndRun(text.str(), (fs::path(SOURCE_DIR) / "levels/default").string());
+    fuzz_run::LoadAndRun(text.str(), (fs::path(SOURCE_DIR) / "levels/default").string(), fuzz_run::kLongFrames);
     ++inputs;
   }
   EXPECT_GT(inputs, 0) << "no inputs found in " << dir;
