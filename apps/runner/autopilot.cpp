@@ -57,22 +57,42 @@ void Autopilot::Reset() {
   hazards_.clear();
   ironing_.clear();
   tray_.clear();
+  known_ = Known{};
 }
 
-void Autopilot::Rescan(World& world) {
-  closets_.clear();
-  gates_.clear();
-  hazards_.clear();
-  ironing_.clear();
-  tray_.clear();
-  for (const auto& o : world.Objects()) {
-    if (!o->ActiveInHierarchy() || o->IsDestroyed() || o->IsTemplate()) continue;
-    if (auto* c = o->GetComponent<Closet>()) closets_.push_back(c);
-    if (auto* g = o->GetComponent<Multiplier>()) gates_.push_back(g);
-    if (auto* h = o->GetComponent<Hazard>()) hazards_.push_back(h);
-    if (auto* d = o->GetComponent<IroningDress>()) ironing_.push_back(d);
-    if (auto* t = o->GetComponent<OutfitUI>()) tray_.push_back(t);
+void Autopilot::Track(World& world) {
+  if (known_.world != &world || known_.seen > world.Objects().size()) {
+    known_ = Known{};
+    known_.world = &world;
   }
+  const auto& objects = world.Objects();
+  for (; known_.seen < objects.size(); ++known_.seen) {
+    SceneObject& o = *objects[known_.seen];
+    if (o.IsTemplate()) continue;
+    if (auto* c = o.GetComponent<Closet>()) known_.closets.push_back(c);
+    if (auto* g = o.GetComponent<Multiplier>()) known_.gates.push_back(g);
+    if (auto* h = o.GetComponent<Hazard>()) known_.hazards.push_back(h);
+    if (auto* d = o.GetComponent<IroningDress>()) known_.ironing.push_back(d);
+    if (auto* t = o.GetComponent<OutfitUI>()) known_.tray.push_back(t);
+  }
+}
+
+namespace {
+template <class T>
+void KeepLive(const std::vector<T*>& all, std::vector<T*>& out) {
+  out.clear();
+  for (T* b : all)
+    if (b->Object().ActiveInHierarchy() && !b->Object().IsDestroyed()) out.push_back(b);
+}
+}  // namespace
+
+void Autopilot::Rescan(World& world) {
+  Track(world);
+  KeepLive(known_.closets, closets_);
+  KeepLive(known_.gates, gates_);
+  KeepLive(known_.hazards, hazards_);
+  KeepLive(known_.ironing, ironing_);
+  KeepLive(known_.tray, tray_);
 }
 
 void Autopilot::Play(World& world, InputState& state) {

@@ -33,6 +33,19 @@ class Autopilot {
   bool Tap(World& world, const RectTransform& rect, InputState& state);
   void Rescan(World& world);
 
+  // Every non-template object of the kinds it plays with, in creation order, picked up as the
+  // world makes them (the world only appends); a rescan filters these rather than the world.
+  struct Known {
+    const World* world = nullptr;
+    size_t seen = 0;
+    std::vector<Closet*> closets;
+    std::vector<Multiplier*> gates;
+    std::vector<Hazard*> hazards;
+    std::vector<IroningDress*> ironing;
+    std::vector<OutfitUI*> tray;
+  };
+  void Track(World& world);
+
   bool reloadAtEnd_;
   int frame_ = 0;
   int tapRelease_ = 0;  // frames left until a tap's release
@@ -41,4 +54,5 @@ class Autopilot {
   std::vector<Hazard*> hazards_;
   std::vector<IroningDress*> ironing_;
   std::vector<OutfitUI*> tray_;
+  Known known_;
 };

@@ -14,6 +14,7 @@
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
@@ -55,19 +56,63 @@ void RunStats::Observe(World& world) {
   Mix(counts, sizeof counts);
 }
 
-void RunStats::Scan(World& world, const PlayerMovement& player) {
-  const PlayerMovement* pm = &player;
-  int ironed = 0;
-  for (const auto& o : world.Objects()) {
-    if (o->IsTemplate()) continue;
-    if (const auto* c = o->GetComponent<Closet>(); c && c->released) filledClosets_.insert(c);
-    if (const auto* g = o->GetComponent<Multiplier>()) {
-      const auto* col = o->GetComponent<Collider>();
-      if (col && !col->IsEnabled() && o->ActiveInHierarchy() && pm->Node().Position().z >= g->Node().Position().z - 1)
-        passedGates_.insert(g);
-    }
-    if (const auto* d = o->GetComponent<IroningDress>(); d && d->transTex && HasPressedPixels(*d->transTex)) ++ironed;
+void RunStats::Track(const World& world) {
+  if (world_ != &world || seen_ > world.Objects().size()) {
+    world_ = &world;
+    seen_ = 0;
+    closets_.clear();
+    gates_.clear();
+    garments_.clear();
   }
+  const auto& objects = world.Objects();
+  for (; seen_ < objects.size(); ++seen_) {
+    const SceneObject& o = *objects[seen_];
+    if (o.IsTemplate()) continue;
+    if (const auto* c = o.GetComponent<Closet>()) closets_.push_back(c);
+    if (const auto* g = o.GetComponent<Multiplier>()) gates_.push_back(g);
+    if (const auto* d = o.GetComponent<IroningDress>()) garments_.push_back({d});
+  }
+}
+
+bool RunStats::Pressed(size_t i) {
+  Garment& g = garments_[i];
+  const Texture* tex = g.dress->transTex;
+  if (!tex) return false;
+  if (tex != g.tex || tex->Version() != g.version) {
+    g.tex = tex;
+    g.version = tex->Version();
+    g.pressed = HasPressedPixels(*tex);
+  }
+  return g.pressed;
+}
+
+void RunStats::Scan(World& world, const PlayerMovement& player) {
+  Track(world);
+  // Once counted, a closet or gate stays counted: drop it from the watch.
+  for (size_t i = 0; i < closets_.size();) {
+    if (closets_[i]->released) {
+      filledClosets_.insert(closets_[i]);
+      closets_[i] = closets_.back();
+      closets_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  const float runnerZ = player.Node().Position().z;
+  for (size_t i = 0; i < gates_.size();) {
+    const Multiplier* g = gates_[i];
+    const auto* col = g->Object().GetComponent<Collider>();
+    if (col && !col->IsEnabled() && g->Object().ActiveInHierarchy() && runnerZ >= g->Node().Position().z - 1) {
+      passedGates_.insert(g);
+      gates_[i] = gates_.back();
+      gates_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  int ironed = 0;
+  for (size_t i = 0; i < garments_.size(); ++i)
+    if (Pressed(i)) ++ironed;
   garmentsIroned = std::max(garmentsIroned, ironed);
 
   const RacksManager* rm = RacksManager::instance;

@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
+class Closet;
+class IroningDress;
+class Multiplier;
 class PlayerMovement;
+class Texture;
 class World;
 
 // What a run did, watched from outside the game once a frame: the summary's figures and a
@@ -30,7 +35,22 @@ class RunStats {
   static constexpr int kScanFrames = 10;
   void Mix(const void* data, size_t size);
   void Scan(World& world, const PlayerMovement& player);
+  // Picks up the objects made since the last look: the world only ever appends to its list.
+  void Track(const World& world);
+  bool Pressed(size_t garment);
   int frames_ = 0;
+  const World* world_ = nullptr;
+  size_t seen_ = 0;
+  std::vector<const Closet*> closets_;  // not yet seen released
+  std::vector<const Multiplier*> gates_;  // not yet seen passed
+  // A garment's pressed look is read again only when its texture was rewritten.
+  struct Garment {
+    const IroningDress* dress;
+    const Texture* tex = nullptr;
+    uint64_t version = 0;
+    bool pressed = false;
+  };
+  std::vector<Garment> garments_;
   int lastState_ = -1;
   std::unordered_set<const void*> filledClosets_;
   std::unordered_set<const void*> passedGates_;

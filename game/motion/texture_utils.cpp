@@ -89,21 +89,32 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
   static thread_local std::vector<Tap> columns, rows;
   Taps(w, fw, src.Width(), src.wrap, columns);
   Taps(h, fh, src.Height(), src.wrap, rows);
+  // Each source row in use as floats, converted once for every output row that taps it.
+  static thread_local std::vector<F4> cache[2];
+  int cached[2] = {-1, -1};
+  const size_t srcW = static_cast<size_t>(src.Width());
   const uint8_t* in = src.Pixels().data();
+  auto rowOf = [&](int i, int keep) -> const F4* {
+    for (int k = 0; k < 2; ++k)
+      if (cached[k] == i) return cache[k].data();
+    const int k = keep == 0 ? 1 : 0;  // overwrite the slot the other tap does not hold
+    std::vector<F4>& row = cache[k];
+    row.resize(srcW);
+    const uint8_t* p = in + static_cast<size_t>(i) * srcW * 4;
+    for (size_t x = 0; x < srcW; ++x) row[x] = Unit4(p + x * 4);
+    cached[k] = i;
+    return row.data();
+  };
   uint8_t* out = dest.Pixels().data();
-  const size_t stride = static_cast<size_t>(src.Width()) * 4;
   for (int y = 0; y < h; ++y) {
     const Tap& r = rows[static_cast<size_t>(y)];
-    const uint8_t* row0 = in + static_cast<size_t>(r.i0) * stride;
-    const uint8_t* row1 = in + static_cast<size_t>(r.i1) * stride;
+    const F4* row0 = rowOf(r.i0, -1);
+    const int slot0 = cached[0] == r.i0 ? 0 : 1;
+    const F4* row1 = rowOf(r.i1, slot0);
     for (int x = 0; x < w; ++x, out += 4) {
       const Tap& c = columns[static_cast<size_t>(x)];
-      const uint8_t* a = row0 + c.i0 * 4;
-      const uint8_t* b = row0 + c.i1 * 4;
-      const uint8_t* d0 = row1 + c.i0 * 4;
-      const uint8_t* d1 = row1 + c.i1 * 4;
       // The four channels side by side: the same operations on each lane as a scalar blend.
-      const F4 pa = Unit4(a), pb = Unit4(b), pc = Unit4(d0), pd = Unit4(d1);
+      const F4 pa = row0[c.i0], pb = row0[c.i1], pc = row1[c.i0], pd = row1[c.i1];
       const F4 lo = pa + (pb - pa) * c.t, hi = pc + (pd - pc) * c.t;
       const F4 v = (lo + (hi - lo) * r.t) * 255.0f;
       // Rounding halves away from zero, exactly (v - whole is exact for v in 0..256).
