@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/flow/game_dump.h"
 #include "game/game_types.h"
@@ -19,21 +16,6 @@
 
 namespace {
 
-// The default level with the station's part file included (once, whether or not the level
-// lists it already).
-std::string LevelWithStation() {
-  std::ifstream in(std::string(SOURCE_DIR) + "/levels/default/level.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json level = nlohmann::json::parse(text.str());
-  auto& include = level["include"];
-  if (!include.is_array()) include = nlohmann::json::array();
-  bool listed = false;
-  for (const auto& part : include) listed = listed || part == "parts/ironing.json";
-  if (!listed) include.push_back("parts/ironing.json");
-  return level.dump();
-}
-
 // Played without input, the runner reaches the station, rides the iron straight over its
 // garments and runs on past the exit. With a GPU the strokes show in every garment.
 TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
@@ -44,8 +26,7 @@ TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
   engine.gpu = gpu.get();
   World world(engine);
   LevelLoader loader;
-  ASSERT_TRUE(loader.LoadText(world, LevelWithStation(), "level.json",
-                              std::string(SOURCE_DIR) + "/levels/default"))
+  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"))
       << testing::PrintToString(loader.Errors());
   auto* area = world.Find("/Ironing")->GetComponent<InteractionArea>();
   PlayerMovement* runner = PlayerMovement::instance;

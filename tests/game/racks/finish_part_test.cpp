@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/flow/game_dump.h"
 #include "game/flow/game_manager.h"
@@ -21,45 +19,12 @@
 
 namespace {
 
-nlohmann::json ReadJson(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str());
-}
-
-// The shipped level with the finish part and the tray fields the level's UI manager needs.
-std::string LevelWithFinish() {
-  const std::string folder = std::string(SOURCE_DIR) + "/levels/default";
-  nlohmann::json level = ReadJson(folder + "/level.json");
-  auto& includes = level["include"];
-  if (!includes.is_array()) includes = nlohmann::json::array();
-  bool listed = false;
-  for (const auto& part : includes) listed = listed || part == "parts/finish.json";
-  if (!listed) includes.push_back("parts/finish.json");
-  std::function<void(nlohmann::json&)> patch = [&](nlohmann::json& object) {
-    if (object.contains("components"))
-      for (auto& c : object["components"]) {
-        if (c.value("type", "") != "UIManager") continue;
-        c["outfitUIObj"] = "template:OutfitButton";
-        c["outfitContainer"] = "/FinishUI/TrayPanel/Holder/Container";
-        c["outfitSprs"] = {"asset:sprites/TShirt", "asset:sprites/Trouser", "asset:sprites/Skirt",
-                           "asset:sprites/Shoes",  "asset:sprites/Socks",   "asset:sprites/Towels"};
-      }
-    if (object.contains("children"))
-      for (auto& child : object["children"]) patch(child);
-  };
-  for (auto& object : level["objects"]) patch(object);
-  return level.dump();
-}
-
 TEST(FinishPart, LoadsWithTheLevelAndPlaysTheRacksToTheSuccessPanel) {
   RegisterGameTypes();
   Engine engine;
   World world(engine);
   LevelLoader loader;
-  ASSERT_TRUE(loader.LoadText(world, LevelWithFinish(), "level.json",
-                              std::string(SOURCE_DIR) + "/levels/default"))
+  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"))
       << testing::PrintToString(loader.Errors());
   RacksManager* racks = RacksManager::instance;
   ASSERT_TRUE(racks);

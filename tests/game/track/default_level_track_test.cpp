@@ -2,9 +2,6 @@
 // closets that then join the troop on the side platform.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/closets/closet.h"
 #include "game/closets/dress.h"
@@ -14,20 +11,6 @@
 #include "tests/game/track/game_fixture.h"
 
 namespace {
-
-// The level file, with the track part listed if the level does not list it yet.
-std::string LevelWithTrack() {
-  std::ifstream in(std::string(SOURCE_DIR) + "/levels/default/level.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json level = nlohmann::json::parse(text.str());
-  auto& include = level["include"];
-  if (!include.is_array()) include = nlohmann::json::array();
-  bool listed = false;
-  for (const auto& part : include) listed = listed || part == "parts/track.json";
-  if (!listed) include.push_back("parts/track.json");
-  return level.dump();
-}
 
 // What the track part needs of the level's game manager.
 void SetGameManagerFields(World& world) {
@@ -46,8 +29,7 @@ TEST(DefaultLevelTrack, StraightRunFillsClosetsThatJoinTheTroop) {
   engine.random.Seed(3);
   World world(engine);
   LevelLoader loader;
-  const bool loaded = loader.LoadText(world, LevelWithTrack(), "level.json",
-                                      std::string(SOURCE_DIR) + "/levels/default");
+  const bool loaded = loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json");
   std::string errors;
   for (const auto& e : loader.Errors()) errors += e + "\n";
   ASSERT_TRUE(loaded) << errors;
