@@ -159,6 +159,26 @@ struct PhysicsWorld::Impl {
       f(p);
     }
   }
+
+  // The nearest hit among the candidates of [lo, hi]: cast(proxy, limit, hit) tests one shape
+  // up to limit. Ties go to the collider that joined first.
+  template <class Cast>
+  bool Nearest(Vec3 lo, Vec3 hi, PhysicsLayers mask, float maxT, RaycastHit* hit, Cast&& cast) {
+    RaycastHit best;
+    uint32_t bestId = 0;
+    bool found = false;
+    Candidates(lo, hi, mask, [&](Proxy& p) {
+      RaycastHit h;
+      if (!cast(p, found ? best.distance : maxT, h)) return;
+      if (found && (h.distance > best.distance || (h.distance == best.distance && p.joinId > bestId))) return;
+      best = h;
+      best.collider = p.collider;
+      bestId = p.joinId;
+      found = true;
+    });
+    if (found && hit) *hit = best;
+    return found;
+  }
 };
 
 PhysicsWorld::PhysicsWorld(World&) : impl_(new Impl) {
@@ -225,20 +245,8 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   const float maxT = len > 1e-12f && maxDistance > 0 ? maxDistance : 0.0f;
   radius = std::fabs(radius);
   const Vec3 end = CastEnd(origin, d, maxT);
-  RaycastHit best;
-  uint32_t bestId = 0;
-  bool found = false;
-  impl_->Candidates(glm::min(origin, end) - radius, glm::max(origin, end) + radius, mask, [&](Proxy& p) {
-    RaycastHit h;
-    if (!p.shape.SphereCast(origin, radius, d, found ? best.distance : maxT, h)) return;
-    if (found && (h.distance > best.distance || (h.distance == best.distance && p.joinId > bestId))) return;
-    best = h;
-    best.collider = p.collider;
-    bestId = p.joinId;
-    found = true;
-  });
-  if (found && hit) *hit = best;
-  return found;
+  return impl_->Nearest(glm::min(origin, end) - radius, glm::max(origin, end) + radius, mask, maxT, hit,
+                        [&](Proxy& p, float limit, RaycastHit& h) { return p.shape.SphereCast(origin, radius, d, limit, h); });
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, PhysicsLayers mask,
@@ -248,20 +256,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Physi
   const Vec3 d = direction / len;
   const float maxT = maxDistance > 0 ? maxDistance : 0.0f;
   const Vec3 end = CastEnd(origin, d, maxT);
-  RaycastHit best;
-  uint32_t bestId = 0;
-  bool found = false;
-  impl_->Candidates(glm::min(origin, end), glm::max(origin, end), mask, [&](Proxy& p) {
-    RaycastHit h;
-    if (!p.shape.Raycast(origin, d, found ? best.distance : maxT, h)) return;
-    if (found && (h.distance > best.distance || (h.distance == best.distance && p.joinId > bestId))) return;
-    best = h;
-    best.collider = p.collider;
-    bestId = p.joinId;
-    found = true;
-  });
-  if (found && hit) *hit = best;
-  return found;
+  return impl_->Nearest(glm::min(origin, end), glm::max(origin, end), mask, maxT, hit,
+                        [&](Proxy& p, float limit, RaycastHit& h) { return p.shape.Raycast(origin, d, limit, h); });
 }
 
 void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, PhysicsLayers mask,
