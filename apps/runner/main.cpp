@@ -7,6 +7,8 @@
 #include "game/game_types.h"
 #include "platform/app/app.h"
 #include "platform/level/level_loader.h"
+#include "platform/level/scene_dump.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "runner_delegate.h"
 
@@ -28,6 +30,8 @@ const char kUsage[] =
     "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
     "  --autopilot          let the autopilot play (the default when headless without --replay)\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
+    "  --types              list every component type a level may name, with its fields and\n"
+    "                       their defaults (one JSON object per line)\n"
     "  --help               this text\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
@@ -36,6 +40,23 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
   if (!s[0] || *end || v < lo || v > hi) return false;
   out = v;
   return true;
+}
+
+// One line per component type: its name, base and authored fields with their defaults, read
+// from a fresh instance on an object of a world that never runs.
+int ListTypes() {
+  Engine engine;
+  World world(engine);
+  world.BeginLoading();
+  SceneObject* holder = world.CreateObject("Types", nullptr);
+  for (const auto& [name, info] : TypeRegistry::Get().Types()) {
+    if (!info->create) continue;
+    Component* c = world.AddComponent(*holder, *info);
+    nlohmann::json line = {{"type", name}, {"base", info->base ? info->base->name : ""},
+                           {"fields", c ? DumpFields(*c) : nlohmann::json::object()}};
+    std::printf("%s\n", line.dump().c_str());
+  }
+  return 0;
 }
 
 int Usage(const std::string& problem) {
@@ -48,6 +69,7 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
   AppOptions opt;
   bool validate = false;
+  bool listTypes = false;
   bool autopilot = false;
   bool reloadAtEnd = false;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) opt.headless = true;
@@ -66,6 +88,8 @@ int main(int argc, char** argv) {
       opt.headless = true;
     } else if (a == "--validate") {
       validate = true;
+    } else if (a == "--types") {
+      listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
     } else if (a == "--reload-at-end") {
@@ -96,6 +120,7 @@ int main(int argc, char** argv) {
   }
 
   RegisterGameTypes();
+  if (listTypes) return ListTypes();
   if (validate) {
     Engine engine;
     World world(engine);

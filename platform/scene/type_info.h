@@ -33,6 +33,8 @@ class TypeRegistry {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second;
   }
+  // Every registered type by name (for tools that list what a level may name).
+  const std::map<std::string, const TypeInfo*>& Types() const { return types_; }
 
  private:
   std::map<std::string, const TypeInfo*> types_;
