@@ -37,8 +37,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
-// Disabled until the last first-use growths in steady play are reserved (see
-// docs/performance.md); the benchmark alloc_bench reports the count meanwhile.
+// Disabled until clones stop allocating: closets leave with the runner and never return to
+// their pools, so the spawners clone closets, hangers and garments all run long (see
+// docs/performance.md). The benchmark alloc_bench reports the count meanwhile.
 TEST(SteadyPlay, DISABLED_DefaultLevelFramesAllocateNothingFromTheSecondClosetSetOn) {
   if (!COUNTING_ALLOCATOR) GTEST_SKIP() << "the sanitizer's allocator stays in place";
   const AppOptions options = level_runs::Options(std::string(SOURCE_DIR) + "/levels/default/level.json");
