@@ -50,9 +50,9 @@ def inside(poly, x, y):
     return hit
 
 
-def shade(name, spec, u, v, rim):
-    c, c2 = spec["color"], spec["color2"]
-    pat = spec["pattern"]
+def shade(name, icon, u, v, rim):
+    c, c2 = icon["color"], icon["color2"]
+    pat = icon["pattern"]
     use2 = False
     if pat == "stripes":
         use2 = int((v + 0.5) * 10) % 2 == 1
@@ -69,8 +69,8 @@ def shade(name, spec, u, v, rim):
     return col
 
 
-def render(name, spec):
-    poly = spec["outline"]
+def render(name, icon):
+    poly = icon["outline"]
     rows = []
     for py in range(SIZE):
         row = bytearray([0])
@@ -84,7 +84,7 @@ def render(name, spec):
                     continue
                 d = 0.018
                 rim = not all(inside(poly, u + ox, v + oy) for ox, oy in ((d, 0), (-d, 0), (0, d), (0, -d)))
-                col = shade(name, spec, u, v, rim)
+                col = shade(name, icon, u, v, rim)
                 cover += 1
                 for k in range(3):
                     acc[k] += col[k]
@@ -108,5 +108,5 @@ def png(path, data):
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    for name, spec in ICONS.items():
-        png(os.path.join(here, name + ".png"), render(name, spec))
+    for name, icon in ICONS.items():
+        png(os.path.join(here, name + ".png"), render(name, icon))

@@ -8,7 +8,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-struct ShapeSpec {
+struct ShapeCase {
   enum Kind { Box, Sphere, Plane } kind;
   Placement at;
   Vec3 size{1, 1, 1};  // box size; x is a sphere's radius, xy a plane's size
@@ -16,39 +16,39 @@ struct ShapeSpec {
 
 struct PairCase {
   const char* name;
-  ShapeSpec trigger;
-  ShapeSpec other;
+  ShapeCase trigger;
+  ShapeCase other;
   bool enters;
 };
 
-Collider* MakeShape(PhysicsTest& t, const std::string& name, const ShapeSpec& s, bool trigger) {
+Collider* MakeShape(PhysicsTest& t, const std::string& name, const ShapeCase& s, bool trigger) {
   switch (s.kind) {
-    case ShapeSpec::Box: return t.Box(name, s.at, s.size, trigger);
-    case ShapeSpec::Sphere: return t.Sphere(name, s.at, s.size.x, trigger);
-    case ShapeSpec::Plane: return t.Plane(name, s.at, Vec2(s.size), trigger);
+    case ShapeCase::Box: return t.Box(name, s.at, s.size, trigger);
+    case ShapeCase::Sphere: return t.Sphere(name, s.at, s.size.x, trigger);
+    case ShapeCase::Plane: return t.Plane(name, s.at, Vec2(s.size), trigger);
   }
   return nullptr;
 }
 
 // Most rows that miss overlap in world bounds: only the exact test keeps them apart.
 const PairCase kPairs[] = {
-    {"box box", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{0.9f, 0, 0}}}, true},
-    {"box box apart", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.1f, 0, 0}}}, false},
-    {"box box turned about y reaches", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.15f, 0, 0}, {0, 45, 0}}}, true},
-    {"box box turned about z, bounds only", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.05f, 1.05f, 0}, {0, 0, 45}}}, false},
-    {"box box scaled reaches", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.9f, 0, 0}, {}, {3, 1, 1}}}, true},
-    {"box box size reaches", {ShapeSpec::Box, {}}, {ShapeSpec::Box, {{1.9f, 0, 0}}, {3, 1, 1}}, true},
-    {"box sphere near corner", {ShapeSpec::Box, {}}, {ShapeSpec::Sphere, {{0.8f, 0.8f, 0}}, {0.5f, 0, 0}}, true},
-    {"box sphere off corner", {ShapeSpec::Box, {}}, {ShapeSpec::Sphere, {{0.9f, 0.9f, 0}}, {0.5f, 0, 0}}, false},
-    {"sphere sphere", {ShapeSpec::Sphere, {}, {0.5f, 0, 0}}, {ShapeSpec::Sphere, {{0.7f, 0.7f, 0}}, {0.5f, 0, 0}}, true},
-    {"sphere sphere apart", {ShapeSpec::Sphere, {}, {0.5f, 0, 0}}, {ShapeSpec::Sphere, {{0.72f, 0.72f, 0}}, {0.5f, 0, 0}}, false},
-    {"sphere scaled reaches", {ShapeSpec::Sphere, {}, {0.5f, 0, 0}}, {ShapeSpec::Sphere, {{1.4f, 0, 0}, {}, {2, 2, 2}}, {0.5f, 0, 0}}, true},
-    {"plane sphere", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Sphere, {{0.5f, 0.25f, 0.5f}}, {0.3f, 0, 0}}, true},
-    {"plane sphere above", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Sphere, {{0.5f, 0.35f, 0.5f}}, {0.3f, 0, 0}}, false},
-    {"plane box", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Box, {{0.9f, 0.45f, 0}}}, true},
-    {"tilted plane box", {ShapeSpec::Plane, {{0, 0, 0}, {0, 0, 30}}, {2, 2, 0}}, {ShapeSpec::Box, {{0, 1.0f, 0}}}, false},
-    {"plane plane crossing", {ShapeSpec::Plane, {}, {2, 2, 0}}, {ShapeSpec::Plane, {{0.5f, 0, 0}, {0, 0, 90}}, {2, 2, 0}}, true},
-    {"box trigger sphere", {ShapeSpec::Sphere, {{0.9f, 0, 0}}, {0.45f, 0, 0}}, {ShapeSpec::Box, {}}, true},
+    {"box box", {ShapeCase::Box, {}}, {ShapeCase::Box, {{0.9f, 0, 0}}}, true},
+    {"box box apart", {ShapeCase::Box, {}}, {ShapeCase::Box, {{1.1f, 0, 0}}}, false},
+    {"box box turned about y reaches", {ShapeCase::Box, {}}, {ShapeCase::Box, {{1.15f, 0, 0}, {0, 45, 0}}}, true},
+    {"box box turned about z, bounds only", {ShapeCase::Box, {}}, {ShapeCase::Box, {{1.05f, 1.05f, 0}, {0, 0, 45}}}, false},
+    {"box box scaled reaches", {ShapeCase::Box, {}}, {ShapeCase::Box, {{1.9f, 0, 0}, {}, {3, 1, 1}}}, true},
+    {"box box size reaches", {ShapeCase::Box, {}}, {ShapeCase::Box, {{1.9f, 0, 0}}, {3, 1, 1}}, true},
+    {"box sphere near corner", {ShapeCase::Box, {}}, {ShapeCase::Sphere, {{0.8f, 0.8f, 0}}, {0.5f, 0, 0}}, true},
+    {"box sphere off corner", {ShapeCase::Box, {}}, {ShapeCase::Sphere, {{0.9f, 0.9f, 0}}, {0.5f, 0, 0}}, false},
+    {"sphere sphere", {ShapeCase::Sphere, {}, {0.5f, 0, 0}}, {ShapeCase::Sphere, {{0.7f, 0.7f, 0}}, {0.5f, 0, 0}}, true},
+    {"sphere sphere apart", {ShapeCase::Sphere, {}, {0.5f, 0, 0}}, {ShapeCase::Sphere, {{0.72f, 0.72f, 0}}, {0.5f, 0, 0}}, false},
+    {"sphere scaled reaches", {ShapeCase::Sphere, {}, {0.5f, 0, 0}}, {ShapeCase::Sphere, {{1.4f, 0, 0}, {}, {2, 2, 2}}, {0.5f, 0, 0}}, true},
+    {"plane sphere", {ShapeCase::Plane, {}, {2, 2, 0}}, {ShapeCase::Sphere, {{0.5f, 0.25f, 0.5f}}, {0.3f, 0, 0}}, true},
+    {"plane sphere above", {ShapeCase::Plane, {}, {2, 2, 0}}, {ShapeCase::Sphere, {{0.5f, 0.35f, 0.5f}}, {0.3f, 0, 0}}, false},
+    {"plane box", {ShapeCase::Plane, {}, {2, 2, 0}}, {ShapeCase::Box, {{0.9f, 0.45f, 0}}}, true},
+    {"tilted plane box", {ShapeCase::Plane, {{0, 0, 0}, {0, 0, 30}}, {2, 2, 0}}, {ShapeCase::Box, {{0, 1.0f, 0}}}, false},
+    {"plane plane crossing", {ShapeCase::Plane, {}, {2, 2, 0}}, {ShapeCase::Plane, {{0.5f, 0, 0}, {0, 0, 90}}, {2, 2, 0}}, true},
+    {"box trigger sphere", {ShapeCase::Sphere, {{0.9f, 0, 0}}, {0.45f, 0, 0}}, {ShapeCase::Box, {}}, true},
 };
 
 class ShapePairs : public ::testing::TestWithParam<PairCase> {};
