@@ -38,7 +38,7 @@ class FieldCopier::Recorder : public Reflector {
 
 class FieldCopier::Applier : public Reflector {
  public:
-  Applier(const std::vector<Entry>& tape, const std::unordered_map<const void*, void*>& remap)
+  Applier(const std::vector<Entry>& tape, const CloneRemap& remap)
       : tape_(tape), remap_(remap) {}
   void Bool(const char*, bool& v) override { v = *static_cast<bool*>(Next()); }
   void Int(const char*, int& v) override { v = *static_cast<int*>(Next()); }
@@ -72,11 +72,11 @@ class FieldCopier::Applier : public Reflector {
   void* NextRef() { return tape_[pos_++].ref; }
   template <class T>
   T* Remap(T* p) const {
-    auto it = remap_.find(p);
-    return it == remap_.end() ? p : static_cast<T*>(it->second);
+    void* to = remap_.Find(p);
+    return to ? static_cast<T*>(to) : p;
   }
   const std::vector<Entry>& tape_;
-  const std::unordered_map<const void*, void*>& remap_;
+  const CloneRemap& remap_;
   size_t pos_ = 0;
 };
 
@@ -86,7 +86,7 @@ void FieldCopier::Record(Component& source) {
   source.Reflect(r);
 }
 
-void FieldCopier::Apply(Component& dest, const std::unordered_map<const void*, void*>& remap) {
+void FieldCopier::Apply(Component& dest, const CloneRemap& remap) {
   Applier a(tape_, remap);
   dest.Reflect(a);
 }

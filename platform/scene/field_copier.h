@@ -1,5 +1,5 @@
 #pragma once
-#include <unordered_map>
+#include "platform/scene/clone_remap.h"
 #include <vector>
 
 #include "platform/scene/reflector.h"
@@ -10,7 +10,7 @@
 class FieldCopier {
  public:
   void Record(Component& source);
-  void Apply(Component& dest, const std::unordered_map<const void*, void*>& remap);
+  void Apply(Component& dest, const CloneRemap& remap);
 
  private:
   // A field's address, an array's size, or a reference's value (references reach the

@@ -276,29 +276,28 @@ SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
   o->node_.localPosition_ = src.node_.localPosition_;
   o->node_.localRotation_ = src.node_.localRotation_;
   o->node_.localScale_ = src.node_.localScale_;
-  remap_[&src] = o;
-  remap_[&src.node_] = &o->node_;
+  remap_.Add(&src, o);
+  remap_.Add(&src.node_, &o->node_);
   clonePairs_.push_back({&src, o});
   for (const auto& c : src.components_) {
     Component* copy = AddComponent(*o, c->Type());
-    if (copy) remap_[c.get()] = copy;
+    if (copy) remap_.Add(c.get(), copy);
   }
   for (SceneNode* child : src.node_.children_) CloneTree(child->Object(), &o->node_);
   return o;
 }
 
 SceneObject* World::CloneUnhooked(const SceneObject& source) {
-  remap_.clear();
+  remap_.Clear();
   clonePairs_.clear();
   ++loading_;  // no hooks until the fields are in place
   SceneObject* root = CloneTree(source, nullptr);
-  FieldCopier copier;
   for (auto& [src, dst] : clonePairs_) {
     for (const auto& from : src->components_) {
-      auto it = remap_.find(from.get());
-      if (it == remap_.end()) continue;
-      copier.Record(*from);
-      copier.Apply(*static_cast<Component*>(it->second), remap_);
+      void* to = remap_.Find(from.get());
+      if (!to) continue;
+      copier_.Record(*from);
+      copier_.Apply(*static_cast<Component*>(to), remap_);
     }
   }
   --loading_;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/field_copier.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -135,7 +136,8 @@ class World {
   int changeDepth_ = 0;
 
   // Clone bookkeeping, reused between clones.
-  std::unordered_map<const void*, void*> remap_;
+  CloneRemap remap_;       // reused by every clone
+  FieldCopier copier_;     // likewise
   std::vector<std::pair<const SceneObject*, SceneObject*>> clonePairs_;
 
   uint64_t nextId_ = 1;
