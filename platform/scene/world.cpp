@@ -276,6 +276,9 @@ SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
   o->node_.localPosition_ = src.node_.localPosition_;
   o->node_.localRotation_ = src.node_.localRotation_;
   o->node_.localScale_ = src.node_.localScale_;
+  // The copy's lists get their final size at once rather than growing entry by entry.
+  o->components_.reserve(src.components_.size());
+  o->node_.children_.reserve(src.node_.children_.size());
   remap_.Add(&src, o);
   remap_.Add(&src.node_, &o->node_);
   clonePairs_.push_back({&src, o});
