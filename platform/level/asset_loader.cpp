@@ -26,6 +26,16 @@ bool Accepts(const Asset* a) {
 constexpr int kMaxTextureSide = 4096;
 }  // namespace
 
+bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) {
+  if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) return false;
+  if (auto x = v.find("height"); x != v.end() && !ctx_.ReadInt(*x, p + "/height", h)) return false;
+  if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
+    ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
+    return false;
+  }
+  return true;
+}
+
 void AssetLoader::CheckKeys(const json& v, const std::string& ptr,
                             std::initializer_list<const char*> allowed) {
   for (auto it = v.begin(); it != v.end(); ++it) {
@@ -134,12 +144,7 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
       tex->Apply();
     } else {
       int w = 64, h = 64;
-      if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) continue;
-      if (auto x = v.find("height"); x != v.end() && !ctx_.ReadInt(*x, p + "/height", h)) continue;
-      if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
-        ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
-        continue;
-      }
+      if (!ReadSize(v, p, w, h)) continue;
       TexturePattern pat;
       if (auto x = v.find("pattern"); x != v.end()) {
         if (!x->is_string()) {
@@ -181,12 +186,7 @@ void AssetLoader::RenderTargets(const json& section, const std::string& ptr) {
       continue;
     }
     CheckKeys(v, p, {"width", "height"});
-    if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) continue;
-    if (auto x = v.find("height"); x != v.end() && !ctx_.ReadInt(*x, p + "/height", h)) continue;
-    if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
-      ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
-      continue;
-    }
+    if (!ReadSize(v, p, w, h)) continue;
     auto rt = std::make_unique<RenderTarget>(w, h);
     rt->set_path("renderTargets/" + it.key());
     ctx_.world.AddAsset(std::move(rt));

@@ -21,6 +21,8 @@ class AssetLoader {
   void Sprites(const nlohmann::json& section, const std::string& ptr);
   void Materials(const nlohmann::json& section, const std::string& ptr);
   // Reports keys of an asset's object that are not in allowed.
+  // An image's "width" and "height" (the defaults stay when absent), checked against the limit.
+  bool ReadSize(const nlohmann::json& v, const std::string& ptr, int& w, int& h);
   void CheckKeys(const nlohmann::json& v, const std::string& ptr,
                  std::initializer_list<const char*> allowed);
 
