@@ -8,14 +8,9 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
+#include "tween_fixture.h"
 
 namespace {
-
-void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Curve nodes with their handles as children (child 0 incoming, child 1 outgoing); the log is
 // captured for the test's life.
@@ -166,8 +161,8 @@ TEST_F(BezierTest, MoversRunAlongTheSegmentAndSnapOntoTheEnd) {
   SceneNode* b = Node("B", Vec3(0, 0, 3), {Vec3(0, 1, 2), Vec3(0, 0, 3)});
   SceneNode* obj = &world.CreateObject("Mover")->Node();
   world.Activate(obj->Object());
-  constexpr float kDt = 1.0f / 60.0f;
-  world.Tick(kDt);
+  constexpr float kStep = 1.0f / 60.0f;
+  world.Tick(kStep);
 
   for (const bool withRotation : {false, true}) {
     SCOPED_TRACE(withRotation);
@@ -177,11 +172,11 @@ TEST_F(BezierTest, MoversRunAlongTheSegmentAndSnapOntoTheEnd) {
     TaskHandle h = owner->StartTask(
         withRotation ? ExtensionMethod::MoveObjectOnCurveWithRotation(obj, a, b, Vec3(-1, 0, 0), 2)
                      : ExtensionMethod::MoveObjectOnCurveWithoutRotation(obj, a, b, 2));
-    ExpectVecNear(obj->Position(), ExtensionMethod::GetPoint(a, b, 2 * kDt));
-    for (int i = 0; i < 29; ++i) world.Tick(kDt);
+    ExpectVecNear(obj->Position(), ExtensionMethod::GetPoint(a, b, 2 * kStep));
+    for (int i = 0; i < 29; ++i) world.Tick(kStep);
     EXPECT_TRUE(owner->IsTaskRunning(h));
     const Quat lastMoving = obj->Rotation();
-    world.Tick(kDt);
+    world.Tick(kStep);
     EXPECT_FALSE(owner->IsTaskRunning(h));
     EXPECT_EQ(obj->Position(), Vec3(0, 0, 3));
     if (withRotation) {

@@ -11,37 +11,12 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/scene/world.h"
+#include "tween_fixture.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 30.0f;
-
 // A world with one object that owns the tweens and one node they drive.
-struct TweenFixture : ::testing::Test {
-  Engine engine;
-  World world{engine};
-  SceneObject* host = nullptr;
-  Behaviour* owner = nullptr;
-  SceneObject* target = nullptr;
-
-  void SetUp() override {
-    world.BeginLoading();
-    host = world.CreateObject("Host");
-    owner = world.AddComponent<Behaviour>(*host);
-    target = world.CreateObject("Target");
-    world.FinishLoading();
-    world.Tick(kDt);  // the tasks' first steps read this frame's delta time
-  }
-
-  // Frames until the task ends (the first step runs inside Start), or -1 after limit frames.
-  int FramesToEnd(TaskHandle h, int limit = 200) {
-    for (int i = 1; i <= limit; ++i) {
-      world.Tick(kDt);
-      if (!owner->IsTaskRunning(h)) return i;
-    }
-    return -1;
-  }
-};
+using TweenFixture = TweenWorld;
 
 using TweenFactory = std::function<FrameTask(SceneNode*, float speed)>;
 

@@ -6,41 +6,24 @@
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "tween_fixture.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 30.0f;
-
 // An owner of the tasks and a node with a mesh renderer on a shared material.
-struct MaterialFadeTest : ::testing::Test {
-  Engine engine;
-  World world{engine};
-  Behaviour* owner = nullptr;
-  SceneObject* target = nullptr;
+struct MaterialFadeTest : TweenWorld {
   MeshRenderer* renderer = nullptr;
   Material* shared = nullptr;
 
+  void AddToTarget() override { renderer = world.AddComponent<MeshRenderer>(*target); }
   void SetUp() override {
-    world.BeginLoading();
-    owner = world.AddComponent<Behaviour>(*world.CreateObject("Host"));
-    target = world.CreateObject("Target");
-    renderer = world.AddComponent<MeshRenderer>(*target);
-    world.FinishLoading();
+    TweenWorld::SetUp();
     shared = world.MakeAsset<Material>("materials/shared");
     renderer->SetSharedMaterial(shared);
-    world.Tick(kDt);
   }
 
   SceneNode* Node() { return &target->Node(); }
   Material& Own() { return renderer->GetMaterial(); }
-
-  int FramesToEnd(TaskHandle h, int limit = 200) {
-    for (int i = 1; i <= limit; ++i) {
-      world.Tick(kDt);
-      if (!owner->IsTaskRunning(h)) return i;
-    }
-    return -1;
-  }
 };
 
 TEST_F(MaterialFadeTest, BlinkFlashModuRampsLinearlyThenDropsToZero) {

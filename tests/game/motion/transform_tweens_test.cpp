@@ -8,43 +8,16 @@
 #include "platform/core/easing_curve.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
+#include "tween_fixture.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 30.0f;
-
-void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 // One object owns the tasks, another is the node they drive.
-struct TransformTweenTest : ::testing::Test {
-  Engine engine;
-  World world{engine};
-  SceneObject* host = nullptr;
-  Behaviour* owner = nullptr;
-  SceneObject* target = nullptr;
+struct TransformTweenTest : TweenWorld {
   SceneNode* node = nullptr;
-
   void SetUp() override {
-    world.BeginLoading();
-    host = world.CreateObject("Host");
-    owner = world.AddComponent<Behaviour>(*host);
-    target = world.CreateObject("Target");
-    world.FinishLoading();
+    TweenWorld::SetUp();
     node = &target->Node();
-    world.Tick(kDt);  // the first steps read this frame's delta time
-  }
-
-  // Frames until the task ends (its first step runs inside StartTask), or -1 after limit.
-  int FramesToEnd(TaskHandle h, int limit = 400) {
-    for (int i = 1; i <= limit; ++i) {
-      world.Tick(kDt);
-      if (!owner->IsTaskRunning(h)) return i;
-    }
-    return -1;
   }
 };
 
