@@ -107,7 +107,7 @@ void Autopilot::Play(World& world, InputState& state) {
   PlayerMovement* pm = PlayerMovement::instance;
   if (!gm || !pm || &gm->GetWorld() != &world || &pm->GetWorld() != &world) return;
   const UIManager* ui = UIManager::instance;
-  if (ui && &ui->GetWorld() == &world && (Visible(ui->successGroup) || Visible(ui->failGroup)))
+  if (ui && ui->IsIn(world) && (Visible(ui->successGroup) || Visible(ui->failGroup)))
     return Panel(world, state);
   switch (gm->gameState) {
     case GameState::Playing: {

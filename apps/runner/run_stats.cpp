@@ -20,10 +20,6 @@
 #include "platform/ui/canvas_group.h"
 
 namespace {
-template <class T>
-bool Mine(const T* p, const World& world) {
-  return p && &p->GetWorld() == &world;
-}
 bool Shown(const CanvasGroup* g) { return g && g->Object().ActiveInHierarchy() && g->alpha > 0.9f; }
 }  // namespace
 
@@ -40,10 +36,10 @@ void RunStats::Mix(const void* data, size_t size) {
 void RunStats::Observe(World& world) {
   const GameManager* gm = GameManager::instance;
   const PlayerMovement* pm = PlayerMovement::instance;
-  if (!Mine(gm, world) || !Mine(pm, world)) return;
+  if (!(gm && gm->IsIn(world)) || !(pm && pm->IsIn(world))) return;
   troop = std::max(troop, static_cast<int>(pm->followPlayers.size()));
   const OutfitManager* om = OutfitManager::instance;
-  if (Mine(om, world)) outfitsGathered = std::max(outfitsGathered, static_cast<int>(om->collectedOutfits.size()));
+  if (om && om->IsIn(world)) outfitsGathered = std::max(outfitsGathered, static_cast<int>(om->collectedOutfits.size()));
 
   const int state = static_cast<int>(gm->gameState);
   const Vec3 p = pm->Node().Position();
@@ -116,7 +112,7 @@ void RunStats::Scan(World& world, const PlayerMovement& player) {
   garmentsIroned = std::max(garmentsIroned, ironed);
 
   const RacksManager* rm = RacksManager::instance;
-  if (Mine(rm, world)) {
+  if (rm && rm->IsIn(world)) {
     int hung = 0;
     std::array<int, 6> byType{};
     for (const RackHandler* rack : rm->rackHandlers) {
@@ -136,7 +132,7 @@ void RunStats::Scan(World& world, const PlayerMovement& player) {
 
 std::string RunStats::Result(World& world) const {
   const UIManager* ui = UIManager::instance;
-  if (!Mine(ui, world)) return "";
+  if (!(ui && ui->IsIn(world))) return "";
   if (Shown(ui->successGroup)) return "success";
   if (Shown(ui->failGroup)) return "failure";
   return "";

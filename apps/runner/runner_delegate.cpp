@@ -36,9 +36,9 @@ void RunnerDelegate::AfterFrame(World& world) {
 
 void RunnerDelegate::Progress(World& world) {
   const GameManager* gm = GameManager::instance;
-  const char* phase = gm && &gm->GetWorld() == &world ? GameStateName(gm->gameState) : "none";
+  const char* phase = gm && gm->IsIn(world) ? GameStateName(gm->gameState) : "none";
   const PlayerMovement* pm = PlayerMovement::instance;
-  const float z = pm && &pm->GetWorld() == &world ? pm->Node().Position().z : 0;
+  const float z = pm && pm->IsIn(world) ? pm->Node().Position().z : 0;
   std::printf("t=%.1fs distance %.1f, closets filled %d, troop %d, outfits %d, phase %s\n",
               world.Time().timeSinceLevelLoad, z, stats_.closetsFilled(), stats_.troop,
               stats_.outfitsGathered, phase);

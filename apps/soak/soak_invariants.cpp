@@ -19,11 +19,6 @@ constexpr int kRescanFrames = 30;
 // The hierarchy and hook lists are checked this often (a walk over every object).
 constexpr int kWorldCheckFrames = 10;
 
-template <class T>
-bool Mine(const T* p, const World& w) {
-  return p && &p->GetWorld() == &w;
-}
-
 bool Allowed(GameState from, GameState to) {
   using S = GameState;
   return (from == S::Playing && (to == S::Completed || to == S::Failed)) ||
@@ -36,7 +31,7 @@ std::string SoakInvariants::OnLevelLoaded(World& world) {
   reachedRacks_ = false;
   spawners_.clear();
   const GameManager* gm = GameManager::instance;
-  const GameState now = Mine(gm, world) ? gm->gameState : GameState::Playing;
+  const GameState now = gm && gm->IsIn(world) ? gm->gameState : GameState::Playing;
   // Whatever state the last level ended in, a (re)load starts the run again.
   last_ = now;
   if (now != GameState::Playing)
@@ -58,7 +53,7 @@ std::string SoakInvariants::Check(World& world) {
 
 std::string SoakInvariants::CheckState(World& world) {
   const GameManager* gm = GameManager::instance;
-  if (!Mine(gm, world)) return {};
+  if (!(gm && gm->IsIn(world))) return {};
   const GameState now = gm->gameState;
   if (now == last_) return {};
   if (!Allowed(last_, now))
@@ -72,7 +67,7 @@ std::string SoakInvariants::CheckState(World& world) {
 std::string SoakInvariants::CheckLedger(World& world) {
   const OutfitManager* inventory = OutfitManager::instance;
   const RacksManager* racks = RacksManager::instance;
-  if (!Mine(inventory, world) || !Mine(racks, world)) return {};
+  if (!(inventory && inventory->IsIn(world)) || !(racks && racks->IsIn(world))) return {};
   const std::string fault = ValidateOutfitLedger(*inventory, racks->rackHandlers);
   return fault.empty() ? fault : "outfits: " + fault;
 }
@@ -98,7 +93,7 @@ std::string SoakInvariants::CheckPool(const char* name, const List& pool, Object
 std::string SoakInvariants::CheckPools(World& world) {
   pooled_.clear();
   std::string fault;
-  if (const PlayerMovement* pm = PlayerMovement::instance; Mine(pm, world))
+  if (const PlayerMovement* pm = PlayerMovement::instance; pm && pm->IsIn(world))
     fault = CheckPool("the runner's projectiles", pm->inactiveBullets,
                       [](const ClothBullet& b) -> const SceneObject& { return b.Object(); });
   for (const SpawnController* s : spawners_) {
@@ -107,7 +102,7 @@ std::string SoakInvariants::CheckPools(World& world) {
     for (const ObstaclesList& family : s->obsList)
       if (fault.empty()) fault = CheckPool("an obstacle family", family.obsPooledList, node);
   }
-  if (const ParticleSpawner* ps = ParticleSpawner::instance; Mine(ps, world))
+  if (const ParticleSpawner* ps = ParticleSpawner::instance; ps && ps->IsIn(world))
     for (const ParticleContainerData& c : ps->parContainer)
       if (fault.empty())
         fault = CheckPool("an effect pool", c.collectionFX,

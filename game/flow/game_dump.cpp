@@ -9,7 +9,7 @@ nlohmann::json DumpGame(const World& world) {
   nlohmann::json game = nlohmann::json::object();
   const GameManager* gm = GameManager::instance;
   // The static instance may belong to another world in tests; only this world's counts.
-  if (gm && &gm->GetWorld() == &world) game["state"] = GameStateName(gm->gameState);
+  if (gm && gm->IsIn(world)) game["state"] = GameStateName(gm->gameState);
   else game["state"] = nullptr;
   game["time"] = world.Time().timeSinceLevelLoad;
   DumpRacks(world, game);

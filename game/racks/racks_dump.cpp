@@ -7,7 +7,7 @@
 
 void DumpRacks(const World& world, nlohmann::json& game) {
   const OutfitManager* inventory = OutfitManager::instance;
-  if (inventory && &inventory->GetWorld() == &world)
+  if (inventory && inventory->IsIn(world))
     game["outfitsGathered"] = inventory->collectedOutfits.size();
   const RacksManager* racks = RacksManager::instance;
   if (!racks || &racks->GetWorld() != &world) return;

@@ -33,22 +33,19 @@ AppOptions Options(const char* backend) {
   return o;
 }
 
-template <class T>
-bool Mine(const T* p, const World& w) {
-  return p && &p->GetWorld() == &w;
-}
-
 // The runner's delegate, with the checks of every frame on top.
 class Watcher : public RunnerDelegate {
  public:
   using RunnerDelegate::RunnerDelegate;
   void AfterFrame(World& world) override {
     RunnerDelegate::AfterFrame(world);
-    if (Mine(OutfitManager::instance, world) && Mine(RacksManager::instance, world)) {
-      const std::string fault = ValidateOutfitLedger(*OutfitManager::instance, RacksManager::instance->rackHandlers);
+    const OutfitManager* inventory = OutfitManager::instance;
+    const RacksManager* racks = RacksManager::instance;
+    if (inventory && inventory->IsIn(world) && racks && racks->IsIn(world)) {
+      const std::string fault = ValidateOutfitLedger(*inventory, racks->rackHandlers);
       if (!fault.empty() && ledgerFault.empty()) ledgerFault = fault;
     }
-    if (Mine(EndArea::instance, world) && EndArea::instance->confettiFX &&
+    if (EndArea::instance && EndArea::instance->IsIn(world) && EndArea::instance->confettiFX &&
         EndArea::instance->confettiFX->IsPlaying())
       confetti = true;
   }
@@ -131,7 +128,7 @@ TEST(DefaultLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
   EXPECT_EQ(run.Loads(), 2);
   World* world = app.CurrentWorld();
   ASSERT_NE(world, nullptr);
-  ASSERT_TRUE(Mine(GameManager::instance, *world));
+  ASSERT_TRUE(GameManager::instance && GameManager::instance->IsIn(*world));
   EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
 }
 
