@@ -18,6 +18,7 @@ class Closet : public Behaviour {
   COMPONENT_TYPE(Closet, Behaviour)
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
+  void PrepareStorage() override { dress.reserve(kHangerCount); }
   void OnStart() override;
   void OnUpdate() override;
   void OnTriggerEnter(Collider& other) override;

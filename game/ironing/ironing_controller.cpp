@@ -54,6 +54,17 @@ void IroningController::CheckLevel(LevelCheck& check) const {
     check.Problem("paintCam", "a camera that draws into a render target", "a camera without targetTexture");
 }
 
+void IroningController::PrepareStorage() {
+  // Every garment the iron may let go gets its read-back texture now, at the size it will have
+  // (a square of the target's height), and the read-back its working room.
+  RenderTarget* target = paintCam ? paintCam->targetTexture : nullptr;
+  if (!target) return;
+  const int h = target->Height();
+  ExtensionMethod::ReserveScaleTexture(target->Width(), h, h);
+  for (const auto& o : GetWorld().Objects())
+    if (auto* dress = o->GetComponent<IroningDress>()) dress->ReadBackTexture().Resize(h, h);
+}
+
 void IroningController::OnStart() {
   pos = Node().LocalPosition();
   heatEmission = heatFX ? heatFX->rateOverTime * heatFX->emissionRateMultiplier : 0;

@@ -21,6 +21,7 @@ class IroningController : public Behaviour {
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
 
+  void PrepareStorage() override;
   void OnStart() override;
   void OnUpdate() override;
 

@@ -63,9 +63,23 @@ typedef int32_t I4 __attribute__((vector_size(16)));
 
 F4 Unit4(const uint8_t* p) { return F4{kUnit[p[0]], kUnit[p[1]], kUnit[p[2]], kUnit[p[3]]}; }
 
+// The read-back's working lists, kept between calls: the taps of every column and row, and
+// the two source rows in use as floats.
+struct ScaleScratch {
+  std::vector<Tap> columns, rows;
+  std::vector<F4> cache[2];
+};
+thread_local ScaleScratch g_scratch;
+
 }  // namespace
 
 const RenderTarget* ExtensionMethod::ActiveRenderTarget() { return g_active; }
+
+void ExtensionMethod::ReserveScaleTexture(int sourceWidth, int targetWidth, int targetHeight) {
+  g_scratch.columns.reserve(static_cast<size_t>(std::max(0, targetWidth)));
+  g_scratch.rows.reserve(static_cast<size_t>(std::max(0, targetHeight)));
+  for (auto& row : g_scratch.cache) row.reserve(static_cast<size_t>(std::max(0, sourceWidth)));
+}
 
 bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int targetHeight,
                                    Texture& dest) {
@@ -86,11 +100,12 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
   // src.GetPixelBilinear(x / w, y / h) for every pixel, with the same arithmetic, but with the
   // taps and weights of each column and row worked out once: the iron reads its garment back
   // every frame it leaves one.
-  static thread_local std::vector<Tap> columns, rows;
+  std::vector<Tap>& columns = g_scratch.columns;
+  std::vector<Tap>& rows = g_scratch.rows;
   Taps(w, fw, src.Width(), src.wrap, columns);
   Taps(h, fh, src.Height(), src.wrap, rows);
   // Each source row in use as floats, converted once for every output row that taps it.
-  static thread_local std::vector<F4> cache[2];
+  std::vector<F4>* cache = g_scratch.cache;
   int cached[2] = {-1, -1};
   const size_t srcW = static_cast<size_t>(src.Width());
   const uint8_t* in = src.Pixels().data();

@@ -26,6 +26,9 @@ std::unique_ptr<Texture> ScaleTexture(RenderTarget* renTex, int targetWidth, int
 // keeps one texture per owner instead of a new one each time. False (dest untouched) when
 // renTex is null.
 bool ScaleTexture(RenderTarget* renTex, int targetWidth, int targetHeight, Texture& dest);
+// Room for ScaleTexture's working lists at these sizes, so that a read-back in play allocates
+// nothing.
+void ReserveScaleTexture(int sourceWidth, int targetWidth, int targetHeight);
 
 // texture stretched to sizeX x sizeY with point filtering (each destination pixel takes the
 // source pixel under its centre). A scratch render target of that size becomes active.

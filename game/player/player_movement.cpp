@@ -60,6 +60,8 @@ void PlayerMovement::OnStart() {
   // The pool never holds more than the projectiles in flight at once; a few slots up front
   // keep steady play free of allocation.
   inactiveBullets.reserve(16);
+  followPlayers.reserve(64);  // a long level's troop
+  if (bulletContainer) bulletContainer->ReserveChildren(32);  // the projectiles ever in flight at once
   SetSpeed(1);
   SetRange(1);
 }

@@ -13,8 +13,8 @@ OutfitManager::~OutfitManager() {
 
 void OutfitManager::OnCreate() {
   instance = this;
-  // Two suitcases of towels and shoes plus a troop of full closets; appends stay cheap.
-  collectedOutfits.reserve(64);
+  // The suitcases' towels and shoes plus every garment of a long level's troop.
+  collectedOutfits.reserve(256);
 }
 
 void OutfitManager::SortIt() {

@@ -16,6 +16,8 @@ namespace {
 constexpr float kObstacleSkipMargin = 10;
 // Pools rarely hold more than a screenful of pieces; reserving keeps steady play allocation-free.
 constexpr size_t kPoolReserve = 32;
+// Children of a placement parent: every object placed there over a long level.
+constexpr size_t kPlacedReserve = 128;
 }  // namespace
 
 void SpawnController::Reflect(Reflector& r) {
@@ -64,7 +66,11 @@ void SpawnController::OnStart() {
     itemLengths_.push_back(mr ? mr->WorldBounds().Size().z : 0.0f);
   }
   pooledList.reserve(kPoolReserve);
-  for (ObstaclesList& family : obsList) family.obsPooledList.reserve(kPoolReserve);
+  spawnContainer_->ReserveChildren(kPlacedReserve);
+  for (ObstaclesList& family : obsList) {
+    family.obsPooledList.reserve(kPoolReserve);
+    if (family.obsParents) family.obsParents->ReserveChildren(kPlacedReserve);
+  }
   // As many calls as the smallest whole number not below initialCounts; no distance checks.
   for (int made = 0; static_cast<float>(made) < initialCounts; ++made) Spawn();
 }
@@ -172,7 +178,8 @@ SceneObject* SpawnController::SetPool(SceneObject* tmpl, SceneNode* spawnCon,
   if (!clone) return nullptr;
   char time[32];
   std::snprintf(time, sizeof time, "%g", static_cast<double>(GetWorld().Time().time));
-  clone->name = tmpl->name + time;
+  clone->name = tmpl->name;  // appended in place: a spare copy has the room
+  clone->name += time;
   clone->SetActive(false);
   if (auto* autoReturn = clone->GetComponent<AutoDestruct>()) autoReturn->poolList = &poolList;
   return clone;

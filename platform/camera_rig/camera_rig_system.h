@@ -13,7 +13,8 @@ class World;
 // cameras and brains are in its lists.
 class CameraRigSystem : public WorldSystem {
  public:
-  explicit CameraRigSystem(World& world) : world_(&world) {}
+  // Room for the cameras a level switches to in play.
+  explicit CameraRigSystem(World& world) : world_(&world) { cameras_.reserve(16); }
   void RunPhase(FramePhase phase) override;
 
   void Add(VirtualCamera* c);

@@ -61,6 +61,10 @@ class ComponentCheck : public LevelCheck {
 
 // The depth of nesting a level may use; deeper files are refused rather than recursed into.
 constexpr int kMaxDepth = 64;
+// Spare copies per object and in all: enough for a long level, and a typo (a count on the
+// scene's root, inherited by everything below it) cannot exhaust memory.
+constexpr int kMaxSpares = 1000;
+constexpr long kMaxSpareTotal = 20000;
 
 class Builder {
  public:
@@ -106,6 +110,11 @@ class Builder {
       p.component->CheckLevel(check);
     }
     ctx_.file = mainFile;
+    // Storage last, with every field in place: what the level's own components will need in
+    // play, and the spare copies (they copy the fields just read).
+    if (!ctx_.errors.empty()) return;
+    for (const Pending& p : pending_) p.component->PrepareStorage();
+    for (const auto& [object, count] : spares_) ctx_.world.PrepareSpares(*object, count);
   }
 
  private:
@@ -178,8 +187,11 @@ class Builder {
     }
   }
 
+  // spares: the count the parent passes down; an object's own "spares" replaces it for itself
+  // and the objects below it.
   SceneObject* Create(const json& v, const std::string& ptr, SceneNode* parent, int depth,
-                      const std::string& file) {
+                      const std::string& file, int spares = 0, const std::string& sparesAt = "") {
+    std::string countAt = sparesAt;  // the field that gave this object its count
     if (depth > kMaxDepth) {
       ctx_.Problem(ptr, "at most 64 levels of children", "deeper nesting");
       return nullptr;
@@ -222,10 +234,28 @@ class Builder {
       } else if (k == "scale") {
         Vec3 s;
         if (ctx_.ReadFloats(f, kp, &s.x, 3)) o->Node().SetLocalScale(s);
+      } else if (k == "spares") {
+        int n = 0;
+        if (ctx_.ReadInt(f, kp, n)) {
+          if (n < 0 || n > kMaxSpares) {
+            ctx_.Problem(kp, "a spare count in 0..1000", LevelContext::Describe(f));
+          } else {
+            spares = n;
+            countAt = kp;
+          }
+        }
       } else {
-        ctx_.Problem(kp, "one of name, tag, layer, active, position, euler, scale, components, children",
+        ctx_.Problem(kp, "one of name, tag, layer, active, position, euler, scale, spares, components, children",
                      json(k).dump());
       }
+    }
+    if (spares > 0) {
+      spareTotal_ += spares;
+      if (spareTotal_ > kMaxSpareTotal && !spareTotalReported_) {
+        spareTotalReported_ = true;
+        ctx_.Problem(countAt, "at most 20000 spare copies in the level", "more");
+      }
+      spares_.emplace_back(o, spares);
     }
     if (auto c = v.find("components"); c != v.end()) CreateComponents(*c, ptr + "/components", *o, file);
     if (auto ch = v.find("children"); ch != v.end()) {
@@ -233,7 +263,7 @@ class Builder {
         ctx_.Problem(ptr + "/children", "an array of objects", LevelContext::Describe(*ch));
       } else {
         for (size_t i = 0; i < ch->size(); ++i)
-          Create((*ch)[i], ptr + "/children/" + std::to_string(i), &o->Node(), depth + 1, file);
+          Create((*ch)[i], ptr + "/children/" + std::to_string(i), &o->Node(), depth + 1, file, spares, countAt);
       }
     }
     return o;
@@ -274,6 +304,9 @@ class Builder {
 
   LevelContext& ctx_;
   std::vector<Pending> pending_;
+  std::vector<std::pair<SceneObject*, int>> spares_;
+  long spareTotal_ = 0;
+  bool spareTotalReported_ = false;
 };
 
 }  // namespace

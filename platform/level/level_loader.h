@@ -14,6 +14,7 @@ class World;
 // the level's (assets first, then objects, then fields), so references cross files freely.
 //   object: { "name": "Runner", "tag": "Player", "layer": 3, "active": true,
 //             "position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z],
+//             "spares": 12,   // copies made at load for clones (0..1000; children inherit)
 //             "components": [ { "type": "PlayerMovement", "<field>": value, ... } ],
 //             "children": [ object, ... ] }
 // References are strings: "/Level/Runner" (scene path), "template:Closet/Door",

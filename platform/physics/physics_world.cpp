@@ -184,6 +184,9 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(World&) : impl_(new Impl) {
   impl_->entries.reserve(256);
   impl_->slots.reserve(256);
+  impl_->freeSlots.reserve(256);
+  // Overlapping pairs: a troop of closets side by side, each touching its neighbours.
+  for (auto* pairs : {&impl_->current, &impl_->previous, &impl_->entered}) pairs->reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -1,6 +1,8 @@
 #pragma once
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/scene/asset.h"
@@ -26,12 +28,21 @@ class Material : public Asset {
   Texture* GetTexture(const std::string& name) const;
   bool HasProperty(const std::string& name) const;
 
-  const std::map<std::string, Rgba, std::less<>>& Colors() const { return colors_; }
-  const std::map<std::string, float, std::less<>>& Floats() const { return floats_; }
-  const std::map<std::string, Texture*, std::less<>>& Textures() const { return textures_; }
+  // Room for this many more properties of each kind, so that setting them later allocates
+  // nothing (a copy assigned over this one keeps the room).
+  void ReserveProperties(size_t more);
 
  private:
-  std::map<std::string, Rgba, std::less<>> colors_;
-  std::map<std::string, float, std::less<>> floats_;
-  std::map<std::string, Texture*, std::less<>> textures_;
+  // A material has a handful of properties: a short list, kept in insertion order, is both
+  // the fastest to search and copied without reallocating into a material that has the room.
+  template <class T>
+  using Properties = std::vector<std::pair<std::string, T>>;
+  template <class T>
+  static const T* Find(const Properties<T>& list, std::string_view name);
+  template <class T>
+  static void Set(Properties<T>& list, const std::string& name, T value);
+
+  Properties<Rgba> colors_;
+  Properties<float> floats_;
+  Properties<Texture*> textures_;
 };

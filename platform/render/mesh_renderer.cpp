@@ -15,9 +15,23 @@ Material& MeshRenderer::GetMaterial() {
   if (own_) return *own_;
   // A clone copied its source's material pointer, which may be the source's own instance: the
   // copy starts from what the source showed but never writes through to it.
-  own_ = material_ ? std::make_unique<Material>(*material_) : std::make_unique<Material>();
+  if (spare_) {
+    own_ = std::move(spare_);
+    // Into the room made at load.
+    if (material_) *own_ = *material_;
+    else *own_ = Material{};
+  } else {
+    own_ = material_ ? std::make_unique<Material>(*material_) : std::make_unique<Material>();
+  }
   material_ = own_.get();
   return *own_;
+}
+
+void MeshRenderer::PrepareStorage() {
+  // Room for the properties a game sets on its own instance (a flash, a second texture).
+  constexpr size_t kPropertyRoom = 4;
+  spare_ = material_ ? std::make_unique<Material>(*material_) : std::make_unique<Material>();
+  spare_->ReserveProperties(kPropertyRoom);
 }
 
 void MeshRenderer::SetSharedMaterial(Material* m) {

@@ -29,11 +29,13 @@ class MeshRenderer : public Component {
   Bounds LocalBounds() const;
   Bounds WorldBounds() const;
 
+  void PrepareStorage() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   Material* material_ = nullptr;  // reflected: "material"
   std::unique_ptr<Material> own_;
+  std::unique_ptr<Material> spare_;  // a spare copy's instance, made at load, taken on first use
   std::vector<std::unique_ptr<Material>> retired_;  // instances replaced by SetSharedMaterial
 };

@@ -19,6 +19,13 @@ void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
+RenderSystem::RenderSystem(World& world) : world_(&world) {
+  // A level switches cameras on and off in play (the ironing station's paint camera).
+  cameras_.reserve(16);
+  order_.reserve(16);
+  sprites_.reserve(64);  // and its sprites (the iron's brush)
+}
+
 void RenderSystem::RunPhase(FramePhase phase) {
   if (phase == FramePhase::Render) Render();
 }

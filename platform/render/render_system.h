@@ -17,7 +17,7 @@ class RenderContext;
 // Without a GPU device (Engine::gpu null) it draws nothing.
 class RenderSystem : public WorldSystem {
  public:
-  explicit RenderSystem(World& world) : world_(&world) {}
+  explicit RenderSystem(World& world);
   void RunPhase(FramePhase phase) override;
 
   void Add(MeshRenderer* r);

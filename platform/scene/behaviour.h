@@ -17,7 +17,7 @@ class Behaviour : public Component {
 
   // Room for a few tasks at once, made with the behaviour so that its first tween in play
   // allocates nothing.
-  Behaviour() { taskSlots_.reserve(4); }
+  Behaviour() { taskSlots_.reserve(8); }
 
   // Once, at load (all before any OnStart) or inside the clone call, or at first activation.
   virtual void OnCreate() {}

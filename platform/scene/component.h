@@ -33,6 +33,10 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
 
+  // Made as a spare copy at load (fields in place, no hooks): make now what the first use in
+  // play would allocate.
+  virtual void PrepareStorage() {}
+
   SceneObject& Object() const { return *object_; }
   SceneNode& Node() const;
   World& GetWorld() const;

@@ -16,16 +16,36 @@ struct FreeNode {
 FreeNode* g_free[kClasses] = {};
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+
+// A size class runs dry when more tweens of one kind run at once than ever before: it is
+// refilled several frames at a time, so that the next peaks in play find frames waiting.
+void Refill(std::size_t c) {
+  constexpr std::size_t kBatch = 8;
+  auto* block = static_cast<char*>(::operator new(c * kGranule * kBatch));
+  for (std::size_t i = 0; i < kBatch; ++i) {
+    auto* n = reinterpret_cast<FreeNode*>(block + i * c * kGranule);
+    n->next = g_free[c];
+    g_free[c] = n;
+  }
+}
+
+// The first frame ever fills the common small classes (about 70 KB), so that a kind of tween
+// first started late in a level (the finish's moves) takes a waiting frame.
+constexpr std::size_t kWarmClasses = 16;
+bool g_warm = false;
 }  // namespace
 
 void* FrameTask::promise_type::operator new(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c >= kClasses) return ::operator new(size);
-  if (FreeNode* n = g_free[c]) {
-    g_free[c] = n->next;
-    return n;
+  if (!g_warm) {
+    g_warm = true;
+    for (std::size_t k = 1; k <= kWarmClasses; ++k) Refill(k);
   }
-  return ::operator new(c * kGranule);
+  if (!g_free[c]) Refill(c);
+  FreeNode* n = g_free[c];
+  g_free[c] = n->next;
+  return n;
 }
 
 void FrameTask::promise_type::operator delete(void* p, std::size_t size) {

@@ -56,6 +56,8 @@ class SceneNode {
   // Refuses (returns false) a parent inside this node's own subtree.
   bool SetParent(SceneNode* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
+  // Room for this many children, so that parenting clones here in play allocates nothing.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   // nullptr when the index is out of range.
   SceneNode* GetChild(int index) const;
   const std::vector<SceneNode*>& Children() const { return children_; }

@@ -58,6 +58,9 @@ class SceneObject {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool isTemplate_ = false;
+  // The authored object this one was copied from, through any chain of clones; null for
+  // authored objects. Spare copies are kept by it.
+  const SceneObject* origin_ = nullptr;
 };
 
 template <class T>

@@ -4,6 +4,14 @@
 
 #include "platform/scene/behaviour.h"
 
+TaskScheduler::TaskScheduler() {
+  // Room for the tweens of a busy moment (every garment of a troop blinking at once).
+  constexpr size_t kRoom = 256;
+  records_.reserve(kRoom);
+  freeSlots_.reserve(kRoom);
+  order_.reserve(kRoom);
+}
+
 TaskScheduler::~TaskScheduler() {
   for (Record& r : records_)
     if (r.inUse && r.root) r.root.destroy();

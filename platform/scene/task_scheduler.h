@@ -11,7 +11,7 @@ class Behaviour;
 // order, so tasks resumed in the same phase run in the order they were started.
 class TaskScheduler {
  public:
-  TaskScheduler() = default;
+  TaskScheduler();
   TaskScheduler(const TaskScheduler&) = delete;
   ~TaskScheduler();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/core/log.h"
 #include "platform/scene/field_copier.h"
 
 namespace {
@@ -18,7 +19,12 @@ void SortedErase(std::vector<Behaviour*>& list, Behaviour* b) {
 }
 }  // namespace
 
-World::World(Engine& engine) : engine_(&engine) { changeLists_.reserve(64); }
+World::World(Engine& engine) : engine_(&engine) {
+  changeLists_.reserve(64);
+  // Objects destroyed in one frame (a stretch of track in a skip zone).
+  destroyStack_.reserve(64);
+  pendingDestroy_.reserve(64);
+}
 
 World::~World() {
   // Tasks reference behaviours; end them before the objects go. Systems hold components.
@@ -101,7 +107,11 @@ void World::RunUpdates() {
 }
 
 SceneObject* World::CreateObject(const std::string& name, SceneNode* parent) {
-  objects_.push_back(std::make_unique<SceneObject>(*this, name));
+  return Register(std::make_unique<SceneObject>(*this, name), parent);
+}
+
+SceneObject* World::Register(std::unique_ptr<SceneObject> object, SceneNode* parent) {
+  objects_.push_back(std::move(object));
   SceneObject* o = objects_.back().get();
   if (parent) {
     o->node_.parent_ = parent;
@@ -247,7 +257,9 @@ void World::OnParentChanged(SceneObject& o) {
 
 void World::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
-  std::vector<SceneObject*> stack{&object};
+  std::vector<SceneObject*>& stack = destroyStack_;
+  stack.clear();
+  stack.push_back(&object);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -268,7 +280,14 @@ void World::FlushDestroyed() {
 }
 
 SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
-  SceneObject* o = CreateObject(src.name, parent);
+  const SceneObject* origin = src.origin_ ? src.origin_ : &src;
+  std::unique_ptr<SceneObject> spare = spares_.Take(*origin, src);
+  const bool fresh = !spare;
+  if (fresh && spares_.FirstMiss(*origin))
+    logging::Info("spares of " + origin->Path() + " are all taken; its clones allocate from now on");
+  SceneObject* o = fresh ? CreateObject(src.name, parent) : Register(std::move(spare), parent);
+  o->origin_ = origin;
+  o->name = src.name;
   o->tag = src.tag;
   o->layer = src.layer;
   o->activeSelf_ = src.activeSelf_;
@@ -282,12 +301,64 @@ SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
   remap_.Add(&src, o);
   remap_.Add(&src.node_, &o->node_);
   clonePairs_.push_back({&src, o});
-  for (const auto& c : src.components_) {
-    Component* copy = AddComponent(*o, c->Type());
-    if (copy) remap_.Add(c.get(), copy);
+  if (fresh) {
+    for (const auto& c : src.components_) {
+      Component* copy = AddComponent(*o, c->Type());
+      if (copy) remap_.Add(c.get(), copy);
+    }
+  } else {
+    // A spare's components join the creation order now, as a fresh clone's would.
+    for (size_t i = 0; i < src.components_.size(); ++i) {
+      Component* copy = o->components_[i].get();
+      if (auto* b = dynamic_cast<Behaviour*>(copy)) b->id_ = nextId_++;
+      remap_.Add(src.components_[i].get(), copy);
+    }
   }
   for (SceneNode* child : src.node_.children_) CloneTree(child->Object(), &o->node_);
   return o;
+}
+
+void World::PrepareSpares(const SceneObject& object, int count) {
+  const SceneObject& origin = object.origin_ ? *object.origin_ : object;
+  // Spare name room: a clone's name is often its template's with a time or index after it.
+  constexpr size_t kNameRoom = 48;
+  remap_.Clear();  // references keep pointing at the source until a clone remaps them
+  for (int i = 0; i < count; ++i) {
+    auto copy = std::make_unique<SceneObject>(*this, object.name);
+    copy->name.reserve(kNameRoom);
+    copy->tag = object.tag;
+    copy->components_.reserve(object.components_.size());
+    // Room for children added in play (a garment on a hanger, hangers on a rail).
+    constexpr size_t kChildRoom = 8;
+    copy->node_.children_.reserve(object.node_.children_.size() + kChildRoom);
+    for (const auto& c : object.components_) {
+      if (!c->Type().create) continue;
+      std::unique_ptr<Component> made = c->Type().create();
+      made->object_ = copy.get();
+      // The source's fields give the copy's lists and strings their size.
+      copier_.Record(*c);
+      copier_.Apply(*made, remap_);
+      made->PrepareStorage();
+      if (dynamic_cast<Behaviour*>(made.get())) {
+        ++spareBehaviours_;
+        if (made->Type().hasUpdate) ++spareUpdaters_;
+      }
+      copy->components_.push_back(std::move(made));
+    }
+    spares_.Add(origin, std::move(copy));
+  }
+  // The world's lists get room for the spares too, so that taking them allocates nothing.
+  auto room = [](auto& list, size_t more) {
+    if (list.capacity() < list.size() + more) list.reserve(std::max(list.capacity() * 2, list.size() + more));
+  };
+  room(objects_, spares_.Total());
+  room(updateList_, spareUpdaters_);
+  room(startQueue_, spareBehaviours_);
+  room(startBatch_, spareBehaviours_);
+}
+
+size_t World::SpareCount(const SceneObject& object) const {
+  return spares_.Count(object.origin_ ? *object.origin_ : object);
 }
 
 SceneObject* World::CloneUnhooked(const SceneObject& source) {

@@ -11,6 +11,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/spare_copies.h"
 #include "platform/scene/task_scheduler.h"
 #include "platform/scene/world_system.h"
 
@@ -61,6 +62,12 @@ class World {
   SceneObject* Clone(const SceneObject& source, Vec3 position, Quat rotation,
                      SceneNode* parent = nullptr);
 
+  // Makes count spare copies of one object (not its children) at load, for clones of it to take
+  // in play instead of allocating; see SpareCopies. A clone made when none is left allocates as
+  // usual and behaves the same.
+  void PrepareSpares(const SceneObject& object, int count);
+  size_t SpareCount(const SceneObject& object) const;
+
   // Counts as destroyed at once; detached from its parent at the end of the frame.
   void Destroy(SceneObject& object);
 
@@ -110,6 +117,7 @@ class World {
   void RunUpdates();
   void RunSystems(FramePhase phase);
   void FlushDestroyed();
+  SceneObject* Register(std::unique_ptr<SceneObject> object, SceneNode* parent);
   SceneObject* CloneTree(const SceneObject& src, SceneNode* parent);
   SceneObject* CloneUnhooked(const SceneObject& source);
   static bool ShouldBeActive(const SceneObject& o);
@@ -131,6 +139,7 @@ class World {
   std::vector<Behaviour*> startQueue_;
   std::vector<Behaviour*> startBatch_;
   std::vector<SceneObject*> pendingDestroy_;
+  std::vector<SceneObject*> destroyStack_;  // scratch of Destroy
   // Scratch lists for activity changes, one per nesting depth (hooks may change activity).
   std::vector<std::vector<SceneObject*>> changeLists_;
   int changeDepth_ = 0;
@@ -139,6 +148,9 @@ class World {
   CloneRemap remap_;       // reused by every clone
   FieldCopier copier_;     // likewise
   std::vector<std::pair<const SceneObject*, SceneObject*>> clonePairs_;
+  SpareCopies spares_;
+  size_t spareBehaviours_ = 0;  // behaviours among the spares ever made, with a per-frame hook
+  size_t spareUpdaters_ = 0;
 
   uint64_t nextId_ = 1;
   int64_t frame_ = 0;

@@ -37,10 +37,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
-// Disabled until clones stop allocating: closets leave with the runner and never return to
-// their pools, so the spawners clone closets, hangers and garments all run long (see
-// docs/performance.md). The benchmark alloc_bench reports the count meanwhile.
-TEST(SteadyPlay, DISABLED_DefaultLevelFramesAllocateNothingFromTheSecondClosetSetOn) {
+// Closets leave with the runner and never return to their pools, so the spawners clone closets,
+// hangers and garments all run long: the level's spare copies, made at load, serve them.
+TEST(SteadyPlay, DefaultLevelFramesAllocateNothingFromTheSecondClosetSetOn) {
   if (!COUNTING_ALLOCATOR) GTEST_SKIP() << "the sanitizer's allocator stays in place";
   const AppOptions options = level_runs::Options(std::string(SOURCE_DIR) + "/levels/default/level.json");
   level_runs::MeasuredRun run(options, true, Allocations);

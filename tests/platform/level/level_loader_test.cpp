@@ -151,8 +151,22 @@ const BadCase kBad[] = {
     {"objects not a list", R"({"objects": {}})", "level.json: /objects: expected an array of objects, found an object"},
     {"missing name", R"({"objects": [{"tag": "x"}]})", "level.json: /objects/0/name: expected a non-empty name without '/', found nothing"},
     {"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})",
-     "level.json: /objects/0/colour: expected one of name, tag, layer, active, position, euler, scale, components, children, found \"colour\""},
+     "level.json: /objects/0/colour: expected one of name, tag, layer, active, position, euler, scale, spares, components, children, found \"colour\""},
     {"layer out of range", R"({"objects": [{"name": "a", "layer": 40}]})", "level.json: /objects/0/layer: expected a layer in 0..31, found 40"},
+    {"negative spares", R"({"templates": [{"name": "a", "spares": -1}]})", "level.json: /templates/0/spares: expected a spare count in 0..1000, found -1"},
+    {"too many spares", R"({"templates": [{"name": "a", "spares": 5000}]})", "level.json: /templates/0/spares: expected a spare count in 0..1000, found 5000"},
+    {"spares in all", R"({"templates": [{"name": "a", "spares": 1000, "children": [{"name": "b", "children": [{"name": "c"}]}]},
+                                        {"name": "d", "spares": 1000, "children": [{"name": "e"}]},
+                                        {"name": "f", "spares": 1000, "children": [{"name": "g"}]},
+                                        {"name": "h", "spares": 1000, "children": [{"name": "i"}]},
+                                        {"name": "j", "spares": 1000, "children": [{"name": "k"}]},
+                                        {"name": "l", "spares": 1000, "children": [{"name": "m"}]},
+                                        {"name": "n", "spares": 1000, "children": [{"name": "o"}]},
+                                        {"name": "p", "spares": 1000, "children": [{"name": "q"}]},
+                                        {"name": "r", "spares": 1000, "children": [{"name": "s"}]},
+                                        {"name": "t", "spares": 1000, "children": [{"name": "u", "children": [{"name": "v"}]}]}]})",
+     "level.json: /templates/9/spares: expected at most 20000 spare copies in the level, found more"},
+    {"spares not a count", R"({"templates": [{"name": "a", "spares": "many"}]})", "level.json: /templates/0/spares: expected an integer, found \"many\""},
     {"position of two", R"({"objects": [{"name": "a", "position": [1, 2]}]})", "level.json: /objects/0/position: expected an array of 3 numbers, found an array of 2"},
     {"unknown component", R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
      "level.json: /objects/0/components/0/type: expected a known component type, found \"Nope\""},
@@ -210,6 +224,26 @@ TEST_F(LoaderTest, RefusesBadLevelsWithOneLinePerProblemAndRunsNoHook) {
         EXPECT_FALSE(p->created);
       }
   }
+}
+
+TEST_F(LoaderTest, SparesCoverAnObjectAndItsChildrenUnlessAChildNamesItsOwn) {
+  ASSERT_TRUE(Load(R"({
+    "templates": [{"name": "Closet", "spares": 3, "components": [{"type": "Probe", "values": [1, 2]}],
+                   "children": [{"name": "Door"}, {"name": "Hanger", "spares": 5, "children": [{"name": "Hook"}]}]},
+                  {"name": "Plain"}]
+  })")) << (loader.Errors().empty() ? "" : loader.Errors()[0]);
+  auto spares = [&](const char* path) { return world.SpareCount(*world.Find(path)); };
+  EXPECT_EQ(spares("template:Closet"), 3u);
+  EXPECT_EQ(spares("template:Closet/Door"), 3u);
+  EXPECT_EQ(spares("template:Closet/Hanger"), 5u);
+  EXPECT_EQ(spares("template:Closet/Hanger/Hook"), 5u);
+  EXPECT_EQ(spares("template:Plain"), 0u);
+  // A clone takes them, with the fields as authored.
+  SceneObject* copy = world.Clone(*world.Find("template:Closet"));
+  EXPECT_EQ(spares("template:Closet"), 2u);
+  EXPECT_EQ(spares("template:Closet/Hanger/Hook"), 4u);
+  EXPECT_EQ(copy->GetComponent<Probe>()->values, (std::vector<float>{1, 2}));
+  EXPECT_TRUE(copy->GetComponent<Probe>()->created);
 }
 
 TEST_F(LoaderTest, ReportsEveryProblemOfAFileNotJustTheFirst) {

@@ -45,3 +45,49 @@ TEST(SteadyFrames, TenThousandBehavioursWithTasksAllocateNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class Cargo : public Behaviour {
+ public:
+  COMPONENT_TYPE(Cargo, Behaviour)
+  void Reflect(Reflector& r) override {
+    r("values", values);
+    r("label", label);
+  }
+  void OnUpdate() override {}
+  std::vector<float> values;
+  std::string label;
+};
+
+TEST(SteadyFrames, ClonesTakingSparesAllocateNothing) {
+  SKIP_UNLESS_ALLOCATIONS_COUNTED();
+  Engine engine;
+  World world(engine);
+  world.BeginLoading();
+  SceneObject* crate = world.CreateObject("Crate");
+  auto* cargo = world.AddComponent<Cargo>(*crate);
+  cargo->values = {1, 2, 3, 4, 5, 6, 7, 8};
+  cargo->label = "a label too long to sit inside the string";
+  SceneObject* lid = world.CreateObject("Lid", &crate->Node());
+  world.MarkTemplate(*crate);
+  SceneObject* shelf = world.CreateObject("Shelf");
+  shelf->Node().ReserveChildren(16);
+  world.FinishLoading();
+  world.PrepareSpares(*crate, 10);
+  world.PrepareSpares(*lid, 10);
+  world.Clone(*crate, &shelf->Node());  // warm-up: the world's clone tables get their size
+  world.Tick(1 / 30.f);
+  const long before = AllocationCount();
+  for (int i = 0; i < 9; ++i) {
+    SceneObject* copy = world.Clone(*crate, &shelf->Node());
+    copy->name = crate->name;
+    copy->name += "12.5";  // as a spawner names its clones
+    world.Tick(1 / 30.f);
+  }
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(shelf->Node().ChildCount(), 10);
+  EXPECT_EQ(world.SpareCount(*crate), 0u);
+}
+
+}  // namespace
