@@ -10,9 +10,16 @@ void SpareCopies::Add(const SceneObject& origin, std::unique_ptr<SceneObject> co
   ++total_;
 }
 
-std::unique_ptr<SceneObject> SpareCopies::Take(const SceneObject& origin, const SceneObject& source) {
+std::unique_ptr<SceneObject> SpareCopies::Take(const SceneObject& origin, const SceneObject& source,
+                                               bool& firstMiss) {
+  firstMiss = false;
   auto it = byOrigin_.find(&origin);
-  if (it == byOrigin_.end() || it->second.copies.empty()) return nullptr;
+  if (it == byOrigin_.end()) return nullptr;
+  if (it->second.copies.empty()) {
+    firstMiss = !it->second.missReported;
+    it->second.missReported = true;
+    return nullptr;
+  }
   std::vector<std::unique_ptr<SceneObject>>& list = it->second.copies;
   const auto& want = source.Components();
   const auto& have = list.back()->Components();
@@ -28,11 +35,4 @@ std::unique_ptr<SceneObject> SpareCopies::Take(const SceneObject& origin, const 
 size_t SpareCopies::Count(const SceneObject& origin) const {
   auto it = byOrigin_.find(&origin);
   return it == byOrigin_.end() ? 0 : it->second.copies.size();
-}
-
-bool SpareCopies::FirstMiss(const SceneObject& origin) {
-  auto it = byOrigin_.find(&origin);
-  if (it == byOrigin_.end() || !it->second.copies.empty() || it->second.missReported) return false;
-  it->second.missReported = true;
-  return true;
 }

@@ -18,13 +18,12 @@ class SpareCopies {
 
   void Add(const SceneObject& origin, std::unique_ptr<SceneObject> copy);
   // A copy of origin whose components are of the types that source has, in its order; null
-  // when none is left or source has changed its components since.
-  std::unique_ptr<SceneObject> Take(const SceneObject& origin, const SceneObject& source);
+  // when none is left or source has changed its components since. firstMiss is set once, the
+  // first time origin's copies are found all taken: the level has too few.
+  std::unique_ptr<SceneObject> Take(const SceneObject& origin, const SceneObject& source,
+                                    bool& firstMiss);
   size_t Count(const SceneObject& origin) const;
   size_t Total() const { return total_; }
-  // True once, the first time a clone of origin finds its copies all taken: the level has
-  // too few (a line in the log tells its designer).
-  bool FirstMiss(const SceneObject& origin);
 
  private:
   struct List {

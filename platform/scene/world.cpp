@@ -281,9 +281,10 @@ void World::FlushDestroyed() {
 
 SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
   const SceneObject* origin = src.origin_ ? src.origin_ : &src;
-  std::unique_ptr<SceneObject> spare = spares_.Take(*origin, src);
+  bool firstMiss = false;
+  std::unique_ptr<SceneObject> spare = spares_.Take(*origin, src, firstMiss);
   const bool fresh = !spare;
-  if (fresh && spares_.FirstMiss(*origin))
+  if (firstMiss)
     logging::Info("spares of " + origin->Path() + " are all taken; its clones allocate from now on");
   SceneObject* o = fresh ? CreateObject(src.name, parent) : Register(std::move(spare), parent);
   o->origin_ = origin;
