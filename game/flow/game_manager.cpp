@@ -35,6 +35,7 @@ void GameManager::Reflect(Reflector& r) {
   r("swingCurve", swingCurve);
   r("scaleCurve", scaleCurve);
   r("fillCamDis", fillCamDis);
+  r("hazardSightDis", hazardSightDis);
 }
 
 void GameManager::CheckLevel(LevelCheck& check) const {
