@@ -28,7 +28,8 @@ const char kUsage[] =
     "  --record-input FILE  record the per-frame input into FILE\n"
     "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
     "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
-    "  --autopilot          let the autopilot play (the default when headless without --replay)\n"
+    "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
+    "                       in a window it plays round after round until Esc\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
     "  --types              list every component type a level may name, with its fields and\n"
     "                       their defaults (one JSON object per line)\n"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (opt.headless && opt.replay.empty()) autopilot = true;
+  // A watched autopilot plays round after round: it taps the result panel's button.
+  if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);
   return app.Run();

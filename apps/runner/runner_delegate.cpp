@@ -53,6 +53,7 @@ nlohmann::json RunnerDelegate::GameDump(World& world) { return DumpGame(world); 
 
 int RunnerDelegate::Summary(World& world) {
   std::string result = stats_.Result(world);
+  if (quit_) result = "quit";
   if (result.empty()) result = "timeout";
   std::printf("result: %s\n", result.c_str());
   if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
@@ -68,5 +69,5 @@ int RunnerDelegate::Summary(World& world) {
   std::printf(")\n");
   std::printf("garments ironed: %d\n", stats_.garmentsIroned);
   std::printf("digest: %016" PRIx64 "\n", stats_.digest);
-  return result == "success" ? 0 : 1;
+  return result == "success" || result == "quit" ? 0 : 1;
 }

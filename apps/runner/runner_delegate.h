@@ -13,6 +13,7 @@ class RunnerDelegate : public AppDelegate {
   void BeforeFrame(World& world, InputState& state) override;
   void AfterFrame(World& world) override;
   bool Finished(World& world) override;
+  void OnQuit(World&) override { quit_ = true; }
   nlohmann::json GameDump(World& world) override;
   int Summary(World& world) override;
 
@@ -29,4 +30,5 @@ class RunnerDelegate : public AppDelegate {
   RunStats stats_;
   int loads_ = 0;
   int resultFrames_ = 0;  // frames since a result panel came up
+  bool quit_ = false;     // the player ended the session
 };

@@ -169,7 +169,7 @@ bool App::Start() {
 bool App::Step() {
   if (failed_ || (options_.frames >= 0 && frame_ >= options_.frames)) return false;
   const AppBackend::Events events = backend_->PollEvents(state_);
-  if (events.quit) return false;
+  if (events.quit) return Quit();
   if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
   if (backend_->Paused()) {
     backend_->WaitWhilePaused();
@@ -191,9 +191,17 @@ bool App::Step() {
   ++frame_;
   WriteFrame(frame_);
   backend_->Present();
-  if (options_.frames < 0 && delegate_.Finished(*world_)) return false;
+  // After the frame, so that a recording holds the key and its replay ends on the same frame.
+  if (backend_->EscapeQuits() && engine_.input.GetKeyDown(Key::Escape)) return Quit();
+  // A player's session never ends by itself: the result panel's button plays again.
+  if (options_.frames < 0 && !backend_->RealTime() && delegate_.Finished(*world_)) return false;
   if (options_.frames < 0 && !realTime && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
   return true;
+}
+
+bool App::Quit() {
+  if (world_) delegate_.OnQuit(*world_);
+  return false;
 }
 
 int App::Finish() {

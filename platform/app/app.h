@@ -46,7 +46,8 @@ struct AppOptions {
 //
 // The platform is picked at Run: a window when there is a display and the run is not
 // headless, else a headless EGL context if it works, else none (nothing drawn). A window runs
-// in real time and pauses while minimised; the others run fixed 1/30 s frames.
+// in real time until the player quits (Escape or closing it) and pauses while minimised; the
+// others run fixed 1/30 s frames as fast as they can until the delegate says the run is over.
 class App {
  public:
   App(AppOptions options, AppDelegate& delegate);
@@ -67,6 +68,8 @@ class App {
 
  private:
   bool LoadScene(int index);
+  // The player quit: the delegate learns it; false, for Step to return.
+  bool Quit();
   bool RunFrame(float dt, InputState& state);
   bool WriteDump();
   void OpenBackend();
