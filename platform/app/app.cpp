@@ -80,6 +80,7 @@ void App::OpenBackend() {
 void App::SyncScreen() {
   engine_.screenWidth = backend_->Width();
   engine_.screenHeight = backend_->Height();
+  engine_.safeArea = backend_->SafeArea();
   if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
 }
 
@@ -177,6 +178,7 @@ bool App::Step() {
     return true;
   }
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
+  engine_.safeArea = backend_->SafeArea();
   const bool realTime = backend_->RealTime() && !options_.fixedStep;
   float dt = kHeadlessDt;
   if (realTime) {
