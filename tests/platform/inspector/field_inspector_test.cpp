@@ -10,6 +10,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/world.h"
+#include "imgui_harness.h"
 
 namespace {
 
@@ -73,37 +74,6 @@ class Everything : public Behaviour {
   Step step;
 };
 
-// A headless Dear ImGui frame loop: no window, no GPU, input given as the backends give it.
-class ImGuiHarness {
- public:
-  ImGuiHarness() {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 1400);
-    io.DeltaTime = 1.0f / 30;
-    io.IniFilename = nullptr;
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.KeyMap[ImGuiKey_Enter] = 1;
-    io.KeyMap[ImGuiKey_Backspace] = 2;
-    io.KeyMap[ImGuiKey_A] = 3;
-  }
-  ~ImGuiHarness() { ImGui::DestroyContext(); }
-
-  void Frame(const std::function<void()>& draw) {
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(800, 1400));
-    ImGui::Begin("fields");
-    draw();
-    ImGui::End();
-    ImGui::Render();
-  }
-
-  ImGuiIO& Io() { return ImGui::GetIO(); }
-};
-
 class FieldInspectorTest : public ::testing::Test {
  protected:
   FieldInspectorTest() : world(engine) {
@@ -131,29 +101,9 @@ class FieldInspectorTest : public ::testing::Test {
     edits.insert(edits.end(), inspector.Edits().begin(), inspector.Edits().end());
   }
 
-  // Clicks a widget near its left edge (with ctrl, a drag widget becomes a text box), then
-  // replaces what the box holds with text and presses Enter.
+  // Clicks a widget near its left edge, then types into it (see ImGuiHarness).
   void ClickAndType(const FieldInspector::Drawn& d, bool ctrl, const std::string& text) {
-    ImGuiIO& io = ui.Io();
-    io.MousePos = ImVec2(d.minX + 6, (d.minY + d.maxY) / 2);
-    io.KeyCtrl = ctrl;
-    io.MouseDown[0] = true;
-    Frame();
-    io.MouseDown[0] = false;
-    io.KeyCtrl = false;
-    Frame();
-    if (text.empty()) return;
-    io.KeyCtrl = true;
-    io.KeysDown[3] = true;  // ctrl+A
-    Frame();
-    io.KeysDown[3] = false;
-    io.KeyCtrl = false;
-    io.AddInputCharactersUTF8(text.c_str());
-    Frame();
-    io.KeysDown[1] = true;  // Enter
-    Frame();
-    io.KeysDown[1] = false;
-    Frame();
+    ui.ClickAndType(d.minX + 6, (d.minY + d.maxY) / 2, ctrl, text.c_str(), [&] { Frame(); });
   }
 
   Engine engine;
