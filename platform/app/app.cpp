@@ -18,6 +18,7 @@
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
 #include "platform/render/gpu_device.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/texture.h"
 #include "platform/scene/world.h"
@@ -80,6 +81,7 @@ void App::OpenBackend() {
 void App::SyncScreen() {
   engine_.screenWidth = backend_->Width();
   engine_.screenHeight = backend_->Height();
+  engine_.safeArea = backend_->SafeArea();
   if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
 }
 
@@ -111,6 +113,13 @@ bool App::RunFrame(float dt, InputState& state) {
     return LoadScene(index);
   }
   return true;
+}
+
+// A headless screen is drawn only for the frames written out; a window shows every frame.
+bool App::ScreenRead(int frame) const {
+  if (!backend_->Offscreen() || options_.drawEveryFrame) return true;
+  return (!options_.framesOut.empty() && options_.every >= 1 && frame % options_.every == 0) ||
+         (sheet_ && sheet_->Wants(frame));
 }
 
 void App::WriteFrame(int frame) {
@@ -177,6 +186,7 @@ bool App::Step() {
     return true;
   }
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
+  engine_.safeArea = backend_->SafeArea();
   const bool realTime = backend_->RealTime() && !options_.fixedStep;
   float dt = kHeadlessDt;
   if (realTime) {
@@ -184,6 +194,7 @@ bool App::Step() {
     dt = std::min(std::chrono::duration<float>(now - last_).count(), kMaxRealDt);
     last_ = now;
   }
+  if (gpu_) gpu_->screenWanted = ScreenRead(frame_ + 1);
   if (!RunFrame(dt, state_)) {
     failed_ = true;
     return false;
@@ -211,6 +222,11 @@ int App::Finish() {
   if (sheet_) {
     // The last frame always closes the sheet: the run's ending is what it is read for.
     if (gpu_) {
+      if (!gpu_->screenWanted) {
+        // The last frame was not drawn to the screen: draw it now, the paint targets left alone.
+        gpu_->screenWanted = true;
+        if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+      }
       if (!framePixels_) framePixels_ = std::make_unique<Texture>();
       if (gpu_->ReadScreen(*framePixels_)) sheet_->Add(*framePixels_);
     }

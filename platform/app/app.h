@@ -39,6 +39,8 @@ struct AppOptions {
   // Fixed 1/30 s frames even on a real-time platform: one frame of game time per frame shown,
   // so that an autopilot's run is the same however fast the device draws.
   bool fixedStep = false;
+  // Headless: draw the screen every frame, read or not (checks that drawing changes nothing).
+  bool drawEveryFrame = false;
 };
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
@@ -75,6 +77,7 @@ class App {
   void OpenBackend();
   void SyncScreen();
   void WriteFrame(int frame);
+  bool ScreenRead(int frame) const;
 
   AppOptions options_;
   AppDelegate& delegate_;
