@@ -31,6 +31,8 @@ const char kUsage[] =
     "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
     "                       in a window it plays round after round until Esc\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
+    "  --pacing-report      at the end, print the spacing of the frames on the wall clock\n"
+    "                       (mean, median and 99th percentile)\n"
     "  --types              list every component type a level may name, with its fields and\n"
     "                       their defaults (one JSON object per line)\n"
     "  --help               this text\n";
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
       autopilot = true;
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
+    } else if (a == "--pacing-report") {
+      opt.pacingReport = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||
                a == "--replay" || a == "--screenshots" || a == "--contact-sheet") {
       const char* v = value(a.c_str());

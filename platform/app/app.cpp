@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/app/contact_sheet.h"
 #include "platform/app/null_backend.h"
+#include "platform/app/pacing_report.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/html5_backend.h"
 #else
@@ -24,16 +26,20 @@
 #include "platform/scene/world.h"
 
 namespace {
-constexpr float kHeadlessDt = 1.0f / 30.0f;
-// A window's frame never advances the game by more than this (a stall, a debugger).
-constexpr float kMaxRealDt = 0.1f;
+// The game's rate until a level asks for its own.
+constexpr int kDefaultFrameRate = 30;
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+}  // namespace
 
 App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options)), delegate_(delegate) {
   engine_.random.Seed(options_.seed);
   engine_.screenWidth = options_.width;
   engine_.screenHeight = options_.height;
   engine_.screenshotDir = options_.screenshotDir;
+  engine_.targetFrameRate = kDefaultFrameRate;
 }
 
 App::~App() {
@@ -96,7 +102,15 @@ bool App::LoadScene(int index) {
     return false;
   }
   delegate_.OnLevelLoaded(*world_);
+  ReadFrameRate();
+  if (pacing_) pacing_->Break();  // the load's time is not a frame's
   return true;
+}
+
+void App::ReadFrameRate() {
+  const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kDefaultFrameRate;
+  pacer_.SetRate(rate);
+  step_ = static_cast<float>(pacer_.Period());
 }
 
 bool App::RunFrame(float dt, InputState& state) {
@@ -169,10 +183,10 @@ bool App::Start() {
   }
   if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
   if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
+  if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
-  if (!LoadScene(0)) return false;
-  last_ = std::chrono::steady_clock::now();
-  return true;
+  pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
+  return LoadScene(0);
 }
 
 bool App::Step() {
@@ -182,20 +196,22 @@ bool App::Step() {
   if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
   if (backend_->Paused()) {
     backend_->WaitWhilePaused();
-    last_ = std::chrono::steady_clock::now();  // the time away does not count as game time
+    // The time away is neither game time nor made up afterwards.
+    pacer_.Restart();
+    if (pacing_) pacing_->Break();
     return true;
   }
+  const bool watched = backend_->RealTime();
+  const double now = watched || pacing_ ? Now() : 0;
+  if (watched && !pacer_.Due(now)) {
+    if (!backend_->PacedByDisplay()) std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.Wait(now)));
+    return true;
+  }
+  if (pacing_) pacing_->FrameStarted(now);
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
   engine_.safeArea = backend_->SafeArea();
-  const bool realTime = backend_->RealTime() && !options_.fixedStep;
-  float dt = kHeadlessDt;
-  if (realTime) {
-    const auto now = std::chrono::steady_clock::now();
-    dt = std::min(std::chrono::duration<float>(now - last_).count(), kMaxRealDt);
-    last_ = now;
-  }
   if (gpu_) gpu_->screenWanted = ScreenRead(frame_ + 1);
-  if (!RunFrame(dt, state_)) {
+  if (!RunFrame(step_, state_)) {
     failed_ = true;
     return false;
   }
@@ -205,8 +221,8 @@ bool App::Step() {
   // After the frame, so that a recording holds the key and its replay ends on the same frame.
   if (backend_->EscapeQuits() && engine_.input.GetKeyDown(Key::Escape)) return Quit();
   // A player's session never ends by itself: the result panel's button plays again.
-  if (options_.frames < 0 && !backend_->RealTime() && delegate_.Finished(*world_)) return false;
-  if (options_.frames < 0 && !realTime && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
+  if (options_.frames < 0 && !watched && delegate_.Finished(*world_)) return false;
+  if (options_.frames < 0 && !watched && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
   return true;
 }
 
@@ -216,6 +232,7 @@ bool App::Quit() {
 }
 
 int App::Finish() {
+  if (pacing_) std::printf("pacing: %s\n", pacing_->Line().c_str());
   if (failed_ || !world_) return 1;
   const int code = delegate_.Summary(*world_);
   if (!WriteDump()) return 1;

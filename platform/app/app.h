@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/app_delegate.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
 
@@ -14,6 +15,7 @@ class AppBackend;
 class GpuDevice;
 class Texture;
 class ContactSheet;
+class PacingReport;
 class InputRecorder;
 class ScriptedInput;
 class World;
@@ -36,11 +38,10 @@ struct AppOptions {
   // "auto" (window when not headless, else headless EGL, else none), "window", "headless",
   // "none". The web build always has its page's canvas (or none).
   std::string backend = "auto";
-  // Fixed 1/30 s frames even on a real-time platform: one frame of game time per frame shown,
-  // so that an autopilot's run is the same however fast the device draws.
-  bool fixedStep = false;
   // Headless: draw the screen every frame, read or not (checks that drawing changes nothing).
   bool drawEveryFrame = false;
+  // Print the spacing of the game frames on the wall clock at the end (mean, median, p99).
+  bool pacingReport = false;
 };
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
@@ -48,8 +49,10 @@ struct AppOptions {
 //
 // The platform is picked at Run: a window when there is a display and the run is not
 // headless, else a headless EGL context if it works, else none (nothing drawn). A window runs
-// in real time until the player quits (Escape or closing it) and pauses while minimised; the
-// others run fixed 1/30 s frames as fast as they can until the delegate says the run is over.
+// until the player quits (Escape or closing it) and pauses while minimised; the others run as
+// fast as they can until the delegate says the run is over. Every frame advances the game by the
+// level's fixed step (1 / its target frame rate, 30 unless it asks otherwise); a window or a
+// page is paced to that rate on the wall clock, whatever the display's refresh.
 class App {
  public:
   App(AppOptions options, AppDelegate& delegate);
@@ -89,9 +92,13 @@ class App {
   std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
   std::unique_ptr<InputRecorder> recorder_;  // --record-input
   std::unique_ptr<ContactSheet> sheet_;      // --contact-sheet
+  // Takes the level's frame rate for the step and the pacer.
+  void ReadFrameRate();
   // The main loop's state between Steps.
   InputState state_;
-  std::chrono::steady_clock::time_point last_;
+  float step_ = 1.0f / 30;
+  FramePacer pacer_{30, false};
+  std::unique_ptr<PacingReport> pacing_;  // --pacing-report
   int frame_ = 0;
   bool failed_ = false;  // a level could not be loaded
 };

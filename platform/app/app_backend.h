@@ -22,6 +22,9 @@ class AppBackend {
   // A player is watching (a window, a page): frames are paced to the clock, and the run goes on
   // until the player quits, rather than running as fast as possible until the game is over.
   virtual bool RealTime() const { return false; }
+  // The loop turns once per display refresh and must not block (a browser's animation frames):
+  // the pacer waits by skipping turns. Otherwise it sleeps until the next frame is due.
+  virtual bool PacedByDisplay() const { return false; }
   // The Escape key going down in a frame's input ends the run. A browser keeps Escape for
   // itself (leaving fullscreen), and a page has nowhere to quit to.
   virtual bool EscapeQuits() const { return true; }
