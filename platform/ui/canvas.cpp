@@ -8,9 +8,9 @@
 
 void Canvas::Reflect(Reflector& r) {
   r("renderMode", renderMode);
-  r("referenceResolution", referenceResolution);
-  r("matchWidthOrHeight", matchWidthOrHeight);
-  r("sortOrder", sortOrder);
+  r("referenceResolution", referenceResolution, FieldBounds{1, 10000});
+  r("matchWidthOrHeight", matchWidthOrHeight, FieldBounds{0, 1});
+  r("sortOrder", sortOrder, FieldBounds{-1000, 1000});
 }
 
 void Canvas::OnEnable() { UiOf(GetWorld()).AddCanvas(this); }
