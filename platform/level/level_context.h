@@ -14,6 +14,10 @@ class World;
 // What one load shares between its steps: the file for messages, the folder assets are read
 // from, the world being built and the problems found so far.
 struct LevelContext {
+  // Level, part, image and font files: the default level's files are a few hundred KB, a
+  // phone's memory holds a JSON tree of about ten times its text.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+
   World& world;
   std::string file;
   std::string folder;

@@ -58,7 +58,7 @@ std::vector<BadLevel> BadLevels() {
   const std::string pmOk = R"("bulletObj": "template:Bullet")";
   return {
       // The file itself.
-      {"not JSON", "{\"objects\": [{\"name\": \"Runner\",", {"level.json: /: expected JSON, found the text ending early"}},
+      {"not JSON", "{\"objects\": [{\"name\": \"Runner\",", {"level.json:1:32: expected JSON, found the text ending early"}},
       {"a number beyond a double", R"({"objects": [{"name": "a", "position": [1e999, 0, 0]}]})",
        {"level.json: /: expected JSON numbers within a double's range, found a number beyond it"}},
       {"children nested past the limit", Level(Nested(70)),
