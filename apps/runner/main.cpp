@@ -6,6 +6,7 @@
 
 #include "game/game_types.h"
 #include "platform/app/app.h"
+#include "platform/level/bounds_writer.h"
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
 #include "platform/scene/scene_object.h"
@@ -33,8 +34,8 @@ const char kUsage[] =
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
     "  --pacing-report      at the end, print the spacing of the frames on the wall clock\n"
     "                       (mean, median and 99th percentile)\n"
-    "  --types              list every component type a level may name, with its fields and\n"
-    "                       their defaults (one JSON object per line)\n"
+    "  --types              list every component type a level may name, with its fields,\n"
+    "                       their defaults and bounds (one JSON object per line)\n"
     "  --help               this text\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
@@ -57,6 +58,7 @@ int ListTypes() {
     Component* c = world.AddComponent(*holder, *info);
     nlohmann::json line = {{"type", name}, {"base", info->base ? info->base->name : ""},
                            {"fields", c ? DumpFields(*c) : nlohmann::json::object()}};
+    line["bounds"] = c ? DescribeFieldBounds(*c) : nlohmann::json::object();
     std::printf("%s\n", line.dump().c_str());
   }
   return 0;

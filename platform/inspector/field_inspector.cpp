@@ -76,17 +76,20 @@ void FieldInspector::Bool(const char* name, bool& v) {
   Done(ptr, "Checkbox", changed, v ? "true" : "false");
 }
 
-void FieldInspector::Int(const char* name, int& v) {
+void FieldInspector::Int(const char* name, int& v, const FieldBounds& bounds) {
   std::string label;
   const std::string ptr = Begin(name, label);
-  const bool changed = ImGui::DragInt(label.c_str(), &v);
+  // Dragging stays inside the bounds the loader enforces, so what is saved loads again.
+  const bool changed = ImGui::DragInt(label.c_str(), &v, 0.2f, static_cast<int>(bounds.min),
+                                      static_cast<int>(bounds.max), "%d", ImGuiSliderFlags_AlwaysClamp);
   Done(ptr, "DragInt", changed, std::to_string(v));
 }
 
-void FieldInspector::Float(const char* name, float& v) {
+void FieldInspector::Float(const char* name, float& v, const FieldBounds& bounds) {
   std::string label;
   const std::string ptr = Begin(name, label);
-  const bool changed = ImGui::DragFloat(label.c_str(), &v, 0.05f, 0.0f, 0.0f, "%.4g");
+  const bool changed = ImGui::DragFloat(label.c_str(), &v, 0.05f, static_cast<float>(bounds.min),
+                                        static_cast<float>(bounds.max), "%.4g", ImGuiSliderFlags_AlwaysClamp);
   Done(ptr, "DragFloat", changed, FloatText(v));
 }
 
@@ -100,17 +103,13 @@ void FieldInspector::String(const char* name, std::string& v) {
   Done(ptr, "InputText", changed, Quoted(v));
 }
 
-void FieldInspector::Floats(const char* name, float* v, int n) {
+void FieldInspector::Floats(const char* name, float* v, int n, const FieldBounds& bounds) {
   std::string label;
   const std::string ptr = Begin(name, label);
-  bool changed = false;
-  const char* widget = "DragFloatN";
-  switch (n) {
-    case 2: changed = ImGui::DragFloat2(label.c_str(), v, 0.05f); widget = "DragFloat2"; break;
-    case 3: changed = ImGui::DragFloat3(label.c_str(), v, 0.05f); widget = "DragFloat3"; break;
-    case 4: changed = ImGui::DragFloat4(label.c_str(), v, 0.05f); widget = "DragFloat4"; break;
-    default: changed = ImGui::DragScalarN(label.c_str(), ImGuiDataType_Float, v, n, 0.05f); break;
-  }
+  const float lo = static_cast<float>(bounds.min), hi = static_cast<float>(bounds.max);
+  const char* widget = n == 2 ? "DragFloat2" : n == 3 ? "DragFloat3" : n == 4 ? "DragFloat4" : "DragFloatN";
+  const bool changed = ImGui::DragScalarN(label.c_str(), ImGuiDataType_Float, v, n, 0.05f, &lo, &hi,
+                                          "%.3f", ImGuiSliderFlags_AlwaysClamp);
   Done(ptr, widget, changed, FloatsText(v, n));
 }
 

@@ -33,10 +33,10 @@ class FieldInspector : public Reflector {
   const std::vector<Drawn>& Widgets() const { return drawn_; }
 
   void Bool(const char* name, bool& v) override;
-  void Int(const char* name, int& v) override;
-  void Float(const char* name, float& v) override;
+  void Int(const char* name, int& v, const FieldBounds& bounds) override;
+  void Float(const char* name, float& v, const FieldBounds& bounds) override;
   void String(const char* name, std::string& v) override;
-  void Floats(const char* name, float* v, int n) override;
+  void Floats(const char* name, float* v, int n, const FieldBounds& bounds) override;
   void Color(const char* name, float* rgba) override;
   void Enum(const char* name, int& v, std::span<const char* const> names) override;
   void Mask(const char* name, uint32_t& v) override;
