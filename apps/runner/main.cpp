@@ -30,6 +30,7 @@ const char kUsage[] =
     "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
     "  --autopilot          let the autopilot play (the default when headless without --replay)\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
+    "  --mute               start with sound off (M or the speaker button switch it)\n"
     "  --types              list every component type a level may name, with its fields and\n"
     "                       their defaults (one JSON object per line)\n"
     "  --help               this text\n";
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--mute") {
+      opt.muted = true;
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||

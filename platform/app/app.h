@@ -11,6 +11,7 @@
 #include "platform/scene/engine.h"
 
 class AppBackend;
+class AudioDevice;
 class GpuDevice;
 class Texture;
 class ContactSheet;
@@ -39,6 +40,7 @@ struct AppOptions {
   // Fixed 1/30 s frames even on a real-time platform: one frame of game time per frame shown,
   // so that an autopilot's run is the same however fast the device draws.
   bool fixedStep = false;
+  bool muted = false;  // start with sound off (the M key and the speaker button switch it)
 };
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
@@ -70,6 +72,7 @@ class App {
   bool RunFrame(float dt, InputState& state);
   bool WriteDump();
   void OpenBackend();
+  void OpenAudio();
   void SyncScreen();
   void WriteFrame(int frame);
 
@@ -79,6 +82,8 @@ class App {
   std::unique_ptr<World> world_;
   std::unique_ptr<AppBackend> backend_;
   std::unique_ptr<GpuDevice> gpu_;
+  // A window's sound card or the page's Web Audio; otherwise the null device, which records.
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Texture> framePixels_;  // reused for every written frame
   std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
   std::unique_ptr<InputRecorder> recorder_;  // --record-input

@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 
+class AudioDevice;
 class GpuDevice;
 
 // What outlives a level: the random source, input, the GPU, the screen, and the requests a
@@ -12,6 +13,7 @@ struct Engine {
   Random random;
   Input input;                   // fed once a frame by the main loop (or a test)
   GpuDevice* gpu = nullptr;      // null without a GL context: nothing is drawn
+  AudioDevice* audio = nullptr;  // null: nothing is played or recorded
   int screenWidth = 540;
   int screenHeight = 960;
   int targetFrameRate = 60;
