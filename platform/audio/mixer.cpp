@@ -82,7 +82,12 @@ void Mixer::Mix(int16_t* out, int frames) {
           v.position -= length << 16;
           index = v.position >> 16;
         }
-        acc[i] += (static_cast<int32_t>(data[index]) * v.gain) >> 8;
+        // Past the last sample a one-shot fades to silence and a loop goes on from its start.
+        const int32_t a = data[index];
+        const int32_t b = index + 1 < length ? data[index + 1] : (v.loop ? data[0] : 0);
+        const auto frac = static_cast<int32_t>(v.position & 0xffff);
+        const int32_t sample = a + static_cast<int32_t>((static_cast<int64_t>(b - a) * frac) >> 16);
+        acc[i] += (sample * v.gain) >> 8;
         v.position += v.step;
       }
     }

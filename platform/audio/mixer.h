@@ -9,8 +9,8 @@ class Sound;
 // Sums the playing voices into a mono 16-bit stream at the output rate. The voices are a
 // fixed array made with the mixer, so starting a sound in play allocates nothing; a free
 // voice is found by a scan of that small array, and idle voices cost nothing when mixing.
-// Sounds at another rate are stepped through at their rate (nearest sample: the effects are
-// short and low, and the difference is below what a phone speaker shows).
+// Sounds at another rate are stepped through at their rate with linear interpolation between
+// samples (nearest samples would mirror a 22050 Hz sound's tones above 11 kHz, a metallic edge).
 class Mixer {
  public:
   static constexpr int kVoices = 16;

@@ -58,13 +58,18 @@ TEST(Mixer, AOneShotEndsAndFreesItsVoiceWhileALoopWrapsAround) {
   EXPECT_EQ(Mixed(m, 2), (std::vector<int16_t>{0, 0}));
 }
 
-TEST(Mixer, ASoundAtHalfTheOutputRateLastsTwiceAsManyFrames) {
+TEST(Mixer, ASoundAtHalfTheOutputRateLastsTwiceAsManyFramesWithSamplesInBetween) {
   Mixer m(44100);
   const Sound s = Constant(1000, 100, 22050);
   m.Start(s, 1, false);
   const auto out = Mixed(m, 300);
-  EXPECT_EQ(out[199], 1000);
+  EXPECT_EQ(out[198], 1000);
   EXPECT_EQ(out[200], 0);
+  Sound step;
+  step.sampleRate = 22050;
+  step.samples = {0, 1000};
+  m.Start(step, 1, false);
+  EXPECT_EQ(Mixed(m, 5), (std::vector<int16_t>{0, 500, 1000, 500, 0}));
 }
 
 TEST(Mixer, AFullMixerStealsTheOldestOneShotButNeverALoop) {
