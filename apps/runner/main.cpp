@@ -34,6 +34,7 @@ const char kUsage[] =
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
     "  --pacing-report      at the end, print the spacing of the frames on the wall clock\n"
     "                       (mean, median and 99th percentile)\n"
+    "  --mute               start with sound off (M or the speaker button switch it)\n"
     "  --types              list every component type a level may name, with its fields,\n"
     "                       their defaults and bounds (one JSON object per line)\n"
     "  --help               this text\n";
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--mute") {
+      opt.muted = true;
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--pacing-report") {

@@ -8,6 +8,7 @@
 #include "game/motion/core_tweens.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
+#include "game/sound/sound_board.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
@@ -167,6 +168,7 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 }
 
 void Multiplier::PassRunner() {
+  SoundBoard::Play(SoundEvent::Gate);
   StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));
   StartTask(ExtensionMethod::BlewUpScale(&Node(), Node().LocalScale(), kPulseInc, kPulseSpeed));
   // Served once: with the collider off neither the runner nor a projectile meets it again.

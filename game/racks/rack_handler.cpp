@@ -5,6 +5,7 @@
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
+#include "game/sound/sound_board.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
@@ -90,6 +91,7 @@ FrameTask RackHandler::Fill(OutfitData* outfitData) {
   garment.SetLocalPosition(dress->localDressPos);
   garment.SetLocalScale(dress->wardrobeScale);
   ++curSpaceInd;
+  SoundBoard::Play(SoundEvent::Hang);
   const GameManager* gm = GameManager::instance;
   if (isDrawer || skipHanger) {
     // The blow-up activates the garment (the suitcase's own are inactive until now).

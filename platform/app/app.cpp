@@ -7,11 +7,14 @@
 #include <thread>
 
 #include "platform/app/contact_sheet.h"
+#include "platform/audio/null_audio_device.h"
 #include "platform/app/null_backend.h"
 #include "platform/app/pacing_report.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/html5_backend.h"
+#include "platform/audio/web_audio_device.h"
 #else
+#include "platform/audio/sdl_audio_device.h"
 #include "platform/app/headless_backend.h"
 #include "platform/app/sdl_window_backend.h"
 #endif
@@ -48,6 +51,8 @@ App::~App() {
   engine_.gpu = nullptr;
   gpu_.reset();
   backend_.reset();
+  engine_.audio = nullptr;
+  audio_.reset();
 }
 
 const char* App::BackendName() const { return backend_ ? backend_->Name() : "none"; }
@@ -81,7 +86,24 @@ void App::OpenBackend() {
   }
   if (!backend_) backend_ = std::make_unique<NullBackend>(options_.width, options_.height);
   engine_.gpu = gpu_.get();
+  OpenAudio();
   SyncScreen();
+}
+
+void App::OpenAudio() {
+  // Only a player hears: a window or the page plays sound, a headless run records it.
+#ifdef __EMSCRIPTEN__
+  if (backend_->RealTime()) audio_ = std::make_unique<WebAudioDevice>();
+#else
+  if (backend_->RealTime()) {
+    std::string error;
+    audio_ = SdlAudioDevice::Create(error);
+    if (!audio_) std::fprintf(stderr, "no sound (%s)\n", error.c_str());
+  }
+#endif
+  if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
+  if (options_.muted) audio_->SetMuted(true);
+  engine_.audio = audio_.get();
 }
 
 void App::SyncScreen() {

@@ -12,6 +12,7 @@
 #include "platform/scene/engine.h"
 
 class AppBackend;
+class AudioDevice;
 class GpuDevice;
 class Texture;
 class ContactSheet;
@@ -42,6 +43,7 @@ struct AppOptions {
   bool drawEveryFrame = false;
   // Print the spacing of the game frames on the wall clock at the end (mean, median, p99).
   bool pacingReport = false;
+  bool muted = false;  // start with sound off (the M key and the speaker button switch it)
 };
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
@@ -78,6 +80,7 @@ class App {
   bool RunFrame(float dt, InputState& state);
   bool WriteDump();
   void OpenBackend();
+  void OpenAudio();
   void SyncScreen();
   void WriteFrame(int frame);
   bool ScreenRead(int frame) const;
@@ -88,6 +91,8 @@ class App {
   std::unique_ptr<World> world_;
   std::unique_ptr<AppBackend> backend_;
   std::unique_ptr<GpuDevice> gpu_;
+  // A window's sound card or the page's Web Audio; otherwise the null device, which records.
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Texture> framePixels_;  // reused for every written frame
   std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
   std::unique_ptr<InputRecorder> recorder_;  // --record-input

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/audio/ogg_vorbis.h"
+#include "platform/audio/sound.h"
 #include "platform/core/easing_curve.h"
 #include "platform/core/file_read.h"
 #include "platform/level/image_file.h"
@@ -24,6 +26,8 @@ bool Accepts(const Asset* a) {
 }
 
 constexpr int kMaxTextureSide = 4096;
+// Effects last a second or two and the music loop some seconds; decoded, a minute is 2.6 MB.
+constexpr float kMaxSoundSeconds = 60;
 }  // namespace
 
 bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) {
@@ -52,13 +56,14 @@ void AssetLoader::CheckKeys(const json& v, const std::string& ptr,
 void AssetLoader::Load(const json& assets, const std::string& ptr) {
   if (!assets.is_object()) return ctx_.Problem(ptr, "an object", LevelContext::Describe(assets));
   CheckKeys(assets, ptr, {"colors", "curves", "textures", "renderTargets", "meshes", "fonts",
-                          "sprites", "materials"});
+                          "sprites", "materials", "sounds"});
   using Section = void (AssetLoader::*)(const json&, const std::string&);
   static const std::pair<const char*, Section> order[] = {
       {"colors", &AssetLoader::Colors},     {"curves", &AssetLoader::Curves},
       {"textures", &AssetLoader::Textures}, {"renderTargets", &AssetLoader::RenderTargets},
       {"meshes", &AssetLoader::Meshes},     {"fonts", &AssetLoader::Fonts},
-      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials}};
+      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials},
+      {"sounds", &AssetLoader::Sounds}};
   for (const auto& [kind, fn] : order) {
     auto it = assets.find(kind);
     if (it == assets.end()) continue;
@@ -363,5 +368,27 @@ void AssetLoader::Materials(const json& section, const std::string& ptr) {
       }
     m->set_path("materials/" + it.key());
     ctx_.world.AddAsset(std::move(m));
+  }
+}
+
+void AssetLoader::Sounds(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object() || !v.contains("file")) {
+      ctx_.Problem(p, "an object with a \"file\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"file"});
+    const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+    if (file.empty()) continue;
+    auto sound = std::make_unique<Sound>();
+    std::string expected;
+    if (!DecodeOggVorbisFile(file, *sound, kMaxSoundSeconds, expected)) {
+      ctx_.Problem(p + "/file", expected, LevelContext::Describe(v["file"]));
+      continue;
+    }
+    sound->set_path("sounds/" + it.key());
+    ctx_.world.AddAsset(std::move(sound));
   }
 }
