@@ -6,6 +6,9 @@
 
 #include "game/game_types.h"
 #include "platform/app/app.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/inspector/inspector_tools.h"
+#endif
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
 #include "platform/scene/scene_object.h"
@@ -31,6 +34,9 @@ const char kUsage[] =
     "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
     "                       in a window it plays round after round until Esc\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
+    "  --keep-position      in a window, a live reload of the edited level puts the runner back\n"
+    "                       at the distance it had reached\n"
+    "  --no-live-reload     in a window, do not watch the level's files for changes\n"
     "  --types              list every component type a level may name, with its fields and\n"
     "                       their defaults (one JSON object per line)\n"
     "  --help               this text\n";
@@ -93,6 +99,10 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--keep-position") {
+      opt.keepPosition = true;
+    } else if (a == "--no-live-reload") {
+      opt.liveReload = false;
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||
@@ -138,5 +148,10 @@ int main(int argc, char** argv) {
   if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);
+#ifndef __EMSCRIPTEN__
+  app.SetToolsFactory([](const std::string& level, std::string& error) -> std::unique_ptr<AppTools> {
+    return InspectorTools::Create(level, error);
+  });
+#endif
   return app.Run();
 }
