@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     } else if (a == "--keep-position") {
       opt.keepPosition = true;
     } else if (a == "--no-live-reload") {
-      opt.liveReload = false;
+      opt.liveReload = "never";
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||

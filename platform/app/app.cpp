@@ -206,13 +206,13 @@ bool App::Start() {
 void App::StartTools() {
 #ifndef __EMSCRIPTEN__
   // Designers' tools belong to a window on the desktop: a headless run stays as it was.
-  if (!backend_->RealTime() || backend_->Offscreen()) return;
+  const bool window = backend_->RealTime() && !backend_->Offscreen();
   std::string error;
-  if (toolsFactory_ && gpu_) {
+  if (window && toolsFactory_ && gpu_) {
     tools_ = toolsFactory_(options_.level, error);
     if (!tools_) std::fprintf(stderr, "no inspector (%s)\n", error.c_str());
   }
-  if (options_.liveReload) {
+  if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
     live_ = std::make_unique<LiveReload>(options_.level);
     if (!live_->Start(&error)) {
       std::fprintf(stderr, "no live reload: %s\n", error.c_str());

@@ -45,8 +45,8 @@ struct AppOptions {
   bool drawEveryFrame = false;
   // A window watches the level's files and reloads a changed level once it passes the
   // loader's checks (F5 forces it); with keepPosition the delegate puts the player back where
-  // it was.
-  bool liveReload = true;
+  // it was. "always" watches in any run (tests), "never" in none.
+  std::string liveReload = "window";
   bool keepPosition = false;
 };
 
