@@ -7,6 +7,9 @@
 #include "game/game_types.h"
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/inspector/inspector_tools.h"
+#endif
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
 #include "platform/scene/scene_object.h"
@@ -35,6 +38,9 @@ const char kUsage[] =
     "  --pacing-report      at the end, print the spacing of the frames on the wall clock\n"
     "                       (mean, median and 99th percentile)\n"
     "  --mute               start with sound off (M or the speaker button switch it)\n"
+    "  --keep-position      in a window, a live reload of the edited level puts the runner back\n"
+    "                       at the distance it had reached\n"
+    "  --no-live-reload     in a window, do not watch the level's files for changes\n"
     "  --types              list every component type a level may name, with its fields,\n"
     "                       their defaults and bounds (one JSON object per line)\n"
     "  --help               this text\n";
@@ -100,6 +106,10 @@ int main(int argc, char** argv) {
       autopilot = true;
     } else if (a == "--mute") {
       opt.muted = true;
+    } else if (a == "--keep-position") {
+      opt.keepPosition = true;
+    } else if (a == "--no-live-reload") {
+      opt.liveReload = "never";
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--pacing-report") {
@@ -147,5 +157,10 @@ int main(int argc, char** argv) {
   if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);
+#ifndef __EMSCRIPTEN__
+  app.SetToolsFactory([](const std::string& level, std::string& error) -> std::unique_ptr<AppTools> {
+    return InspectorTools::Create(level, error);
+  });
+#endif
   return app.Run();
 }

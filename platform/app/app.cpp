@@ -20,6 +20,7 @@
 #endif
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
 #include "platform/render/gpu_device.h"
@@ -48,6 +49,7 @@ App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options
 App::~App() {
   // The level's assets go before the GPU that holds their copies, and the GPU before its context.
   world_.reset();
+  tools_.reset();  // its GL objects go while the context is there
   engine_.gpu = nullptr;
   gpu_.reset();
   backend_.reset();
@@ -124,6 +126,7 @@ bool App::LoadScene(int index) {
     return false;
   }
   delegate_.OnLevelLoaded(*world_);
+  if (tools_) tools_->OnLevelLoaded(world_.get());
   ReadFrameRate();
   if (pacing_) pacing_->Break();  // the load's time is not a frame's
   return true;
@@ -133,6 +136,30 @@ void App::ReadFrameRate() {
   const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kDefaultFrameRate;
   pacer_.SetRate(rate);
   step_ = static_cast<float>(pacer_.Period());
+}
+
+void App::PollLiveReload() {
+  const bool force = tools_ && tools_->TakeReloadRequest();
+  switch (live_->Poll(force)) {
+    case LiveReload::Result::None:
+      return;
+    case LiveReload::Result::Refused:
+      std::fprintf(stderr, "%s changed but was refused; the running level stays:\n", options_.level.c_str());
+      for (const std::string& line : live_->Problems()) std::fprintf(stderr, "  %s\n", line.c_str());
+      if (tools_) tools_->ShowProblems(live_->Problems());
+      return;
+    case LiveReload::Result::Reload:
+      break;
+  }
+  if (tools_) tools_->ShowProblems({});
+  if (options_.keepPosition) delegate_.BeforeLiveReload(*world_);
+  if (tools_) tools_->OnLevelLoaded(nullptr);
+  if (!LoadScene(0)) {
+    failed_ = true;
+    return;
+  }
+  if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
+  std::fprintf(stderr, "reloaded %s\n", options_.level.c_str());
 }
 
 bool App::RunFrame(float dt, InputState& state) {
@@ -208,7 +235,27 @@ bool App::Start() {
   if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
   pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
+  StartTools();
   return LoadScene(0);
+}
+
+void App::StartTools() {
+#ifndef __EMSCRIPTEN__
+  // Designers' tools belong to a window on the desktop: a headless run stays as it was.
+  const bool window = backend_->RealTime() && !backend_->Offscreen();
+  std::string error;
+  if (window && toolsFactory_ && gpu_) {
+    tools_ = toolsFactory_(options_.level, error);
+    if (!tools_) std::fprintf(stderr, "no inspector (%s)\n", error.c_str());
+  }
+  if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
+    live_ = std::make_unique<LiveReload>(options_.level);
+    if (!live_->Start(&error)) {
+      std::fprintf(stderr, "no live reload: %s\n", error.c_str());
+      live_.reset();
+    }
+  }
+#endif
 }
 
 bool App::Step() {
@@ -232,13 +279,28 @@ bool App::Step() {
   if (pacing_) pacing_->FrameStarted(now);
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
   engine_.safeArea = backend_->SafeArea();
+  if (live_) {
+    PollLiveReload();
+    if (failed_) return false;
+  }
+  if (tools_ && !tools_->RunNextFrame()) {
+    // Paused in the inspector: the same moment drawn again, with the tools over it.
+    if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+    tools_->Draw();
+    backend_->Present();
+    return true;
+  }
   if (gpu_) gpu_->screenWanted = ScreenRead(frame_ + 1);
-  if (!RunFrame(step_, state_)) {
+  // Input meant for the tools does not steer the game; their time scale slows or hurries it.
+  InputState none;
+  const float step = tools_ ? step_ * tools_->TimeScale() : step_;
+  if (!RunFrame(step, tools_ && tools_->CapturesInput() ? none : state_)) {
     failed_ = true;
     return false;
   }
   ++frame_;
   WriteFrame(frame_);
+  if (tools_) tools_->Draw();
   backend_->Present();
   // After the frame, so that a recording holds the key and its replay ends on the same frame.
   if (backend_->EscapeQuits() && engine_.input.GetKeyDown(Key::Escape)) return Quit();

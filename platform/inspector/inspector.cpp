@@ -91,8 +91,11 @@ void Inspector::Draw() {
 }
 
 void Inspector::DrawPlay() {
+  // A phone-shaped window: play controls and the tree share the top half, the selected
+  // object takes the bottom; a designer moves them at will.
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(300, 0), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(screen.x - 16, 0), ImGuiCond_FirstUseEver);
   ImGui::Begin("Play");
   ImGui::Checkbox("pause", &paused);
   ImGui::SameLine();
@@ -144,8 +147,9 @@ void Inspector::DrawNode(SceneObject& o) {
 }
 
 void Inspector::DrawTree() {
-  ImGui::SetNextWindowPos(ImVec2(8, 190), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(300, 420), ImGuiCond_FirstUseEver);
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(8, 160), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(screen.x * 0.5f, screen.y * 0.5f - 168), ImGuiCond_FirstUseEver);
   ImGui::Begin("Scene");
   ImGui::InputTextWithHint("##search", "search by name", search_, sizeof search_);
   if (ImGui::TreeNodeEx("objects", ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -161,15 +165,16 @@ void Inspector::DrawTree() {
 
 void Inspector::DrawSelected() {
   if (!selected_ || selected_->IsDestroyed()) return;
-  ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - 388, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(380, 600), ImGuiCond_FirstUseEver);
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(8, screen.y * 0.5f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(screen.x - 16, screen.y * 0.5f - 8), ImGuiCond_FirstUseEver);
   ImGui::Begin("Object");
   SceneObject& o = *selected_;
   const std::string path = o.Path();
   ImGui::TextUnformatted(path.c_str());
   bool active = o.ActiveSelf();
   if (ImGui::Checkbox("active", &active)) o.SetActive(active);
-  ImGui::Text("tag %s, layer %d", o.tag.c_str(), o.layer);
+  ImGui::Text("tag %s, layer %d", o.tag.empty() ? "(none)" : o.tag.c_str(), o.layer);
   Vec3 p = o.Node().Position();
   if (ImGui::DragFloat3("position", &p.x, 0.05f)) o.Node().SetPosition(p);
   std::map<std::string, int> ordinals;

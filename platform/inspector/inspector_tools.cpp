@@ -50,14 +50,17 @@ void InspectorTools::OnEvent(const SDL_Event& e) {
   }
   if (!visible_) return;
   ImGui_ImplSDL2_ProcessEvent(&e);
-  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !ImGui::GetIO().WantCaptureMouse) {
-    // Window points to the drawable's pixels, origin bottom left as cameras count them.
+  // Whether the click was on a tools window is known only once the next frame has seen where
+  // the pointer went, so the pick waits for Draw.
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
     int w = 1, h = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &pw, &ph);
     const float sx = static_cast<float>(pw) / static_cast<float>(w);
     const float sy = static_cast<float>(ph) / static_cast<float>(h);
-    inspector_.Pick(Vec2(static_cast<float>(e.button.x) * sx, static_cast<float>(ph) - static_cast<float>(e.button.y) * sy));
+    // Window points to the drawable's pixels, origin bottom left as cameras count them.
+    pickAt_ = Vec2(static_cast<float>(e.button.x) * sx, static_cast<float>(ph) - static_cast<float>(e.button.y) * sy);
+    pickPending_ = true;
   }
 }
 
@@ -86,6 +89,8 @@ void InspectorTools::Draw() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  if (pickPending_ && visible_ && !ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow)) inspector_.Pick(pickAt_);
+  pickPending_ = false;
   if (visible_) inspector_.Draw();
   if (!problems_.empty()) {
     const ImVec2 size = ImGui::GetIO().DisplaySize;

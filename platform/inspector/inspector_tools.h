@@ -36,4 +36,6 @@ class InspectorTools : public AppTools {
   bool reloadRequested_ = false;
   std::vector<std::string> problems_;
   void* window_ = nullptr;
+  bool pickPending_ = false;  // a click on the scene, picked at the next Draw
+  Vec2 pickAt_{0, 0};
 };
