@@ -90,7 +90,9 @@ void App::SyncScreen() {
 }
 
 bool App::LoadScene(int index) {
-  // The old level goes first, so that a reload never holds two levels at once.
+  // The old level goes first, so that a reload never holds two levels at once; its clock
+  // goes on in the new one.
+  if (world_) engine_.gameTime = world_->Time().time;
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
   SceneList scenes({options_.level});
