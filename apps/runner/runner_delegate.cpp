@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
+#include "platform/core/printable.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -21,7 +22,7 @@ void RunnerDelegate::OnLevelLoaded(World& world) {
   // After a reload the figures describe the new run; the summary says that a reload happened.
   stats_.Reset();
   resultFrames_ = 0;
-  std::printf("loaded %s (%zu objects)\n", options_.level.c_str(), world.Objects().size());
+  std::printf("loaded %s (%zu objects)\n", Printable(options_.level).c_str(), world.Objects().size());
 }
 
 void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
