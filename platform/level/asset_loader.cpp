@@ -7,6 +7,7 @@
 #include "platform/level/image_file.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
@@ -282,6 +283,13 @@ void AssetLoader::Fonts(const json& section, const std::string& ptr) {
     } else if (auto f = v.find("file"); f != v.end()) {
       font->file = ctx_.SafeFilePath(*f, p + "/file");
       if (font->file.empty()) continue;
+      // Baked once here, so a font that is not sound is refused now rather than met by the
+      // renderer in play.
+      std::string bytes, found;
+      if (!ReadRegularFile(font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
+        ctx_.Problem(p + "/file", "a TrueType font file", LevelContext::Describe(*f) + ", " + found);
+        continue;
+      }
     } else {
       ctx_.Problem(p, "\"system\" or \"file\"", "neither");
       continue;
