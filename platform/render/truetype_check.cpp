@@ -195,7 +195,7 @@ bool TrueTypeFont::Check(const uint8_t* data, size_t size, std::string& found) {
       const size_t rangeAt = s + 16 + segs * 6 + i * 2;
       const uint16_t rangeOffset = b.U16(rangeAt);
       if (startCode > endCode) return found = "a font whose character map has a range ending before it starts", false;
-      if (rangeOffset && rangeAt + rangeOffset + size_t{endCode - startCode} * 2 + 2 > cmap.offset + cmap.length)
+      if (rangeOffset && rangeAt + rangeOffset + static_cast<size_t>(endCode - startCode) * 2 + 2 > cmap.offset + cmap.length)
         return found = "a font whose character map points past its cmap table", false;
     }
   } else if (format == 12) {
