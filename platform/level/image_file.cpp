@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "platform/render/texture.h"
 
@@ -15,6 +16,18 @@ bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::s
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, n = 0;
+  // A PNG's size is the first thing in its header chunk; the decoder's own header reading
+  // refuses large images without saying how large.
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() >= 24 && std::equal(kPng, kPng + 8, data) && std::equal(data + 12, data + 16, "IHDR")) {
+    const auto be = [&](size_t at) {
+      return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) | data[at + 3];
+    };
+    if (be(16) > static_cast<uint32_t>(maxSide) || be(20) > static_cast<uint32_t>(maxSide)) {
+      found = "an image of " + std::to_string(be(16)) + "x" + std::to_string(be(20)) + " pixels";
+      return false;
+    }
+  }
   if (!stbi_info_from_memory(data, len, &w, &h, &n)) {
     found = "no PNG or JPEG image";
     return false;
