@@ -15,11 +15,20 @@ bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::s
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int len = static_cast<int>(bytes.size());
+  // Only the two formats a level may use reach the decoder: its other formats' readers are
+  // not all safe on hostile input (a PGM header claiming more pixels than follow reads past
+  // the buffer).
+  static const unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const bool png = bytes.size() >= 8 && std::equal(kPng, kPng + 8, data);
+  if (!png && !(bytes.size() >= 3 && std::equal(kJpeg, kJpeg + 3, data))) {
+    found = "no PNG or JPEG image";
+    return false;
+  }
   int w = 0, h = 0, n = 0;
   // A PNG's size is the first thing in its header chunk; the decoder's own header reading
   // refuses large images without saying how large.
-  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() >= 24 && std::equal(kPng, kPng + 8, data) && std::equal(data + 12, data + 16, "IHDR")) {
+  if (png && bytes.size() >= 24 && std::equal(data + 12, data + 16, "IHDR")) {
     const auto be = [&](size_t at) {
       return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) | data[at + 3];
     };
