@@ -37,6 +37,17 @@ bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) 
   return true;
 }
 
+bool AssetLoader::Budget(size_t& used, size_t more, size_t limit, const std::string& ptr, const char* expected) {
+  if (more > limit - std::min(used, limit)) {
+    // Reported once: every asset after the first over the budget would say the same.
+    if (used <= limit) ctx_.Problem(ptr, expected, "more");
+    used = limit + 1;
+    return false;
+  }
+  used += more;
+  return true;
+}
+
 void AssetLoader::CheckKeys(const json& v, const std::string& ptr,
                             std::initializer_list<const char*> allowed) {
   for (auto it = v.begin(); it != v.end(); ++it) {
@@ -162,6 +173,9 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
         continue;
       }
     }
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height()),
+                LevelContext::kMaxTexturePixels, p, "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     if (auto x = v.find("filter"); x != v.end()) {
       if (*x == "point") tex->filter = FilterMode::Point;
       else if (*x != "bilinear") ctx_.Problem(p + "/filter", "point or bilinear", LevelContext::Describe(*x));
@@ -186,6 +200,9 @@ void AssetLoader::RenderTargets(const json& section, const std::string& ptr) {
     }
     CheckKeys(v, p, {"width", "height"});
     if (!ReadSize(v, p, w, h)) continue;
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(w) * static_cast<size_t>(h), LevelContext::kMaxTexturePixels, p,
+                "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     auto rt = std::make_unique<RenderTarget>(w, h);
     rt->set_path("renderTargets/" + it.key());
     ctx_.world.AddAsset(std::move(rt));
@@ -254,6 +271,9 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
                    json(kind).dump());
       continue;
     }
+    if (!Budget(ctx_.meshVertices, mesh->positions.size(), LevelContext::kMaxMeshVertices, p,
+                "meshes of at most 2097152 vertices in all"))
+      continue;
     mesh->set_path("meshes/" + it.key());
     ctx_.world.AddAsset(std::move(mesh));
   }

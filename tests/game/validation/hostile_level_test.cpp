@@ -97,6 +97,8 @@ struct Hostile {
 };
 
 std::vector<Hostile> Cases() {
+  std::string many = R"({"name": "o"})";
+  for (int i = 0; i < 20000; ++i) many += R"(, {"name": "o"})";
   std::string cutFont;
   {
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
@@ -151,6 +153,11 @@ std::vector<Hostile> Cases() {
         ": /assets/fonts/notFont/file: expected a TrueType font file, found \"notes.ttf\", not a usable TrueType font (no "
         "TrueType font)",
         ": /assets/materials/m/floats: expected an object of named numbers, found 3"}},
+      {"totals a phone cannot hold",
+       {{"level.json", R"({"assets": {"renderTargets": {"a": {"width": 4096, "height": 4096},
+          "b": {"width": 4096, "height": 4096}, "c": {"width": 4096, "height": 4096}}}, "objects": [)" + many + "]}"}},
+       {": /assets/renderTargets/c: expected textures and render targets of at most 33554432 pixels in all, found more",
+        ": /objects/20000: expected at most 20000 objects in the level, found more"}},
       {"an include that names a FIFO",
        {{"level.json", R"({"include": ["pipe.json"]})"}},
        {": /include/0: expected a readable part file, found \"pipe.json\", a FIFO"},
