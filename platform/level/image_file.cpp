@@ -5,8 +5,39 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/texture.h"
+
+namespace {
+
+uint32_t BigEndian(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// Whether a PNG's compressed pixel data inflates to no more than its header's size allows.
+// The decoder grows its output buffer for as long as the stream goes on, and a stream can go
+// on without end (a Huffman table whose codes take no bits): inflating it once into a buffer
+// of the largest size its header allows finds that before the decoder meets it.
+bool PngDataFits(const std::string& bytes, uint32_t w, uint32_t h) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::string idat;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const size_t len = BigEndian(d + at);
+    if (len > bytes.size() - at - 12) return false;
+    if (std::equal(d + at + 4, d + at + 8, "IDAT")) idat.append(bytes, at + 8, len);
+    if (std::equal(d + at + 4, d + at + 8, "IEND")) break;
+    at += 12 + len;
+  }
+  // Eight bytes a pixel (16-bit RGBA) and a filter byte a row, for each of the seven passes an
+  // interlaced image may have.
+  const size_t most = static_cast<size_t>(h) * (static_cast<size_t>(w) * 8 + 1) + 7 * (static_cast<size_t>(h) + 8);
+  if (idat.empty() || most > static_cast<size_t>(INT_MAX) || idat.size() > static_cast<size_t>(INT_MAX)) return false;
+  std::vector<char> out(most);
+  return stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), idat.data(), static_cast<int>(idat.size())) >= 0;
+}
+
+}  // namespace
 
 bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::string& found) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -34,6 +65,10 @@ bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::s
     };
     if (be(16) > static_cast<uint32_t>(maxSide) || be(20) > static_cast<uint32_t>(maxSide)) {
       found = "an image of " + std::to_string(be(16)) + "x" + std::to_string(be(20)) + " pixels";
+      return false;
+    }
+    if (!PngDataFits(bytes, be(16), be(20))) {
+      found = "a PNG whose pixel data does not inflate to its size";
       return false;
     }
   }
