@@ -17,15 +17,15 @@ constexpr float kPopHeight = 2.6f;
 }
 
 void Closet::Reflect(Reflector& r) {
-  r("boundaryX", boundaryX);
-  r("moveSpeed", moveSpeed);
-  r("sideTrackSpeed", sideTrackSpeed);
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
+  r("moveSpeed", moveSpeed, FieldBounds{0, 100});
+  r("sideTrackSpeed", sideTrackSpeed, FieldBounds{0, 100});
   r("dressHanger", dressHanger);
   r("isMoveable", isMoveable);
   r("isMoveZ", isMoveZ);
-  r("maxZMove", maxZMove);
-  r("moveSpeedZ", moveSpeedZ);
-  r("dir", dir);
+  r("maxZMove", maxZMove, FieldBounds{0, 1000});
+  r("moveSpeedZ", moveSpeedZ, FieldBounds{0, 100});
+  r("dir", dir, FieldBounds{-1, 1});
 }
 
 void Closet::CheckLevel(LevelCheck& check) const {

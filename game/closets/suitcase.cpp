@@ -13,7 +13,7 @@
 void Suitcase::Reflect(Reflector& r) {
   r("shoes", shoes);
   r("towelObj", towelObj);
-  r("towelLen", towelLen);
+  r("towelLen", towelLen, FieldBounds{0, 50});
 }
 
 void Suitcase::CheckLevel(LevelCheck& check) const {

@@ -28,7 +28,7 @@ void UIManager::CheckLevel(LevelCheck& check) const {
 }
 
 bool UIManager::Invoke(std::string_view method) {
-  if (method != "Next") return false;
+  if (!HasMethod(method)) return false;
   Next();
   return true;
 }

@@ -36,19 +36,19 @@ void Multiplier::Reflect(Reflector& r) {
   r("mulCols", mulCols);
   r("headerTxt", headerTxt);
   r("mulTxt", mulTxt);
-  r("minRate", minRate);
-  r("maxRate", maxRate);
+  r("minRate", minRate, FieldBounds{-10, 10});
+  r("maxRate", maxRate, FieldBounds{-10, 10});
   r("mulType", mulType);
   r("mulMesh", mulMesh);
-  r("boundaryX", boundaryX);
-  r("moveSpeed", moveSpeed);
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
+  r("moveSpeed", moveSpeed, FieldBounds{0, 100});
   r("twinned", twinned);
   r("isMoveZ", isMoveZ);
-  r("maxZMove", maxZMove);
-  r("moveSpeedZ", moveSpeedZ);
-  r("curRate", curRate);
+  r("maxZMove", maxZMove, FieldBounds{0, 1000});
+  r("moveSpeedZ", moveSpeedZ, FieldBounds{0, 100});
+  r("curRate", curRate, FieldBounds{-10, 10});
   r("isMoveable", isMoveable);
-  r("dir", dir);
+  r("dir", dir, FieldBounds{-1, 1});
 }
 
 void Multiplier::CheckLevel(LevelCheck& check) const {

@@ -38,13 +38,13 @@ void IroningController::Reflect(Reflector& r) {
   r("brush", brush);
   r("paintBG", paintBG);
   r("paintCam", paintCam);
-  r("horSpeed", horSpeed);
-  r("verSpeed", verSpeed);
-  r("boundaryX", boundaryX);
+  r("horSpeed", horSpeed, FieldBounds{0, 100});
+  r("verSpeed", verSpeed, FieldBounds{0, 100});
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
   r("heatFX", heatFX);
   r("moveStarted", moveStarted);
-  r("ironRot", ironRot);
-  r("rotSpeed", rotSpeed);
+  r("ironRot", ironRot, FieldBounds{-360, 360});
+  r("rotSpeed", rotSpeed, FieldBounds{0, 3600});
 }
 
 void IroningController::CheckLevel(LevelCheck& check) const {

@@ -26,24 +26,23 @@ PlayerMovement::~PlayerMovement() {
 }
 
 void PlayerMovement::Reflect(Reflector& r) {
-  r("horSpeed", horSpeed);
-  r("verSpeed", verSpeed);
+  r("horSpeed", horSpeed, FieldBounds{0, 100});
+  r("verSpeed", verSpeed, FieldBounds{0, 100});
   r("clothData", clothData);
-  r("walkDisX", walkDisX);
+  r("walkDisX", walkDisX, FieldBounds{0, 100});
   r("starFX", starFX);
-  r("boundaryX", boundaryX);
-  r("touchDeltaX", touchDeltaX);
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
+  r("touchDeltaX", touchDeltaX, FieldBounds{0.01, 10000});
   r("bulletContainer", bulletContainer);
   r("bulletObj", bulletObj);
   r("shootingLayer", shootingLayer);
-  r("initialPlayerDis", initialPlayerDis);
-  r("playerDis", playerDis);
+  r("initialPlayerDis", initialPlayerDis, FieldBounds{0, 100});
+  r("playerDis", playerDis, FieldBounds{0, 100});
   r("fakeDeath", fakeDeath);
   r("gunBodyTrans", gunBodyTrans);
 }
 
 void PlayerMovement::CheckLevel(LevelCheck& check) const {
-  if (!(touchDeltaX > 0)) check.Problem("touchDeltaX", "a positive number", std::to_string(touchDeltaX));
   if (!bulletObj) check.Problem("bulletObj", "a projectile template", "nothing");
   else if (!bulletObj->GetComponent<ClothBullet>())
     check.Problem("bulletObj", "a template that carries a ClothBullet", bulletObj->Path());

@@ -58,7 +58,7 @@ void SoundBoard::OnUpdate() {
 }
 
 bool SoundBoard::Invoke(std::string_view method) {
-  if (method != "ToggleMute") return false;
+  if (!HasMethod(method)) return false;
   ToggleMute();
   return true;
 }

@@ -24,6 +24,7 @@ class SoundBoard : public Behaviour {
   void OnStart() override;
   void OnUpdate() override;
   bool Invoke(std::string_view method) override;
+  bool HasMethod(std::string_view method) const override { return method == "ToggleMute"; }
 
   // Plays the event's cue. A looping cue that plays already is left as it is.
   static void Play(SoundEvent event);

@@ -7,6 +7,11 @@
 class AudioDevice;
 class GpuDevice;
 
+// The edges of the screen that a notch, rounded corners or the system's bars cover, in pixels.
+struct ScreenInsets {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 // What outlives a level: the random source, input, the GPU, the screen, and the requests a
 // level makes of the main loop (frame rate, loading a scene). One per process.
 struct Engine {
@@ -16,6 +21,7 @@ struct Engine {
   AudioDevice* audio = nullptr;  // null: nothing is played or recorded
   int screenWidth = 540;
   int screenHeight = 960;
+  ScreenInsets safeArea;         // what UI must keep clear of (canvases with fitSafeArea)
   int targetFrameRate = 60;
   int requestedScene = -1;       // set by LoadScene; the main loop loads it after the frame
   std::string screenshotDir = ".";
