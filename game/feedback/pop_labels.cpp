@@ -27,15 +27,14 @@ PopLabels::~PopLabels() {
 
 void PopLabels::Reflect(Reflector& r) {
   r("labels", labels);
-  r("rise", rise);
-  r("duration", duration);
+  r("rise", rise, FieldBounds{-100, 100});
+  r("duration", duration, FieldBounds{0.05, 10});
 }
 
 void PopLabels::CheckLevel(LevelCheck& check) const {
   if (labels.empty()) check.Problem("labels", "at least one Text label", "none");
   for (size_t i = 0; i < labels.size(); ++i)
     if (!labels[i]) check.Problem(("labels/" + std::to_string(i)).c_str(), "a Text", "nothing");
-  if (!(duration > 0)) check.Problem("duration", "a positive number of seconds", std::to_string(duration));
 }
 
 void PopLabels::OnCreate() {

@@ -6,7 +6,6 @@
 #include "platform/core/easing_curve.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/level_check.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
@@ -20,18 +19,13 @@ ScreenFx::~ScreenFx() {
 
 void ScreenFx::Reflect(Reflector& r) {
   r("brain", brain);
-  r("shakeAngle", shakeAngle);
-  r("shakeSeconds", shakeSeconds);
+  r("shakeAngle", shakeAngle, FieldBounds{0, 45});
+  r("shakeSeconds", shakeSeconds, FieldBounds{0, 10});
   r("successFX", successFX);
-  r("burstDistance", burstDistance);
+  r("burstDistance", burstDistance, FieldBounds{0, 1000});
   r("fade", fade);
-  r("fadeSeconds", fadeSeconds);
+  r("fadeSeconds", fadeSeconds, FieldBounds{0.01, 10});
   r("fadeCurve", fadeCurve);
-}
-
-void ScreenFx::CheckLevel(LevelCheck& check) const {
-  if (fade && !(fadeSeconds > 0))
-    check.Problem("fadeSeconds", "a positive number of seconds with a fade", std::to_string(fadeSeconds));
 }
 
 void ScreenFx::OnCreate() { instance = this; }

@@ -17,7 +17,6 @@ class ScreenFx : public Behaviour {
   COMPONENT_TYPE(ScreenFx, Behaviour)
   ~ScreenFx() override;
   void Reflect(Reflector& r) override;
-  void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
   void OnStart() override;
 
