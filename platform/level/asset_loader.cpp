@@ -411,9 +411,11 @@ void AssetLoader::Sounds(const json& section, const std::string& ptr) {
     const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
     if (file.empty()) continue;
     auto sound = std::make_unique<Sound>();
-    std::string expected;
-    if (!DecodeOggVorbisFile(file, *sound, kMaxSoundSeconds, expected)) {
-      ctx_.Problem(p + "/file", expected, LevelContext::Describe(v["file"]));
+    std::string bytes, found;
+    if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+        !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found)) {
+      ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
+                   LevelContext::Describe(v["file"]) + ", " + found);
       continue;
     }
     sound->set_path("sounds/" + it.key());
