@@ -21,13 +21,15 @@ class Html5Backend : public AppBackend {
   bool RealTime() const override { return true; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  ScreenInsets SafeArea() const override { return safeArea_; }
   Events PollEvents(InputState& state) override;
 
   Html5Input& Input() { return input_; }
 
  private:
   Html5Backend() = default;
-  // Matches the drawing buffer to the canvas's CSS size and the pixel ratio.
+  // Matches the drawing buffer to the canvas's CSS size and the pixel ratio, and reads the
+  // page's safe-area insets.
   void ReadSize();
 
   std::string canvas_;
@@ -35,4 +37,5 @@ class Html5Backend : public AppBackend {
   Html5Input input_;
   double cssWidth_ = 0, cssHeight_ = 0, ratio_ = 0;
   int width_ = 1, height_ = 1;
+  ScreenInsets safeArea_;
 };
