@@ -10,8 +10,8 @@
 
 void StartHint::Reflect(Reflector& r) {
   r("hand", hand);
-  r("handTravel", handTravel);
-  r("handPeriod", handPeriod);
+  r("handTravel", handTravel, FieldBounds{0, 10000});
+  r("handPeriod", handPeriod, FieldBounds{0.05, 60});
 }
 
 void StartHint::OnStart() {

@@ -14,9 +14,9 @@ void RackHint::Reflect(Reflector& r) {
   r("hand", hand);
   r("trayPoint", trayPoint);
   r("scenePoint", scenePoint);
-  r("bob", bob);
-  r("bobPeriod", bobPeriod);
-  r("idleDelay", idleDelay);
+  r("bob", bob, FieldBounds{0, 10000});
+  r("bobPeriod", bobPeriod, FieldBounds{0.05, 60});
+  r("idleDelay", idleDelay, FieldBounds{0, 600});
 }
 
 void RackHint::CheckLevel(LevelCheck& check) const {
