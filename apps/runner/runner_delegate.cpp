@@ -40,13 +40,18 @@ void RunnerDelegate::AfterFrame(World& world) {
 }
 
 void RunnerDelegate::Progress(World& world) {
+  char line[160];
+  StatusLine(world, line, sizeof line);
+  std::printf("t=%.1fs %s\n", world.Time().timeSinceLevelLoad, line);
+}
+
+void RunnerDelegate::StatusLine(World& world, char* out, size_t size) {
   const GameManager* gm = GameManager::instance;
   const char* phase = gm && gm->IsIn(world) ? GameStateName(gm->gameState) : "none";
   const PlayerMovement* pm = PlayerMovement::instance;
   const float z = pm && pm->IsIn(world) ? pm->Node().Position().z : 0;
-  std::printf("t=%.1fs distance %.1f, closets filled %d, troop %d, outfits %d, phase %s\n",
-              world.Time().timeSinceLevelLoad, z, stats_.closetsFilled(), stats_.troop,
-              stats_.outfitsGathered, phase);
+  std::snprintf(out, size, "distance %.1f, closets filled %d, troop %d, outfits %d, phase %s", z,
+                stats_.closetsFilled(), stats_.troop, stats_.outfitsGathered, phase);
 }
 
 bool RunnerDelegate::Finished(World& world) {

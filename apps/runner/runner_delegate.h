@@ -14,6 +14,8 @@ class RunnerDelegate : public AppDelegate {
   void AfterFrame(World& world) override;
   bool Finished(World& world) override;
   void OnQuit(World&) override { quit_ = true; }
+  // The game's figures of the moment: distance, closets, troop, outfits and the game state.
+  void StatusLine(World& world, char* out, size_t size) override;
   // A live reload with --keep-position: the runner goes on from the distance it had reached.
   void BeforeLiveReload(World& world) override;
   void AfterLiveReload(World& world) override;

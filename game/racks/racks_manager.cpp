@@ -11,6 +11,7 @@
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/third_person_follow.h"
 #include "platform/camera_rig/virtual_camera.h"
+#include "platform/render/gizmos.h"
 #include "platform/scene/world.h"
 
 RacksManager* RacksManager::instance = nullptr;
@@ -151,4 +152,16 @@ void RacksManager::RacksCompleted(bool skipSelRack) {
 bool RacksManager::IsPreferredOutfit(OutfitType outfitType) const {
   if (curRackInd_ >= RackCount()) return false;
   return rackHandlers[static_cast<size_t>(curRackInd_)]->Accepts(outfitType);
+}
+
+void RacksManager::OnDrawGizmos(Gizmos& g) {
+  g.color = Rgba{0.4f, 0.7f, 1, 1};
+  const RackHandler* previous = nullptr;
+  for (const RackHandler* rack : rackHandlers) {
+    if (!rack) continue;
+    if (previous) g.DrawLine(previous->Node().Position() + Vec3(0, 3, 0), rack->Node().Position() + Vec3(0, 3, 0));
+    previous = rack;
+  }
+  if (!rackHandlers.empty() && rackHandlers.front())
+    g.DrawLabel(rackHandlers.front()->Node().Position() + Vec3(0, 3.4f, 0), "camera path over the racks");
 }

@@ -21,6 +21,8 @@ class RacksManager : public Behaviour {
   void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
   void OnUpdate() override;
+  // The path the rack phase's camera takes: from rack to rack, in filling order.
+  void OnDrawGizmos(Gizmos& g) override;
 
   // Begins the rack phase: the tray, the FillRack state, the move to the first rack.
   void FillStarted();

@@ -326,6 +326,11 @@ bool App::Step() {
   }
   ++frame_;
   WriteFrame(frame_);
+  if (tools_ && tools_->Visible()) {
+    char line[160];
+    delegate_.StatusLine(*world_, line, sizeof line);
+    tools_->SetStatus(line);
+  }
   if (tools_) tools_->Draw();
   backend_->Present();
   // After the frame, so that a recording holds the key and its replay ends on the same frame.

@@ -22,6 +22,11 @@ class AppDelegate {
   // was loaded and before its first frame.
   virtual void BeforeLiveReload(World&) {}
   virtual void AfterLiveReload(World&) {}
+  // A line of the game's figures of the moment, for the tools over a window (the inspector
+  // shows it); written into out, at most size bytes with the terminator.
+  virtual void StatusLine(World&, char* out, size_t size) {
+    if (size) *out = 0;
+  }
   // The player quit (Escape, the window closed); Summary follows.
   virtual void OnQuit(World&) {}
   // Extra top-level "game" object of the dump.

@@ -22,6 +22,10 @@ class AppTools {
   virtual bool TakeReloadRequest() = 0;
   // Lines to keep on screen (a refused live reload's problems); empty clears them.
   virtual void ShowProblems(const std::vector<std::string>& lines) = 0;
+  // Shown now: the loop asks the game for its status line only then.
+  virtual bool Visible() const = 0;
+  // The game's figures of the moment, shown with the world's.
+  virtual void SetStatus(const char* line) = 0;
   // Draws over the finished frame, before it is presented.
   virtual void Draw() = 0;
 };

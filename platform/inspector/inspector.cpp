@@ -113,6 +113,7 @@ void Inspector::DrawPlay() {
   for (const auto& o : world_->Objects()) active += o->ActiveInHierarchy();
   ImGui::Text("objects %zu (%zu active), per-frame hooks %zu", world_->Objects().size(), active,
               world_->UpdateListSize());
+  if (gameLine_[0]) ImGui::TextWrapped("game: %s", gameLine_);
   if (ImGui::TreeNode("spare copies")) {
     for (const auto& o : world_->Objects())
       if (size_t n = world_->SpareCount(*o)) ImGui::Text("%s: %zu", o->Path().c_str(), n);

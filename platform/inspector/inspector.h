@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ class Inspector {
   void Select(SceneObject* o) { selected_ = o; }
   size_t PendingEdits() const { return pending_.size(); }
   const std::string& Status() const { return status_; }
+  // The game's figures of the moment (state, distance, troop), shown under the world's.
+  void SetStatus(const char* line) { std::snprintf(gameLine_, sizeof gameLine_, "%s", line); }
   // The widgets of the last component drawn (tests find fields on screen through it).
   const FieldInspector* Fields() const { return fields_.get(); }
 
@@ -58,4 +61,5 @@ class Inspector {
   // Unsaved edits, one per field (the last value wins): object path, type, ordinal, field.
   std::map<std::tuple<std::string, std::string, int, std::string>, LevelSaver::Change> pending_;
   std::string status_;
+  char gameLine_[160] = "";
 };

@@ -24,6 +24,8 @@ class InspectorTools : public AppTools {
   bool CapturesInput() const override;
   bool TakeReloadRequest() override;
   void ShowProblems(const std::vector<std::string>& lines) override { problems_ = lines; }
+  bool Visible() const override { return visible_; }
+  void SetStatus(const char* line) override { inspector_.SetStatus(line); }
   void Draw() override;
 
  private:
