@@ -38,6 +38,9 @@ add_library(OpenGL::EGL ALIAS web_egl)
 # nested one hands over to it by a tail call (no stack growth), which this clang emits only
 # with WebAssembly's tail-call feature (Chrome 112, Firefox 121, Safari 18.2 and later).
 add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# Built for size: the page's download is what a phone player waits for.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_link_options(-fexceptions -mtail-call)
 
 # The labels' font comes from the build machine, as on the desktop (the toolchain's search

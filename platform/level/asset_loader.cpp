@@ -10,6 +10,7 @@
 #include "platform/level/image_file.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
@@ -41,6 +42,17 @@ bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) 
     ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
     return false;
   }
+  return true;
+}
+
+bool AssetLoader::Budget(size_t& used, size_t more, size_t limit, const std::string& ptr, const char* expected) {
+  if (more > limit - std::min(used, limit)) {
+    // Reported once: every asset after the first over the budget would say the same.
+    if (used <= limit) ctx_.Problem(ptr, expected, "more");
+    used = limit + 1;
+    return false;
+  }
+  used += more;
   return true;
 }
 
@@ -170,6 +182,9 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
         continue;
       }
     }
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height()),
+                LevelContext::kMaxTexturePixels, p, "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     if (auto x = v.find("filter"); x != v.end()) {
       if (*x == "point") tex->filter = FilterMode::Point;
       else if (*x != "bilinear") ctx_.Problem(p + "/filter", "point or bilinear", LevelContext::Describe(*x));
@@ -194,6 +209,9 @@ void AssetLoader::RenderTargets(const json& section, const std::string& ptr) {
     }
     CheckKeys(v, p, {"width", "height"});
     if (!ReadSize(v, p, w, h)) continue;
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(w) * static_cast<size_t>(h), LevelContext::kMaxTexturePixels, p,
+                "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     auto rt = std::make_unique<RenderTarget>(w, h);
     rt->set_path("renderTargets/" + it.key());
     ctx_.world.AddAsset(std::move(rt));
@@ -269,6 +287,9 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
                    json(kind).dump());
       continue;
     }
+    if (!Budget(ctx_.meshVertices, mesh->positions.size(), LevelContext::kMaxMeshVertices, p,
+                "meshes of at most 2097152 vertices in all"))
+      continue;
     mesh->set_path("meshes/" + it.key());
     ctx_.world.AddAsset(std::move(mesh));
   }
@@ -334,6 +355,13 @@ void AssetLoader::Fonts(const json& section, const std::string& ptr) {
     } else if (auto f = v.find("file"); f != v.end()) {
       font->file = ctx_.SafeFilePath(*f, p + "/file");
       if (font->file.empty()) continue;
+      // Baked once here, so a font that is not sound is refused now rather than met by the
+      // renderer in play.
+      std::string bytes, found;
+      if (!ReadRegularFile(font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
+        ctx_.Problem(p + "/file", "a TrueType font file", LevelContext::Describe(*f) + ", " + found);
+        continue;
+      }
     } else {
       ctx_.Problem(p, "\"system\" or \"file\"", "neither");
       continue;
@@ -430,9 +458,11 @@ void AssetLoader::Sounds(const json& section, const std::string& ptr) {
     const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
     if (file.empty()) continue;
     auto sound = std::make_unique<Sound>();
-    std::string expected;
-    if (!DecodeOggVorbisFile(file, *sound, kMaxSoundSeconds, expected)) {
-      ctx_.Problem(p + "/file", expected, LevelContext::Describe(v["file"]));
+    std::string bytes, found;
+    if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+        !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found)) {
+      ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
+                   LevelContext::Describe(v["file"]) + ", " + found);
       continue;
     }
     sound->set_path("sounds/" + it.key());

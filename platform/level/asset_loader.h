@@ -35,6 +35,9 @@ class AssetLoader {
   bool ReadSize(const nlohmann::json& v, const std::string& ptr, int& w, int& h);
   void CheckKeys(const nlohmann::json& v, const std::string& ptr,
                  std::initializer_list<const char*> allowed);
+  // Adds more to what the level's assets of a kind use so far; false (with one problem for the
+  // level) when that passes limit.
+  bool Budget(size_t& used, size_t more, size_t limit, const std::string& ptr, const char* expected);
 
   LevelContext& ctx_;
   std::map<std::string, std::unique_ptr<GltfModel>> models_;  // each file parsed once per load
