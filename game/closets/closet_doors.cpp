@@ -14,14 +14,13 @@
 void ClosetDoors::Reflect(Reflector& r) {
   r("leftHinge", leftHinge);
   r("rightHinge", rightHinge);
-  r("restAngle", restAngle);
-  r("openAngle", openAngle);
-  r("openTime", openTime);
+  r("restAngle", restAngle, FieldBounds{-360, 360});
+  r("openAngle", openAngle, FieldBounds{-360, 360});
+  r("openTime", openTime, FieldBounds{0.01, 10});  // divides
 }
 
 void ClosetDoors::CheckLevel(LevelCheck& check) const {
   if (!Object().GetComponent<Closet>()) check.Problem("ClosetDoors", "a Closet on the same object", "none");
-  if (!(openTime > 0)) check.Problem("openTime", "seconds above 0", std::to_string(openTime));
 }
 
 void ClosetDoors::OnStart() {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/scene/level_check.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/scene_node.h"
 #include "platform/scene/world.h"
@@ -19,14 +18,10 @@ constexpr float kEase = 8;
 void RunCycle::Reflect(Reflector& r) {
   r("swingA", swingA);
   r("swingB", swingB);
-  r("swingAngle", swingAngle);
-  r("strideLength", strideLength);
+  r("swingAngle", swingAngle, FieldBounds{0, 90});
+  r("strideLength", strideLength, FieldBounds{0.01, 100});  // divides
   r("bobHeight", bobHeight);
   r("bobNode", bobNode);
-}
-
-void RunCycle::CheckLevel(LevelCheck& check) const {
-  if (!(strideLength > 0)) check.Problem("strideLength", "a distance above 0", std::to_string(strideLength));
 }
 
 void RunCycle::OnEnable() { placed_ = false; }

@@ -15,7 +15,6 @@ class RunCycle : public Behaviour {
  public:
   COMPONENT_TYPE(RunCycle, Behaviour)
   void Reflect(Reflector& r) override;
-  void CheckLevel(LevelCheck& check) const override;
   void OnEnable() override;
   void OnUpdate() override;
 

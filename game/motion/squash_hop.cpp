@@ -9,10 +9,10 @@
 #include "platform/scene/world.h"
 
 void SquashHop::Reflect(Reflector& r) {
-  r("stretchPerSpeed", stretchPerSpeed);
-  r("maxStretch", maxStretch);
-  r("landSquash", landSquash);
-  r("squashTime", squashTime);
+  r("stretchPerSpeed", stretchPerSpeed, FieldBounds{0, 1});
+  r("maxStretch", maxStretch, FieldBounds{0, 2});
+  r("landSquash", landSquash, FieldBounds{0, 0.9});
+  r("squashTime", squashTime, FieldBounds{0.01, 10});  // divides
   r("landingSpeed", landingSpeed);
 }
 

@@ -11,9 +11,9 @@
 
 void Sway::Reflect(Reflector& r) {
   r("axis", axis);
-  r("angle", angle);
-  r("period", period);
-  r("startDelay", startDelay);
+  r("angle", angle, FieldBounds{0, 45});
+  r("period", period, FieldBounds{0.05, 60});  // divides
+  r("startDelay", startDelay, FieldBounds{0, 60});
 }
 
 void Sway::CheckLevel(LevelCheck& check) const {
@@ -31,7 +31,7 @@ void Sway::OnUpdate() {
   held_ += GetWorld().Time().deltaTime;
   // Until then the arrival's own swing owns the rotation.
   const float t = held_ - startDelay;
-  if (t < 0 || !(period > 0)) return;
+  if (t < 0) return;
   const float fade = std::min(1.0f, t / period);
   const float a = angle * fade * std::sin(2 * std::numbers::pi_v<float> * t / period + phase_);
   Node().SetLocalRotation(math::AngleAxis(a, axis));

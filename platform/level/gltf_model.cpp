@@ -15,12 +15,13 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/core/file_read.h"
 #include "platform/render/mesh.h"
 
 namespace {
 
-// Far above any model a phone game ships; a file beyond it is refused before it is parsed.
-constexpr std::streamoff kMaxFileBytes = 32 << 20;
+// Far above any model a phone game ships; a file beyond it is refused before it is read.
+constexpr size_t kMaxFileBytes = 32 << 20;
 
 // Every outside file "exists", so that the read is attempted and refused with the reason.
 bool AnyFileExists(const std::string&, void*) { return true; }
@@ -94,23 +95,12 @@ GltfModel::GltfModel() = default;
 GltfModel::~GltfModel() = default;
 
 bool GltfModel::Open(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "a readable glTF file";
+  std::string text, found;
+  if (!ReadRegularFile(file, kMaxFileBytes, text, found)) {
+    error = "a glTF file of at most " + DescribeBytes(kMaxFileBytes) + " (" + found + ")";
     return false;
   }
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > kMaxFileBytes) {
-    error = "a glTF file of at most 32 MiB";
-    return false;
-  }
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in) {
-    error = "a readable glTF file";
-    return false;
-  }
+  std::vector<unsigned char> bytes(text.begin(), text.end());
   tinygltf::TinyGLTF parser;
   parser.SetFsCallbacks({&AnyFileExists, &SamePath, &NoFileRead, &NoFileWrite, nullptr});
   parser.SetImageLoader(&NoImage, nullptr);

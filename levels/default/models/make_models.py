@@ -336,9 +336,20 @@ def obstacles():
 
 
 def finish():
-    """The suitcase shell (2.2 x 1.4 x 0.8, its trigger's size)."""
+    """The suitcase shell (2.2 x 1.4 x 0.8, its trigger's size), a rack's frame (posts on feet,
+    two bars: one mesh in place of six) and the iron's grip (handle and its two posts)."""
     shell = merge(bevel_box((2.2, 1.32, 0.8), 0.12, (0, 0.04, 0)), box((2.08, 0.08, 0.7), (0, -0.66, 0)))
-    return {"suitcaseShell": shell}
+    rack = Part()
+    for x in (-1.7, 1.7):
+        rack.add(cylinder(0.06, 2.6, 8, (x, 1.3, 0)))
+        rack.add(sphere(0.08, 3, 8, (x, 2.62, 0)))
+        rack.add(bevel_box((0.14, 0.06, 0.9), 0.02, (x, 0.03, 0)))
+    for y in (2.55, 1.45):
+        rack.add(cylinder(0.035, 3.4, 8, (0, y, 0), axis="x"))
+    grip = merge(bevel_box((0.22, 0.16, 1.3), 0.05, (0, 0.5, -0.15)),
+                 box((0.2, 0.3, 0.18), (0, 0.3, -0.7), top_scale=(0.8, 0.8)),
+                 box((0.2, 0.3, 0.18), (0, 0.3, 0.4), top_scale=(0.8, 0.8)))
+    return {"suitcaseShell": shell, "rackFrame": rack, "ironGrip": grip}
 
 
 # ---- glTF writer ----

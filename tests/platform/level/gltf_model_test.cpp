@@ -169,7 +169,7 @@ TEST_F(GltfModelTest, LevelNamesAModelMeshOrGetsOneLinePerProblem) {
       {R"({"file": "../m.gltf", "mesh": "tri"})",
        "/assets/meshes/t/file: expected a file path inside the level's folder, found \"../m.gltf\""},
       {R"({"file": "models/none.glb", "mesh": "tri"})",
-       "/assets/meshes/t/file: expected a readable glTF file, found \"models/none.glb\""},
+       "/assets/meshes/t/file: expected a glTF file of at most 32 MB (nothing at that path), found \"models/none.glb\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asset);
