@@ -175,8 +175,16 @@ std::string PooledLevel(int defaultIdle, int& added) {
         for (const json& c : o["children"]) n += self(c, self);
       return n;
     };
+    auto dropSpares = [](json& o, auto& self) -> void {
+      o.erase("spares");
+      if (o.contains("children"))
+        for (json& c : o["children"]) self(c, self);
+    };
     for (size_t i = 0; added < (kScale - 1) * defaultIdle; ++i) {
       json copy = templates[i % templates.size()];
+      // Idle copies, never cloned: spare copies of them would only count against the level's
+      // cap on spares.
+      dropSpares(copy, dropSpares);
       added += count(copy, count);
       reserve["children"].push_back(copy);
     }
