@@ -289,6 +289,7 @@ bool App::Step() {
   const AppBackend::Events events = backend_->PollEvents(state_);
   if (events.quit) return Quit();
   if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
+  audio_->SetPaused(backend_->Paused());
   if (backend_->Paused()) {
     backend_->WaitWhilePaused();
     // The time away is neither game time nor made up afterwards.

@@ -13,6 +13,12 @@ void AudioDevice::Vibrate(int milliseconds) {
   if (!muted_ && milliseconds > 0) DoVibrate(milliseconds);
 }
 
+void AudioDevice::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  OnPaused(paused);
+}
+
 void AudioDevice::SetMuted(bool muted) {
   if (muted == muted_) return;
   muted_ = muted;

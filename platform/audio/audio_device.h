@@ -26,6 +26,9 @@ class AudioDevice {
   void SetMuted(bool muted);
   bool Muted() const { return muted_; }
 
+  // While the game is paused (a minimised window) the device is silent and its voices wait.
+  void SetPaused(bool paused);
+
   // The sound goes (its level is unloaded): its voices stop and its data is dropped.
   virtual void Release(Sound& sound) = 0;
 
@@ -33,5 +36,7 @@ class AudioDevice {
   virtual VoiceId Start(Sound& sound, float gain, bool loop) = 0;
   virtual void DoVibrate(int /*milliseconds*/) {}
   virtual void OnMuted(bool /*muted*/) {}
+  virtual void OnPaused(bool /*paused*/) {}
   bool muted_ = false;
+  bool paused_ = false;
 };

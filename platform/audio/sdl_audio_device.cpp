@@ -64,3 +64,5 @@ void SdlAudioDevice::OnMuted(bool muted) {
   mixer_.SetMuted(muted);
   SDL_UnlockAudioDevice(device_);
 }
+
+void SdlAudioDevice::OnPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }

@@ -20,6 +20,7 @@ class SdlAudioDevice : public AudioDevice {
  protected:
   VoiceId Start(Sound& sound, float gain, bool loop) override;
   void OnMuted(bool muted) override;
+  void OnPaused(bool paused) override;
 
  private:
   explicit SdlAudioDevice(int rate) : mixer_(rate) {}

@@ -52,6 +52,12 @@ EM_JS(int, sfx_init, (), {
   ["pointerdown", "touchend", "keydown"].forEach(function(type) {
     window.addEventListener(type, start, {capture: true});
   });
+  // A hidden page stops its frames; its music stops with them.
+  document.addEventListener("visibilitychange", function() {
+    if (!sfx.ctx) return;
+    if (document.hidden) sfx.ctx.suspend();
+    else sfx.ctx.resume();
+  });
   return muted ? 1 : 0;
 });
 
