@@ -141,4 +141,23 @@ TEST_F(BatchTest, RepeatedMeshesDrawInOneCallEachWithItsOwnLook) {
   EXPECT_TRUE(Near(at(3), {0.5f, 0.5f, 0.5f, 1}));
 }
 
+// Cubes built separately at other sizes are one shape stretched: they share the GPU's copy and
+// draw in one call, each at its own size.
+TEST_F(BatchTest, MeshesOfOneShapeAtOtherSizesDrawInOneCall) {
+  Camera* cam = MakeCamera("Cam", nullptr, {0, 0, 0, 1});
+  Material* white = MakeMaterial({1, 1, 1, 1}, "unlit");
+  MakeCube({-1.5f, 0, 6}, white, {0.5f, 0.5f, 0.5f});
+  MakeCube({1.5f, 0, 6}, white, {1.5f, 1.5f, 1.5f});
+  world->Tick(1.0f / 30);
+  EXPECT_EQ(gpu->Stats().drawCalls, 1);
+  // Along the row through both: the small one covers a third of the big one's width.
+  Texture screen;
+  ASSERT_TRUE(gpu->ReadScreen(screen));
+  const int y = static_cast<int>(cam->WorldToScreenPoint({0, 0, 6}).y);
+  int left = 0, right = 0;
+  for (int x = 0; x < kW; ++x)
+    if (screen.GetPixel(x, y).r > 0.5f) (x < kW / 2 ? left : right) += 1;
+  EXPECT_NEAR(static_cast<float>(left) / static_cast<float>(right), 1.0f / 3, 0.12f);
+}
+
 }  // namespace
