@@ -28,6 +28,7 @@
 #include "platform/render/render_stats.h"
 #include "platform/render/render_system.h"
 #include "autopilot.h"
+#include "bench/smoke.h"
 #include "game/game_types.h"
 
 namespace {
@@ -231,7 +232,9 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
     if (!level.Load()) return state.SkipWithError("the level did not load");
     Autopilot pilot;
     RenderSystem* render = nullptr;
-    for (int frame = 1; frame <= 2700; ++frame) {
+    // The whole run to the success panel, or its first seconds when smoking.
+    const int frames = bench_smoke::On() ? 90 : 2700;
+    for (int frame = 1; frame <= frames; ++frame) {
       InputState input;
       pilot.Play(*level.world, input);
       level.gpu->screenWanted = false;

@@ -34,6 +34,10 @@ struct RaycastHit {
 // at the end pose), so a fast projectile still enters a thin volume it passed through. A collider
 // in its first phase after joining, or one that moved farther than kMaxSweep, is not swept: it
 // was placed there (a pooled object taken and moved, a teleport).
+//
+// Cost follows what moves: a collider at rest (nothing it is made from changed, checked without
+// a matrix) is not placed again, and pairs are tested only where one side moved, so a long track
+// of still volumes costs little more than a short one.
 class PhysicsWorld : public WorldSystem {
  public:
   static constexpr float kMaxSweep = 10.0f;

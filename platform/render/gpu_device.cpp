@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/render_target.h"
@@ -64,7 +65,15 @@ int GpuDevice::WriteQueuedScreenshots() {
   Texture screen;
   int written = 0;
   if (ReadScreen(screen))
-    for (const std::string& path : shots_) written += Screenshot::WritePng(path, screen) ? 1 : 0;
+    for (const std::string& path : shots_) {
+      std::string file;
+      if (!Screenshot::WriteNewPng(path, screen, &file)) {
+        logging::Warn("screenshot not saved: cannot write " + path);
+        continue;
+      }
+      logging::Info("screenshot saved: " + file);
+      ++written;
+    }
   shots_.clear();
   return written;
 }

@@ -12,6 +12,7 @@ class World;
 // Anything attached to a SceneObject: behaviours, colliders, renderers, cameras, UI elements.
 class Component {
  public:
+  using TypeOwner = Component;
   static const TypeInfo& StaticType() {
     static const TypeInfo info{"Component", nullptr, nullptr, false};
     return info;
