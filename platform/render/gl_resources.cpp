@@ -113,7 +113,10 @@ void GlResources::Canonical(const Mesh& mesh, MeshEntry& e, std::vector<uint32_t
   for (size_t i = 0; i < n; ++i) {
     float* v = &scratch_[i * 8];
     const Vec3 p = (mesh.positions[i] - e.center) / e.scale;
-    const Vec3 nr = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 0, 0);
+    // Normals go the other way (the inverse transpose of 1 / scale): drawn through the model
+    // matrix times the stretch, they come out as the mesh's own.
+    Vec3 nr = i < mesh.normals.size() ? mesh.normals[i] * e.scale : Vec3(0, 0, 0);
+    if (glm::dot(nr, nr) > 0) nr = glm::normalize(nr);
     const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
     v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nr.x, v[4] = nr.y, v[5] = nr.z, v[6] = uv.x, v[7] = uv.y;
   }
