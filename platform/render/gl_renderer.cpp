@@ -660,13 +660,13 @@ void GlRenderer::DrawGizmos(RenderSystem& system) {
   projection_ = main->Projection();
   viewProj_ = projection_ * view_;
   overlay_->BeginWorld(view_, projection_, screenWidth_, screenHeight_);
-  gizmos_->Begin(*overlay_);
+  gizmos_->Begin(*overlay_, main->Node().Position(), main->Node().Rotation());
   // Debug only: walks the scene, which a normal frame never does.
   for (const auto& object : system.GetWorld().Objects()) {
     if (!object->ActiveInHierarchy()) continue;
-    for (const auto& c : object->Components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDrawGizmos(*gizmos_);
+    for (const auto& c : object->Components()) c->OnDrawGizmos(*gizmos_);
   }
+  for (const auto& service : system.GetWorld().Systems()) service->DrawGizmos(*gizmos_);
   gizmos_->End();
   overlay_->End();
 }
