@@ -1,8 +1,11 @@
 // The game's page: plays the default level on the page's canvas, driven by the browser's
-// animation frames. `?autopilot=1` lets the autopilot play.
+// animation frames. `?autopilot=1` lets the autopilot play; `?level=rush` plays another level
+// of the packed folder.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <limits>
 
 #include "game/game_types.h"
@@ -17,6 +20,21 @@ EM_JS(int, web_query_flag, (const char* name), {
   var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
   return value === "1" ? 1 : 0;
 });
+
+// The value of `name` in the page's query, "" when absent, at most size - 1 bytes.
+EM_JS(void, web_query_value, (const char* name, char* out, int size), {
+  var value = new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "";
+  stringToUTF8(value, out, size);
+});
+
+// A level is named, never given as a path: only letters, digits, '-' and '_' pick a file of
+// the packed level folder.
+bool LevelName(const char* name) {
+  if (!*name) return false;
+  for (const char* c = name; *c; ++c)
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '-' || *c == '_')) return false;
+  return true;
+}
 
 // Animation frames come at the display's rate; the main loop's pacer runs a game frame on the
 // ones that are due, 30 a second.
@@ -34,6 +52,14 @@ int main() {
   RegisterGameTypes();
   static AppOptions options;
   const bool autopilot = web_query_flag("autopilot") != 0;
+  char level[33];
+  web_query_value("level", level, sizeof level);
+  // A name that filled the buffer may have been cut: refused rather than read as another.
+  if (*level && (!LevelName(level) || std::strlen(level) == sizeof level - 1)) {
+    WebDelegate::PublishError("a level is named with letters, digits, - and _ only");
+    return 1;
+  }
+  if (*level && std::strcmp(level, "default") != 0) options.level = std::string("levels/default/") + level + ".json";
   // A page runs until it is closed.
   options.maxSeconds = std::numeric_limits<float>::infinity();
   static RunnerDelegate runner(options, autopilot, false);
@@ -43,7 +69,7 @@ int main() {
     WebDelegate::PublishError("the level could not be loaded");
     return 1;
   }
-  std::printf("playing on %s%s\n", app.BackendName(), autopilot ? " with the autopilot" : "");
+  std::printf("playing %s on %s%s\n", options.level.c_str(), app.BackendName(), autopilot ? " with the autopilot" : "");
   // 0: the browser's animation frames; main returns and the page keeps the game alive.
   emscripten_set_main_loop_arg(Frame, &app, 0, false);
   return 0;

@@ -1,5 +1,6 @@
-// Whole runs of the default level through the real main loop, as the runner executable plays
-// them: the autopilot to the success panel, a replay, a death, the reload button.
+// Whole runs of the shipped levels (the default level and the second one, rush) through the
+// real main loop, as the runner executable plays them: the autopilot to the success panel, a
+// replay, a death, the reload button. Every level that ships must pass all of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "game/racks/outfit_ledger.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/racks_manager.h"
+#include "game/track/track_fairness.h"
+#include "platform/level/level_loader.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -23,10 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AppOptions Options(const char* backend) {
+AppOptions Options(const char* backend, const std::string& level) {
   RegisterGameTypes();
   AppOptions o;
-  o.level = std::string(SOURCE_DIR) + "/levels/default/level.json";
+  o.level = std::string(SOURCE_DIR) + "/levels/default/" + level;
   o.headless = true;
   o.backend = backend;
   o.maxSeconds = 240;
@@ -53,8 +56,10 @@ class Watcher : public RunnerDelegate {
   bool confetti = false;
 };
 
-TEST(DefaultLevel, AutopilotReachesTheSuccessPanelHavingUsedEveryPart) {
-  const AppOptions options = Options("auto");
+class ShippedLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedLevel, AutopilotReachesTheSuccessPanelHavingUsedEveryPart) {
+  const AppOptions options = Options("auto", GetParam());
   Watcher run(options, true, false);
   App app(options, run);
   ASSERT_EQ(app.Run(), 0) << "the autopilot did not reach the success panel";
@@ -70,9 +75,9 @@ TEST(DefaultLevel, AutopilotReachesTheSuccessPanelHavingUsedEveryPart) {
   EXPECT_EQ(run.ledgerFault, "") << "an outfit was lost or counted twice";
 }
 
-TEST(DefaultLevel, ReplayingARecordedRunGivesItsDigest) {
-  const fs::path file = fs::temp_directory_path() / "e2e_replay_input.txt";
-  AppOptions record = Options("none");
+TEST_P(ShippedLevel, ReplayingARecordedRunGivesItsDigest) {
+  const fs::path file = fs::temp_directory_path() / ("e2e_replay_input_" + GetParam() + ".txt");
+  AppOptions record = Options("none", GetParam());
   record.frames = 900;  // thirty seconds of the run
   record.recordInput = file.string();
   RunnerDelegate first(record, true, false);
@@ -80,7 +85,7 @@ TEST(DefaultLevel, ReplayingARecordedRunGivesItsDigest) {
     App app(record, first);
     app.Run();
   }
-  AppOptions replay = Options("none");
+  AppOptions replay = Options("none", GetParam());
   replay.frames = 900;
   replay.replay = file.string();
   RunnerDelegate second(replay, false, false);
@@ -111,8 +116,8 @@ class HazardInTheWay : public RunnerDelegate {
   float deathTime = -1, panelTime = -1;
 };
 
-TEST(DefaultLevel, AHazardFailsTheRunAndTheFailurePanelFollowsThreeSecondsLater) {
-  const AppOptions options = Options("none");
+TEST_P(ShippedLevel, AHazardFailsTheRunAndTheFailurePanelFollowsThreeSecondsLater) {
+  const AppOptions options = Options("none", GetParam());
   HazardInTheWay run(options, false, false);
   App app(options, run);
   EXPECT_NE(app.Run(), 0);
@@ -120,8 +125,8 @@ TEST(DefaultLevel, AHazardFailsTheRunAndTheFailurePanelFollowsThreeSecondsLater)
   EXPECT_NEAR(run.panelTime - run.deathTime, 3.0f, 0.1f);
 }
 
-TEST(DefaultLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
-  const AppOptions options = Options("none");
+TEST_P(ShippedLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
+  const AppOptions options = Options("none", GetParam());
   RunnerDelegate run(options, true, true);
   App app(options, run);
   app.Run();
@@ -131,5 +136,17 @@ TEST(DefaultLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
   ASSERT_TRUE(GameManager::instance && GameManager::instance->IsIn(*world));
   EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
 }
+
+TEST_P(ShippedLevel, LoadsWithNoHazardHiddenBehindAGateClosetOrCut) {
+  const AppOptions options = Options("none", GetParam());
+  Engine engine;
+  World world(engine);
+  LevelLoader loader;
+  ASSERT_TRUE(loader.Load(world, options.level)) << loader.Errors()[0];
+  EXPECT_EQ(TrackFairness::Check(world), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values("level.json", "rush.json"),
+                         [](const auto& info) { return info.param == "level.json" ? std::string("Default") : std::string("Rush"); });
 
 }  // namespace

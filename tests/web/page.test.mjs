@@ -162,6 +162,22 @@ test('the page draws the game and a drag steers the runner', async (t) => {
   assert.ok(picture.distinct > 16 && picture.topShare < 0.9, `a flat picture: ${JSON.stringify(picture)}`);
 });
 
+test('?level=rush plays the second level, and a level is named, never a path', async (t) => {
+  const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await page.goto(server.url + 'index.html?level=rush');
+  await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
+    { timeout: 120000, ...poll });
+  assert.ok(lines.some((l) => l.includes('playing levels/default/rush.json')), lines.join('\n'));
+
+  await page.goto(server.url + 'index.html?level=..%2Flevel');
+  await page.waitForFunction(() => window.gameStatus.state === 'error', null, { timeout: 60000, ...poll });
+  assert.match((await status(page)).error, /named with letters/);
+});
+
 test('the status object is read-only', async (t) => {
   const { page } = await openGame(t);
   const kept = await page.evaluate(() => {
