@@ -8,6 +8,9 @@
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -25,16 +28,35 @@
 #include "platform/render/render_stats.h"
 #include "platform/render/render_system.h"
 #include "autopilot.h"
+#include "bench/smoke.h"
 #include "game/game_types.h"
 
 namespace {
-// Our heap allocations: the driver (Mesa) allocates with malloc, which this does not count.
-std::atomic<long> g_allocations{0};
-long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// Heap allocations while frames are measured, ours apart from the GL driver's (Mesa's
+// llvmpipe compiles shader variants with LLVM, which allocates with operator new as well): an
+// allocation with the driver anywhere on its stack is the driver's.
+std::atomic<long> g_ours{0}, g_driver{0};
+bool g_counting = false;
+
+bool FromDriver() {
+  void* frames[48];
+  const int n = backtrace(frames, 48);
+  for (int i = 2; i < n; ++i) {
+    Dl_info info;
+    if (dladdr(frames[i], &info) && info.dli_fname &&
+        (std::strstr(info.dli_fname, "_dri.so") || std::strstr(info.dli_fname, "libLLVM")))
+      return true;
+  }
+  return false;
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_counting) {
+    g_counting = false;  // backtrace and dladdr may allocate themselves
+    (FromDriver() ? g_driver : g_ours).fetch_add(1, std::memory_order_relaxed);
+    g_counting = true;
+  }
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -203,12 +225,16 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
   if (!level.Open(state)) return;
   std::vector<double> frameMs, submitMs;
   double drawCalls = 0, triangles = 0, objects = 0, culled = 0, shadowDraws = 0, overlayDraws = 0;
-  long allocations = 0, measured = 0;
+  long measured = 0;
+  void* warm[4];
+  backtrace(warm, 4);  // loads what backtrace needs before counting starts
   for (auto _ : state) {
     if (!level.Load()) return state.SkipWithError("the level did not load");
     Autopilot pilot;
     RenderSystem* render = nullptr;
-    for (int frame = 1; frame <= 2700; ++frame) {
+    // The whole run to the success panel, or its first seconds when smoking.
+    const int frames = bench_smoke::On() ? 90 : 2700;
+    for (int frame = 1; frame <= frames; ++frame) {
       InputState input;
       pilot.Play(*level.world, input);
       level.gpu->screenWanted = false;
@@ -221,14 +247,14 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
       render->Render(false);
       glFinish();
       for (int i = 0; i < 3; ++i) {
-        const long before = Allocations();
+        g_counting = true;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
         render->Render(false);
         const double cpuSubmitted = ThreadCpuMs();
+        g_counting = false;
         glFinish();
         const auto done = std::chrono::steady_clock::now();
-        allocations += Allocations() - before;
         ++measured;
         submitMs.push_back(cpuSubmitted - cpuStart);
         frameMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
@@ -253,7 +279,9 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
   state.counters["submit_ms_p95"] = Percentile(submitMs, 0.95);
   state.counters["frame_ms_p95"] = Percentile(frameMs, 0.95);
   state.counters["frame_ms_median"] = Percentile(frameMs, 0.5);
-  state.counters["allocations_per_frame"] = measured ? static_cast<double>(allocations) / static_cast<double>(measured) : 0;
+  const double frames = measured ? static_cast<double>(measured) : 1;
+  state.counters["allocations_per_frame"] = static_cast<double>(g_ours.load()) / frames;
+  state.counters["driver_allocations_per_frame"] = static_cast<double>(g_driver.load()) / frames;
   state.counters["budget"] = Percentile(frameMs, 0.5) / kBudgetMs;
 }
 BENCHMARK(BM_DefaultLevelFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

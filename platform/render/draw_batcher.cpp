@@ -5,7 +5,7 @@
 
 namespace {
 auto StateOf(const DrawBatcher::Key& k) {
-  return std::tie(k.program, k.mainTexture, k.secondaryTexture, k.transTexture, k.mesh, k.cull, k.indexCount);
+  return std::tie(k.program, k.mainTexture, k.secondaryTexture, k.transTexture, k.cull, k.mesh, k.indexCount);
 }
 }  // namespace
 
@@ -46,5 +46,6 @@ void DrawBatcher::Build(bool backToFront) {
       batches_.push_back({item.key, static_cast<uint32_t>(sorted_.size()), 0});
     ++batches_.back().count;
     sorted_.push_back(added_[i]);
+    sorted_.back().params.z = item.depth;
   }
 }

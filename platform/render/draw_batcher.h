@@ -5,17 +5,20 @@
 
 #include "platform/core/math.h"
 
+class Mesh;
+
 // What one drawn object passes to the GPU beside its mesh: one instance of an instanced draw.
 struct DrawInstance {
   Mat4 model{1};
   Vec4 normal[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};  // columns of the normal matrix
   Vec4 color{1, 1, 1, 1};
   Vec4 uvTransform{1, 1, 0, 0};  // xy scale, zw offset of the main texture
-  Vec4 params{0, 0, 0, 0};       // x "_Flash", y "_Emission"
+  Vec4 params{0, 0, 0, 0};       // x "_Flash", y "_Emission", z its depth (set by Add)
 };
 
 // Collects a pass's draws, sorts them and merges neighbours that share all GPU state into
-// instanced batches. Opaque passes sort by state (shader variant, textures, mesh) and front to
+// instanced batches. Opaque passes sort by state (shader variant, textures, culling, then mesh,
+// so batches of one state lie side by side for MeshMerger) and front to
 // back within a state, so the GPU changes state least and rejects hidden pixels early;
 // see-through passes sort far to near, merging only neighbours, which keeps their order.
 // Lists grow to the busiest pass seen and are reused, so steady frames allocate nothing.
@@ -28,7 +31,15 @@ class DrawBatcher {
     uint32_t mesh = 0;     // vertex array
     int indexCount = 0;
     bool cull = true;      // back faces culled
+    const Mesh* source = nullptr;  // the mesh's CPU data (small meshes are merged from it)
+    // The buffer's vertex from the source's: (p - sourceCenter) / sourceScale (GlResources).
+    Vec3 sourceCenter{0, 0, 0}, sourceScale{1, 1, 1};
     bool operator==(const Key&) const = default;
+    // All but the mesh: batches of equal state can share one draw once merged.
+    bool SameState(const Key& o) const {
+      return program == o.program && mainTexture == o.mainTexture && secondaryTexture == o.secondaryTexture &&
+             transTexture == o.transTexture && cull == o.cull;
+    }
   };
   struct Batch {
     Key key;

@@ -3,6 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <cstdint>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -32,11 +36,13 @@ namespace {
 constexpr GLuint kModelSlot = 3, kNormalMatrixSlot = 7, kColorSlot = 10, kUvTransformSlot = 11, kParamsSlot = 12;
 constexpr GLsizei kInstanceStride = sizeof(DrawInstance);
 static_assert(sizeof(DrawInstance) == 40 * sizeof(float), "instances are read as packed floats");
-constexpr int kShadowResolution = 1024;
+constexpr GLsizei kMergedStride = sizeof(MergedVertex);
+static_assert(sizeof(MergedVertex) == 14 * sizeof(float), "merged vertices are read as packed floats");
+constexpr int kShadowResolution = 512;
 // Texture units: main, secondary, trans, shadow map.
 constexpr int kShadowUnit = 3;
-// Shader variants as batch keys.
-constexpr uint32_t kLitVariant = 0, kUnlitVariant = 1;
+// Scene shader features: a batch key's program holds the material's, the camera adds its own.
+constexpr uint32_t kLitBit = 1, kTransBit = 2, kShadowBit = 4, kFogBit = 8;
 
 bool InMask(const SceneObject& o, uint32_t mask) {
   return o.layer >= 0 && o.layer < 32 && ((mask >> o.layer) & 1u) != 0;
@@ -67,16 +73,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   r->gles_ = gles;
   const std::string header = gl_shaders::Header(gles);
-  const std::string sceneFragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSceneFragment;
   const std::string skyFragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSkyFragment;
-  if (!r->scene_.Build(header, gl_shaders::kSceneVertex, sceneFragment.c_str(),
-                       {{0, "aPosition"}, {1, "aNormal"}, {2, "aUv"}, {kModelSlot, "iModel0"},
-                        {kModelSlot + 1, "iModel1"}, {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"},
-                        {kNormalMatrixSlot, "iNormal0"}, {kNormalMatrixSlot + 1, "iNormal1"},
-                        {kNormalMatrixSlot + 2, "iNormal2"}, {kColorSlot, "iColor"},
-                        {kUvTransformSlot, "iUvTransform"}, {kParamsSlot, "iParams"}},
-                       error))
-    return nullptr;
+  r->header_ = header;
+  // Every feature at once: the source that holds all the others compiles.
+  if (!r->BuildVariant(kLitBit | kTransBit | kShadowBit | kFogBit, error)) return nullptr;
   if (!r->shadowProgram_.Build(header, gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
                                {{0, "aPosition"}, {kModelSlot, "iModel0"}, {kModelSlot + 1, "iModel1"},
                                 {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"}},
@@ -86,23 +86,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   if (!r->overlayProgram_.Build(header, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment,
                                 {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, error))
     return nullptr;
-  const GlProgram& p = r->scene_;
-  r->loc_ = {p.Uniform("uViewProj"),      p.Uniform("uShadowMatrix"),   p.Uniform("uMainTex"),
-             p.Uniform("uSecondaryTex"),  p.Uniform("uTransTex"),       p.Uniform("uShadowMap"),
-             p.Uniform("uLit"),           p.Uniform("uHasTrans"),       p.Uniform("uShadows"),
-             p.Uniform("uFog"),           p.Uniform("uLightDir"),       p.Uniform("uLightColor"),
-             p.Uniform("uSkyAmbient"),    p.Uniform("uGroundAmbient"),  p.Uniform("uShadowStrength"),
-             p.Uniform("uShadowTexel"),   p.Uniform("uCameraPos"),      p.Uniform("uFogRange"),
-             p.Uniform("uHorizon"),       p.Uniform("uZenith")};
   r->shadowLoc_ = {r->shadowProgram_.Uniform("uViewProj")};
   r->skyLoc_ = {r->skyProgram_.Uniform("uInvViewProj"), r->skyProgram_.Uniform("uHorizon"),
                 r->skyProgram_.Uniform("uZenith")};
-  glUseProgram(p.Id());
-  glUniform1i(r->loc_.mainTex, 0);
-  glUniform1i(r->loc_.secondaryTex, 1);
-  glUniform1i(r->loc_.transTex, 2);
-  glUniform1i(r->loc_.shadowMap, kShadowUnit);
-  glUniform2f(r->loc_.shadowTexel, 1.0f / kShadowResolution, 1.0f / kShadowResolution);
 
   // DEPTH_COMPONENT24 with comparison: a shadow sampler's format in GLES 3.0 and WebGL2 alike.
   glGenTextures(1, &r->shadowTexture_);
@@ -132,13 +118,104 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
   glGenVertexArrays(1, &r->emptyVao_);
-  glGenBuffers(1, &r->streamBuffer_);
+  glGenBuffers(1, &r->instances_.id);
+  r->instances_.target = GL_ARRAY_BUFFER;
+  glGenBuffers(1, &r->mergedVertices_.id);
+  r->mergedVertices_.target = GL_ARRAY_BUFFER;
+  glGenBuffers(1, &r->mergedIndices_.id);
+  r->mergedIndices_.target = GL_ELEMENT_ARRAY_BUFFER;
+  // Merged geometry reads position, normal, uv, colour and flash / emission per vertex; the
+  // other instance slots keep constant values (identity matrices) while it draws.
+  glGenVertexArrays(1, &r->mergedVao_);
+  glBindVertexArray(r->mergedVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->mergedIndices_.id);
+  for (GLuint slot : {0u, 1u, 2u, kColorSlot, kParamsSlot}) glEnableVertexAttribArray(slot);
+  // Its matrices come from one identity instance, as an instanced draw of one.
+  const DrawInstance identity;
+  glGenBuffers(1, &r->identityInstance_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->identityInstance_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
+  auto at = [](size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(kModelSlot + i);
+    glVertexAttribDivisor(kModelSlot + i, 1);
+    glVertexAttribPointer(kModelSlot + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(4 * i));
+  }
+  for (GLuint i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(kNormalMatrixSlot + i);
+    glVertexAttribDivisor(kNormalMatrixSlot + i, 1);
+    glVertexAttribPointer(kNormalMatrixSlot + i, 3, GL_FLOAT, GL_FALSE, kInstanceStride, at(16 + 4 * i));
+  }
+  glEnableVertexAttribArray(kUvTransformSlot);
+  glVertexAttribDivisor(kUvTransformSlot, 1);
+  glVertexAttribPointer(kUvTransformSlot, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(32));
+  glBindVertexArray(0);
 
   r->overlay_ = std::make_unique<GlOverlay>(*r, r->resources_, r->overlayProgram_);
   r->gizmos_ = std::make_unique<OverlayGizmos>();
   mesh_builder::Quad(r->spriteQuad_, {1, 1});
   r->RestoreSceneState();
   return r;
+}
+
+bool GlRenderer::BuildVariant(uint32_t bits, std::string& error) {
+  SceneVariant& v = variants_[bits];
+  std::string defines = "#define LIT " + std::to_string(bits & kLitBit ? 1 : 0) + "\n#define TRANS " +
+                        std::to_string(bits & kTransBit ? 1 : 0) + "\n#define SHADOWS " +
+                        std::to_string(bits & kShadowBit ? 1 : 0) + "\n#define FOG " +
+                        std::to_string(bits & kFogBit ? 1 : 0) + "\n";
+  const std::string fragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSceneFragment;
+  v.program = std::make_unique<GlProgram>();
+  if (!v.program->Build(header_ + defines, gl_shaders::kSceneVertex, fragment.c_str(),
+                        {{0, "aPosition"}, {1, "aNormal"}, {2, "aUv"}, {kModelSlot, "iModel0"},
+                         {kModelSlot + 1, "iModel1"}, {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"},
+                         {kNormalMatrixSlot, "iNormal0"}, {kNormalMatrixSlot + 1, "iNormal1"},
+                         {kNormalMatrixSlot + 2, "iNormal2"}, {kColorSlot, "iColor"},
+                         {kUvTransformSlot, "iUvTransform"}, {kParamsSlot, "iParams"}},
+                        error)) {
+    v.program.reset();
+    v.failed = true;
+    return false;
+  }
+  const GlProgram& p = *v.program;
+  v.loc = {p.Uniform("uViewProj"),     p.Uniform("uShadowMatrix"),  p.Uniform("uMainTex"),
+           p.Uniform("uSecondaryTex"), p.Uniform("uTransTex"),      p.Uniform("uShadowMap"),
+           p.Uniform("uLightDir"),     p.Uniform("uLightColor"),    p.Uniform("uSkyAmbient"),
+           p.Uniform("uGroundAmbient"), p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel"),
+           p.Uniform("uCameraPos"),    p.Uniform("uFogRange"),      p.Uniform("uHorizon"),
+           p.Uniform("uZenith")};
+  glUseProgram(p.Id());
+  glUniform1i(v.loc.mainTex, 0);
+  glUniform1i(v.loc.secondaryTex, 1);
+  glUniform1i(v.loc.transTex, 2);
+  glUniform1i(v.loc.shadowMap, kShadowUnit);
+  glUniform2f(v.loc.shadowTexel, 1.0f / kShadowResolution, 1.0f / kShadowResolution);
+  v.cameraSerial = 0;
+  return true;
+}
+
+GlRenderer::SceneVariant* GlRenderer::UseVariant(uint32_t bits) {
+  SceneVariant& v = variants_[bits & (kVariants - 1)];
+  if (!v.program && !v.failed) {
+    std::string error;
+    if (!BuildVariant(bits, error)) std::fprintf(stderr, "scene shader %u: %s\n", bits, error.c_str());
+  }
+  if (!v.program) return nullptr;
+  glUseProgram(v.program->Id());
+  if (v.cameraSerial == cameraSerial_) return &v;
+  v.cameraSerial = cameraSerial_;
+  glUniformMatrix4fv(v.loc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3fv(v.loc.lightDir, 1, glm::value_ptr(lightDir_));
+  glUniform3fv(v.loc.lightColor, 1, glm::value_ptr(lightColor_));
+  glUniform3fv(v.loc.skyAmbient, 1, glm::value_ptr(skyAmbient_));
+  glUniform3fv(v.loc.groundAmbient, 1, glm::value_ptr(groundAmbient_));
+  glUniformMatrix4fv(v.loc.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+  glUniform1f(v.loc.shadowStrength, shadowStrength_);
+  glUniform3fv(v.loc.cameraPos, 1, glm::value_ptr(cameraPos_));
+  glUniform2fv(v.loc.fogRange, 1, glm::value_ptr(fogRange_));
+  glUniform3fv(v.loc.horizon, 1, glm::value_ptr(horizon_));
+  glUniform3fv(v.loc.zenith, 1, glm::value_ptr(zenith_));
+  return &v;
 }
 
 GlRenderer::~GlRenderer() {
@@ -149,7 +226,9 @@ GlRenderer::~GlRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-  if (streamBuffer_) glDeleteBuffers(1, &streamBuffer_);
+  if (mergedVao_) glDeleteVertexArrays(1, &mergedVao_);
+  for (uint32_t b : {instances_.id, mergedVertices_.id, mergedIndices_.id, identityInstance_})
+    if (b) glDeleteBuffers(1, &b);
 }
 
 void GlRenderer::SetScreen(int width, int height, bool offscreen) {
@@ -194,7 +273,7 @@ void GlRenderer::RestoreSceneState() {
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glUseProgram(scene_.Id());
+  boundVariant_ = -1;
   // Overlays bind their own textures on unit 0.
   for (uint32_t& t : boundTextures_) t = 0;
 }
@@ -202,12 +281,11 @@ void GlRenderer::RestoreSceneState() {
 void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bool gizmos, bool targets,
                         bool screen) {
   stats_ = {};
-  // A new store for the frame's instances: the last frame's draws keep the old one.
-  if (streamCapacity_ > 0) {
-    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  streamCursor_ = 0;
+  instances_.Renew();
+  mergedVertices_.Renew();
+  glBindVertexArray(mergedVao_);
+  mergedIndices_.Renew();
+  glBindVertexArray(0);
   RestoreSceneState();
   SetLight(system);
   shadowsDrawn_ = false;
@@ -270,8 +348,11 @@ void GlRenderer::DrawShadowMap(RenderSystem& system) {
     DrawBatcher::Key key;
     key.mesh = e.vao;
     key.indexCount = e.indexCount;
+    key.source = r->mesh;
+    key.sourceCenter = e.center;
+    key.sourceScale = e.scale;
     key.cull = false;  // a flat caster shades from both sides
-    shadowCasters_.Add(key, 0).model = model;
+    shadowCasters_.Add(key, 0).model = model * e.FromBuffer();
   }
   shadowCasters_.Build(false);
   shadowMatrix_ = viewProj;
@@ -288,34 +369,24 @@ void GlRenderer::DrawShadowMap(RenderSystem& system) {
   // Pushed back by a slope-scaled bias, so lit surfaces do not shadow themselves in stripes.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  SubmitShadow(shadowCasters_);
+  Submit(shadowCasters_, true, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   RestoreSceneState();
 }
 
 void GlRenderer::SetCameraUniforms(const Camera& camera, bool screen, RenderSystem& system) {
-  glUseProgram(scene_.Id());
-  glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniform3fv(loc_.lightDir, 1, glm::value_ptr(lightDir_));
-  glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lightColor_));
-  glUniform3fv(loc_.skyAmbient, 1, glm::value_ptr(skyAmbient_));
-  glUniform3fv(loc_.groundAmbient, 1, glm::value_ptr(groundAmbient_));
+  ++cameraSerial_;
+  boundVariant_ = -1;
   // Shadow and fog belong to the picture on the screen; targets are read as data.
   const bool shadows = screen && shadowsDrawn_;
-  glUniform1i(loc_.shadows, shadows ? 1 : 0);
-  if (shadows) {
-    glUniformMatrix4fv(loc_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    glUniform1f(loc_.shadowStrength, math::Clamp(system.Light()->shadowStrength, 0.0f, 1.0f));
-  }
+  shadowStrength_ = shadows ? math::Clamp(system.Light()->shadowStrength, 0.0f, 1.0f) : 0.0f;
   const Fog* fog = screen ? system.ActiveFog() : nullptr;
-  glUniform1i(loc_.fog, fog ? 1 : 0);
+  cameraBits_ = (shadows ? kShadowBit : 0) | (fog ? kFogBit : 0);
+  cameraPos_ = camera.Node().Position();
   if (fog) {
-    glUniform3fv(loc_.cameraPos, 1, glm::value_ptr(camera.Node().Position()));
-    glUniform2f(loc_.fogRange, fog->start, std::max(fog->end, fog->start + 0.001f));
+    fogRange_ = {fog->start, std::max(fog->end, fog->start + 0.001f)};
     horizon_ = Rgb(fog->horizon);
     zenith_ = Rgb(fog->zenith);
-    glUniform3fv(loc_.horizon, 1, glm::value_ptr(horizon_));
-    glUniform3fv(loc_.zenith, 1, glm::value_ptr(zenith_));
   }
 }
 
@@ -323,15 +394,17 @@ bool GlRenderer::Describe(const Mesh& mesh, const Mat4& model, const Material& m
                           DrawInstance& d) {
   const GlResources::MeshEntry& e = resources_.Use(mesh);
   if (e.indexCount == 0) return false;
-  key.program = IsLit(m) ? kLitVariant : kUnlitVariant;
+  const Texture* trans = m.GetTexture(material_property::kTransTex);
+  key.program = (IsLit(m) ? kLitBit : 0) | (trans ? kTransBit : 0);
   key.mainTexture = TextureOf(m.mainTexture);
   key.secondaryTexture = TextureOf(m.GetTexture(material_property::kSecondaryTex));
-  const Texture* trans = m.GetTexture(material_property::kTransTex);
   key.transTexture = trans ? TextureOf(trans) : 0;
   key.mesh = e.vao;
   key.indexCount = e.indexCount;
+  // Meshes of one shape share buffers: their draws batch together, source left unset.
+  key.source = nullptr;
   key.cull = true;
-  d.model = model;
+  d.model = model * e.FromBuffer();
   SetNormalMatrix(d, model);
   d.color = {m.color.r, m.color.g, m.color.b, m.color.a};
   d.uvTransform = {1, 1, 0, 0};
@@ -387,14 +460,14 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
   for (const SpriteRenderer* s : system.SpriteRenderers()) {
     if (!s->enabled || !InMask(s->Object(), mask)) continue;
     key = {};
-    key.program = kUnlitVariant;
+    key.program = 0;  // unlit
     key.mainTexture = TextureOf(s->sprite ? s->sprite->texture : nullptr);
     key.secondaryTexture = resources_.White();
     key.mesh = quad.vao;
     key.indexCount = quad.indexCount;
     key.cull = false;  // seen from either side
     DrawInstance& d = transparent_.Add(key, (view_ * Vec4(s->Node().Position(), 1)).z);
-    d.model = glm::scale(s->Node().LocalToWorld(), Vec3(s->size.x, s->size.y, 1));
+    d.model = glm::scale(s->Node().LocalToWorld(), Vec3(s->size.x, s->size.y, 1)) * quad.FromBuffer();
     SetNormalMatrix(d, d.model);
     d.color = {s->color.r, s->color.g, s->color.b, s->color.a};
     if (s->sprite)
@@ -402,7 +475,9 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
                        s->sprite->uvMin.x, s->sprite->uvMin.y};
   }
   opaque_.Build(false);
-  Submit(opaque_);
+  // Merging is for the shadow pass: on the screen the instanced batches of shared shapes
+  // draw as few calls, and merged geometry was slower to rasterise on llvmpipe.
+  Submit(opaque_, false, false);
   // The sky fills what the opaque pass left, behind the see-through draws.
   if (screen && camera.clearMode == ClearMode::Color && system.ActiveFog()) DrawSky();
   if (transparent_.Empty()) return;
@@ -410,7 +485,7 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  Submit(transparent_);
+  Submit(transparent_, false, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -430,28 +505,36 @@ void GlRenderer::DrawSky() {
   ++stats_.triangles;
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  glUseProgram(scene_.Id());
+  boundVariant_ = -1;
 }
 
-size_t GlRenderer::Stream(std::span<const DrawInstance> instances) {
-  const size_t bytes = instances.size() * sizeof(DrawInstance);
-  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-  if (streamCursor_ + bytes > streamCapacity_) {
+void GlRenderer::StreamBuffer::Renew() {
+  cursor = 0;
+  if (capacity == 0) return;
+  glBindBuffer(target, id);
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+}
+
+size_t GlRenderer::StreamBuffer::Write(const void* data, size_t bytes) {
+  glBindBuffer(target, id);
+  if (cursor + bytes > capacity) {
     // A larger store; draws already queued keep reading the old one.
-    streamCapacity_ = std::max({streamCapacity_ * 2, bytes, static_cast<size_t>(64 * 1024)});
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
-    streamCursor_ = 0;
+    capacity = std::max({capacity * 2, bytes, static_cast<size_t>(64 * 1024)});
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    cursor = 0;
   }
-  const size_t offset = streamCursor_;
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), instances.data());
-  streamCursor_ += bytes;
+  const size_t offset = cursor;
+  glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+  // Each part starts aligned for any attribute.
+  cursor += (bytes + 15) / 16 * 16;
   return offset;
 }
 
-// The instance slots of the bound vertex array read the stream buffer from offset on. GLES 3.0
-// has no base instance, so each batch points them at its first instance (all of them, also
-// for the shadow program: WebGL checks every enabled slot against the buffer).
+// The instance slots of the bound vertex array read the instance stream from offset on.
+// GLES 3.0 has no base instance, so each batch points them at its first instance (all of
+// them, also for the shadow program: WebGL checks every enabled slot against the buffer).
 void GlRenderer::PointInstances(size_t offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
   auto at = [&](size_t floats) { return reinterpret_cast<const void*>(offset + floats * sizeof(float)); };
   for (GLuint i = 0; i < 4; ++i)
     glVertexAttribPointer(kModelSlot + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(4 * i));
@@ -469,51 +552,83 @@ void GlRenderer::BindTexture(int unit, uint32_t texture) {
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void GlRenderer::Submit(const DrawBatcher& batcher) {
+bool GlRenderer::ApplyState(const DrawBatcher::Key& k) {
+  const int bits = static_cast<int>(k.program | cameraBits_);
+  if (bits != boundVariant_) {
+    if (!UseVariant(static_cast<uint32_t>(bits))) return false;
+    boundVariant_ = bits;
+  }
+  BindTexture(2, k.transTexture ? k.transTexture : resources_.White());
+  BindTexture(1, k.secondaryTexture);
+  BindTexture(0, k.mainTexture);
+  return true;
+}
+
+void GlRenderer::Submit(const DrawBatcher& batcher, bool merge, bool shadow) {
   if (batcher.Empty()) return;
-  const size_t base = Stream(batcher.Instances());
-  glUseProgram(scene_.Id());
+  const size_t base = instances_.Write(batcher.Instances().data(), batcher.Instances().size_bytes());
+  size_t vertexOffset = 0, indexOffset = 0;
+  // Depth only: every small caster goes into one draw, however often its mesh repeats.
+  const bool merged = merge && (merger_.Build(batcher, SIZE_MAX), !merger_.Groups().empty());
+  if (merged) {
+    vertexOffset = mergedVertices_.Write(merger_.Vertices().data(), merger_.Vertices().size_bytes());
+    glBindVertexArray(mergedVao_);
+    indexOffset = mergedIndices_.Write(merger_.Indices().data(), merger_.Indices().size_bytes());
+  }
+  if (shadow) glUseProgram(shadowProgram_.Id());
   // Uploads while the batches were gathered bound textures of their own.
   for (uint32_t& t : boundTextures_) t = 0;
-  int lit = -1, hasTrans = -1;
-  bool cull = true;
-  for (const DrawBatcher::Batch& b : batcher.Batches()) {
-    const DrawBatcher::Key& k = b.key;
-    const int wantLit = k.program == kLitVariant ? 1 : 0;
-    if (wantLit != lit) glUniform1i(loc_.lit, lit = wantLit);
-    const int wantTrans = k.transTexture ? 1 : 0;
-    if (wantTrans != hasTrans) glUniform1i(loc_.hasTrans, hasTrans = wantTrans);
-    BindTexture(2, k.transTexture ? k.transTexture : resources_.White());
-    BindTexture(1, k.secondaryTexture);
-    BindTexture(0, k.mainTexture);
-    if (k.cull != cull) {
-      cull = k.cull;
-      if (cull) glEnable(GL_CULL_FACE);
-      else glDisable(GL_CULL_FACE);
+  boundVariant_ = -1;
+  boundCull_ = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+  const auto batches = batcher.Batches();
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatcher::Batch& b = batches[i];
+    if (merged && merger_.Merged(i)) {
+      if (!shadow) stats_.objects += static_cast<int>(b.count);
+      continue;
     }
+    const DrawBatcher::Key& k = b.key;
+    if (!shadow && !ApplyState(k)) continue;
+    SetCull(k.cull);
     glBindVertexArray(k.mesh);
     PointInstances(base + b.first * sizeof(DrawInstance));
     glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
     stats_.triangles += k.indexCount / 3 * static_cast<int>(b.count);
-    stats_.objects += static_cast<int>(b.count);
+    if (shadow) ++stats_.shadowDraws;
+    else stats_.objects += static_cast<int>(b.count);
   }
+  if (merged) DrawMerged(vertexOffset, indexOffset, shadow);
   glBindVertexArray(0);
-  if (!cull) glEnable(GL_CULL_FACE);
+  SetCull(true);
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::SubmitShadow(const DrawBatcher& batcher) {
-  const size_t base = Stream(batcher.Instances());
-  for (const DrawBatcher::Batch& b : batcher.Batches()) {
-    glBindVertexArray(b.key.mesh);
-    PointInstances(base + b.first * sizeof(DrawInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, b.key.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+void GlRenderer::DrawMerged(size_t vertexOffset, size_t indexOffset, bool shadow) {
+  glBindVertexArray(mergedVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, mergedVertices_.id);
+  auto at = [&](size_t floats) { return reinterpret_cast<const void*>(vertexOffset + floats * sizeof(float)); };
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kMergedStride, at(0));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kMergedStride, at(3));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kMergedStride, at(6));
+  glVertexAttribPointer(kColorSlot, 4, GL_FLOAT, GL_FALSE, kMergedStride, at(8));
+  glVertexAttribPointer(kParamsSlot, 2, GL_FLOAT, GL_FALSE, kMergedStride, at(12));
+  for (const MeshMerger::Group& g : merger_.Groups()) {
+    if (!shadow && !ApplyState(g.key)) continue;
+    SetCull(g.key.cull);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(indexOffset + g.firstIndex * sizeof(uint32_t)), 1);
     ++stats_.drawCalls;
-    ++stats_.shadowDraws;
-    stats_.triangles += b.key.indexCount / 3 * static_cast<int>(b.count);
+    stats_.triangles += static_cast<int>(g.indexCount / 3);
+    if (shadow) ++stats_.shadowDraws;
   }
-  glBindVertexArray(0);
+}
+
+void GlRenderer::SetCull(bool cull) {
+  if (cull == boundCull_) return;
+  boundCull_ = cull;
+  if (cull) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
 }
 
 uint32_t GlRenderer::TextureOf(const Texture* t) {
@@ -522,8 +637,7 @@ uint32_t GlRenderer::TextureOf(const Texture* t) {
 }
 
 void GlRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material) {
-  glUseProgram(scene_.Id());
-  glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  ++cameraSerial_;  // the gizmos may have changed the matrices since the camera pass
   DrawBatcher::Key key;
   DrawInstance instance;
   if (!Describe(mesh, model, material, key, instance)) return;
@@ -536,7 +650,7 @@ void GlRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, const Material& m
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   glDepthMask(blended ? GL_FALSE : GL_TRUE);
-  Submit(single_);
+  Submit(single_, false, false);
 }
 
 void GlRenderer::DrawGizmos(RenderSystem& system) {

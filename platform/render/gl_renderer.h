@@ -8,6 +8,7 @@
 #include "platform/render/draw_batcher.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_resources.h"
+#include "platform/render/mesh_merger.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_stats.h"
 
@@ -62,27 +63,46 @@ class GlRenderer {
   // The key and instance of a mesh with a material; false when there is nothing to draw.
   bool Describe(const Mesh& mesh, const Mat4& model, const Material& material, DrawBatcher::Key& key,
                 DrawInstance& instance);
-  // Uploads a pass's instances and draws its batches.
-  void Submit(const DrawBatcher& batcher);
-  void SubmitShadow(const DrawBatcher& batcher);
-  // Byte offset of the instances in the stream buffer (bound as GL_ARRAY_BUFFER after).
-  size_t Stream(std::span<const DrawInstance> instances);
+  // Uploads a pass's instances (and merged small meshes, when merge) and draws its batches;
+  // shadow: into the shadow map, depth only.
+  void Submit(const DrawBatcher& batcher, bool merge, bool shadow);
+  void DrawMerged(size_t vertexOffset, size_t indexOffset, bool shadow);
+  bool ApplyState(const DrawBatcher::Key& k);  // false: its shader does not build
+  void SetCull(bool cull);
   void PointInstances(size_t offset);
   void BindTexture(int unit, uint32_t texture);
   void DrawGizmos(RenderSystem& system);
   uint32_t TextureOf(const Texture* t);
 
   bool gles_ = false;
-  GlProgram scene_, shadowProgram_, skyProgram_, overlayProgram_;
+  // The scene shader compiled per feature set (kLitBit, kTransBit, kShadowBit, kFogBit), each
+  // when first drawn with; the camera's uniforms go to a variant when it is first bound in a
+  // camera pass.
+  struct SceneVariant {
+    std::unique_ptr<GlProgram> program;
+    struct {
+      int viewProj, shadowMatrix, mainTex, secondaryTex, transTex, shadowMap, lightDir, lightColor, skyAmbient,
+          groundAmbient, shadowStrength, shadowTexel, cameraPos, fogRange, horizon, zenith;
+    } loc{};
+    uint64_t cameraSerial = 0;
+    bool failed = false;
+  };
+  static constexpr int kVariants = 16;
+  SceneVariant* UseVariant(uint32_t bits);
+  bool BuildVariant(uint32_t bits, std::string& error);
+  SceneVariant variants_[kVariants];
+  std::string header_;
+  uint64_t cameraSerial_ = 1;
+  uint32_t cameraBits_ = 0;   // shadow and fog bits of the current camera
+  int boundVariant_ = -1;
+  float shadowStrength_ = 0;
+  Vec3 cameraPos_{0, 0, 0};
+  Vec2 fogRange_{0, 1};
+  GlProgram shadowProgram_, skyProgram_, overlayProgram_;
   GlResources resources_;
   std::unique_ptr<GlOverlay> overlay_;
   std::unique_ptr<OverlayGizmos> gizmos_;
   Mesh spriteQuad_;
-  struct {
-    int viewProj, shadowMatrix, mainTex, secondaryTex, transTex, shadowMap, lit, hasTrans, shadows, fog,
-        lightDir, lightColor, skyAmbient, groundAmbient, shadowStrength, shadowTexel, cameraPos, fogRange,
-        horizon, zenith;
-  } loc_{};
   struct {
     int viewProj;
   } shadowLoc_{};
@@ -101,11 +121,21 @@ class GlRenderer {
   Mat4 shadowMatrix_{1};
   bool shadowsDrawn_ = false;  // this frame has a shadow map
   uint32_t emptyVao_ = 0;      // the sky's triangle needs no vertex data
-  // Instances of every pass of a frame go into one buffer, each pass after the last, so no
-  // draw waits for a buffer a queued draw still reads.
-  uint32_t streamBuffer_ = 0;
-  size_t streamCapacity_ = 0, streamCursor_ = 0;
+  // Data written every frame: each pass's part after the last, the store renewed at the
+  // start of a frame, so no draw waits for a buffer a queued draw still reads.
+  struct StreamBuffer {
+    uint32_t id = 0;
+    uint32_t target = 0;  // GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER (its vertex array bound)
+    size_t capacity = 0, cursor = 0;
+    void Renew();
+    size_t Write(const void* data, size_t bytes);  // byte offset of the data
+  };
+  StreamBuffer instances_, mergedVertices_, mergedIndices_;
+  uint32_t mergedVao_ = 0;  // merged meshes: world-space vertices, look per vertex
+  uint32_t identityInstance_ = 0;
   uint32_t boundTextures_[3] = {0, 0, 0};  // units 0..2 as last bound by a batch
+  bool boundCull_ = true;
   DrawBatcher opaque_, transparent_, shadowCasters_, single_;
+  MeshMerger merger_;
   RenderStats stats_;
 };

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+
 #include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/texture.h"
@@ -29,6 +31,13 @@ GlResources::~GlResources() {
 void GlResources::ReleaseAll() {
   for (MeshEntry& e : meshes_) Free(e);
   for (TextureEntry& e : textures_) Free(e);
+  // Every third is a vertex array, the others buffers.
+  for (size_t i = 0; i + 2 < retired_.size(); i += 3) {
+    glDeleteVertexArrays(1, &retired_[i]);
+    glDeleteBuffers(2, &retired_[i + 1]);
+  }
+  retired_.clear();
+  shapes_.clear();
   meshes_.clear();
   textures_.clear();
   freeMeshes_.clear();
@@ -36,9 +45,11 @@ void GlResources::ReleaseAll() {
 }
 
 void GlResources::Free(MeshEntry& e) {
-  if (e.vao) glDeleteVertexArrays(1, &e.vao);
-  if (e.vertexBuffer) glDeleteBuffers(1, &e.vertexBuffer);
-  if (e.indexBuffer) glDeleteBuffers(1, &e.indexBuffer);
+  if (e.ownBuffers) {
+    if (e.vao) glDeleteVertexArrays(1, &e.vao);
+    if (e.vertexBuffer) glDeleteBuffers(1, &e.vertexBuffer);
+    if (e.indexBuffer) glDeleteBuffers(1, &e.indexBuffer);
+  }
   e = MeshEntry{};
 }
 
@@ -71,8 +82,99 @@ const GlResources::MeshEntry& GlResources::Use(const Mesh& mesh) {
   return e;
 }
 
+Mat4 GlResources::MeshEntry::FromBuffer() const {
+  Mat4 m(1);
+  m[0][0] = scale.x;
+  m[1][1] = scale.y;
+  m[2][2] = scale.z;
+  m[3] = Vec4(center, 1);
+  return m;
+}
+
+namespace {
+// Meshes this small are compared for a shared shape; larger ones keep their own buffers.
+constexpr size_t kShareableVertices = 600;
+constexpr float kQuantum = 4096;  // shapes equal to 1/4096 of their extent are the same
+}  // namespace
+
+// The vertices centred and scaled to unit extents (scratch_, 8 floats each) and the valid
+// triangles; the entry's center and scale say how to get the mesh back.
+void GlResources::Canonical(const Mesh& mesh, MeshEntry& e, std::vector<uint32_t>& indices) {
+  const size_t n = mesh.positions.size();
+  const Bounds& b = mesh.LocalBounds();
+  const bool shareable = n > 0 && n <= kShareableVertices;
+  e.center = shareable ? b.center : Vec3(0, 0, 0);
+  e.scale = Vec3(1, 1, 1);
+  if (shareable)
+    for (int axis = 0; axis < 3; ++axis)
+      if (b.extents[axis] > 1e-6f) e.scale[axis] = b.extents[axis];
+  // Missing normals or uvs read as zero rather than past the end of a shorter array.
+  scratch_.resize(n * 8);
+  for (size_t i = 0; i < n; ++i) {
+    float* v = &scratch_[i * 8];
+    const Vec3 p = (mesh.positions[i] - e.center) / e.scale;
+    // Normals go the other way (the inverse transpose of 1 / scale): drawn through the model
+    // matrix times the stretch, they come out as the mesh's own.
+    Vec3 nr = i < mesh.normals.size() ? mesh.normals[i] * e.scale : Vec3(0, 0, 0);
+    if (glm::dot(nr, nr) > 0) nr = glm::normalize(nr);
+    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
+    v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nr.x, v[4] = nr.y, v[5] = nr.z, v[6] = uv.x, v[7] = uv.y;
+  }
+  // Indices past the vertex array would read outside the buffer: such a triangle is dropped.
+  indices.clear();
+  indices.reserve(mesh.indices.size());
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    if (mesh.indices[t] < n && mesh.indices[t + 1] < n && mesh.indices[t + 2] < n)
+      indices.insert(indices.end(), {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]});
+}
+
 void GlResources::Upload(const Mesh& mesh, MeshEntry& e) {
-  if (!e.vao) {
+  if (e.ownBuffers) {
+    // Others may draw with these buffers: they keep them, this mesh takes new ones.
+    for (const Shape& shape : shapes_)
+      if (&meshes_[shape.entry] == &e) {
+        retired_.insert(retired_.end(), {e.vao, e.vertexBuffer, e.indexBuffer});
+        e.vao = e.vertexBuffer = e.indexBuffer = 0;
+        e.ownBuffers = false;
+        break;
+      }
+  }
+  std::vector<uint32_t> indices;
+  Canonical(mesh, e, indices);
+  const size_t n = mesh.positions.size();
+  const bool shareable = n > 0 && n <= kShareableVertices;
+  Shape key;
+  if (shareable) {
+    key.data.reserve(scratch_.size() + indices.size());
+    uint64_t hash = 1469598103934665603ull;
+    for (float f : scratch_) {
+      key.data.push_back(static_cast<int32_t>(std::lround(f * kQuantum)));
+      hash = (hash ^ static_cast<uint32_t>(key.data.back())) * 1099511628211ull;
+    }
+    for (uint32_t i : indices) {
+      key.data.push_back(static_cast<int32_t>(i));
+      hash = (hash ^ i) * 1099511628211ull;
+    }
+    key.hash = hash;
+    for (const Shape& shape : shapes_) {
+      if (shape.hash != key.hash || shape.data != key.data) continue;
+      const MeshEntry& holder = meshes_[shape.entry];
+      if (&holder == &e) break;
+      if (e.ownBuffers) {  // its own buffers from an earlier version, held by no shape
+        glDeleteVertexArrays(1, &e.vao);
+        glDeleteBuffers(1, &e.vertexBuffer);
+        glDeleteBuffers(1, &e.indexBuffer);
+        e.vertexBuffer = e.indexBuffer = 0;
+      }
+      e.vao = holder.vao;
+      e.indexCount = holder.indexCount;
+      e.ownBuffers = false;
+      e.version = mesh.Version();
+      mesh.gpuVersion = e.version;
+      return;
+    }
+  }
+  if (!e.ownBuffers) {
     glGenVertexArrays(1, &e.vao);
     glGenBuffers(1, &e.vertexBuffer);
     glGenBuffers(1, &e.indexBuffer);
@@ -91,41 +193,23 @@ void GlResources::Upload(const Mesh& mesh, MeshEntry& e) {
       glEnableVertexAttribArray(slot);
       glVertexAttribDivisor(slot, 1);
     }
+    e.ownBuffers = true;
   } else {
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
   }
-  // Missing normals or uvs read as zero rather than past the end of a shorter array.
-  const size_t n = mesh.positions.size();
-  scratch_.resize(n * 8);
-  for (size_t i = 0; i < n; ++i) {
-    float* v = &scratch_[i * 8];
-    const Vec3 p = mesh.positions[i];
-    const Vec3 nr = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 0, 0);
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
-    v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nr.x, v[4] = nr.y, v[5] = nr.z, v[6] = uv.x, v[7] = uv.y;
-  }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                GL_STATIC_DRAW);
-  // Indices past the vertex array would read outside the buffer: such a triangle is dropped.
-  std::vector<uint32_t> valid;
-  const std::vector<uint32_t>* indices = &mesh.indices;
-  for (uint32_t idx : mesh.indices)
-    if (idx >= n) {
-      valid.reserve(mesh.indices.size());
-      for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
-        if (mesh.indices[t] < n && mesh.indices[t + 1] < n && mesh.indices[t + 2] < n)
-          valid.insert(valid.end(), {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]});
-      indices = &valid;
-      break;
-    }
-  const size_t count = indices->size() / 3 * 3;
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices->data(),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
-  e.indexCount = static_cast<int>(count);
+  e.indexCount = static_cast<int>(indices.size());
   e.version = mesh.Version();
   mesh.gpuVersion = e.version;
+  if (shareable) {
+    key.entry = static_cast<uint32_t>(&e - meshes_.data());
+    shapes_.push_back(std::move(key));
+  }
 }
 
 GlResources::TextureEntry* GlResources::Find(const Texture& texture) {

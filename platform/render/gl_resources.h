@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/math.h"
+
 class Mesh;
 class Texture;
 class RenderTarget;
@@ -11,11 +13,19 @@ class RenderTarget;
 // uploaded again and a handle left by another device or a freed asset is never trusted.
 class GlResources {
  public:
+  // A small mesh that is another's shape stretched along the axes (a cube of another size, a
+  // sphere of another radius) draws with that one's buffers: meshes of one shape then batch
+  // into one instanced draw. The buffers hold the shape centred and scaled to unit extents;
+  // a vertex of the mesh is center + scale * (the buffer's vertex).
   struct MeshEntry {
     const Mesh* owner = nullptr;
     uint64_t version = 0;
-    uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0;  // buffers: only where ownBuffers
     int indexCount = 0;
+    bool ownBuffers = false;
+    Vec3 center{0, 0, 0}, scale{1, 1, 1};
+    // The mesh's local space from the buffer's: fold into the model matrix.
+    Mat4 FromBuffer() const;
   };
   struct TextureEntry {
     const Texture* owner = nullptr;
@@ -50,7 +60,18 @@ class GlResources {
   static void Free(MeshEntry& e);
   static void Free(TextureEntry& e);
 
+  // A shape seen before: its quantised canonical vertices and indices, and the entry whose
+  // buffers hold it.
+  struct Shape {
+    uint64_t hash = 0;
+    std::vector<int32_t> data;
+    uint32_t entry = 0;
+  };
+  void Canonical(const Mesh& mesh, MeshEntry& e, std::vector<uint32_t>& indices);
+
   std::vector<MeshEntry> meshes_;
+  std::vector<Shape> shapes_;
+  std::vector<uint32_t> retired_;  // buffers left to sharers when their mesh changed
   std::vector<TextureEntry> textures_;
   std::vector<uint32_t> freeMeshes_, freeTextures_;
   uint32_t white_ = 0;

@@ -58,6 +58,8 @@ vec3 Backdrop(vec3 dir) {
 // (its white) over the creased look (its black); "_Emission" adds the colour as glow; "_Flash"
 // moves the result toward white. Light: a hemisphere of ambient (sky above, ground below)
 // plus one directional light, softened in the shadow map's shadow; then fog toward the sky.
+// Each feature is a compile-time switch (LIT, TRANS, SHADOWS, FOG): a software rasteriser runs
+// both sides of a branch on a uniform, so what a draw does not use must not be in its shader.
 const char* const kSceneFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -70,10 +72,6 @@ uniform sampler2D uMainTex;
 uniform sampler2D uSecondaryTex;
 uniform sampler2D uTransTex;
 uniform highp sampler2DShadow uShadowMap;
-uniform int uLit;
-uniform int uHasTrans;
-uniform int uShadows;
-uniform int uFog;
 uniform vec3 uLightDir;    // toward the light
 uniform vec3 uLightColor;  // colour x intensity
 uniform vec3 uSkyAmbient;
@@ -91,6 +89,7 @@ float Creases(vec2 uv) {
   return 0.78 + 0.11 * a + 0.11 * b;
 }
 
+#if SHADOWS
 // Four filtered comparisons, each itself a 2x2 blend: a soft edge about three texels wide.
 float Sunlit() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -102,30 +101,33 @@ float Sunlit() {
   s += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
   return s * 0.25;
 }
+#endif
 
 void main() {
   vec4 albedo = vColor * texture(uMainTex, vMainUv);
   vec4 pattern = texture(uSecondaryTex, vUv);
   albedo.rgb = mix(albedo.rgb, albedo.rgb * pattern.rgb, pattern.a);
-  if (uHasTrans == 1) {
-    float pressed = clamp(texture(uTransTex, vUv).r, 0.0, 1.0);
-    albedo.rgb = mix(albedo.rgb * Creases(vUv), albedo.rgb, pressed);
-  }
+#if TRANS
+  float pressed = clamp(texture(uTransTex, vUv).r, 0.0, 1.0);
+  albedo.rgb = mix(albedo.rgb * Creases(vUv), albedo.rgb, pressed);
+#endif
   vec3 rgb = albedo.rgb;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    if (uShadows == 1) diffuse *= mix(1.0, Sunlit(), uShadowStrength);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    rgb = albedo.rgb * (ambient + uLightColor * diffuse);
-  }
+#if LIT
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uLightDir), 0.0);
+#if SHADOWS
+  diffuse *= mix(1.0, Sunlit(), uShadowStrength);
+#endif
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  rgb = albedo.rgb * (ambient + uLightColor * diffuse);
+#endif
   rgb += albedo.rgb * vParams.y;
   rgb = mix(rgb, vec3(1.0), clamp(vParams.x, 0.0, 1.0));
-  if (uFog == 1) {
-    vec3 toPoint = vWorld - uCameraPos;
-    float f = clamp((length(toPoint) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    rgb = mix(rgb, Backdrop(normalize(toPoint)), f * f * (3.0 - 2.0 * f));
-  }
+#if FOG
+  vec3 toPoint = vWorld - uCameraPos;
+  float f = clamp((length(toPoint) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  rgb = mix(rgb, Backdrop(normalize(toPoint)), f * f * (3.0 - 2.0 * f));
+#endif
   fragColor = vec4(rgb, albedo.a);
 }
 )";

@@ -7,6 +7,7 @@
 #include "gpu_fixture.h"
 #include "platform/render/fog.h"
 #include "platform/render/render_stats.h"
+#include "platform/scene/level_check.h"
 
 namespace {
 
@@ -139,6 +140,66 @@ TEST_F(BatchTest, RepeatedMeshesDrawInOneCallEachWithItsOwnLook) {
   EXPECT_TRUE(Near(at(1), {0, 1, 0, 1}));
   EXPECT_TRUE(Near(at(2), {1, 1, 1, 1})) << "the flash is the instance's own";
   EXPECT_TRUE(Near(at(3), {0.5f, 0.5f, 0.5f, 1}));
+}
+
+// Cubes built separately at other sizes are one shape stretched: they share the GPU's copy and
+// draw in one call, each at its own size.
+TEST_F(BatchTest, MeshesOfOneShapeAtOtherSizesDrawInOneCall) {
+  Camera* cam = MakeCamera("Cam", nullptr, {0, 0, 0, 1});
+  Material* white = MakeMaterial({1, 1, 1, 1}, "unlit");
+  MakeCube({-1.5f, 0, 6}, white, {0.5f, 0.5f, 0.5f});
+  MakeCube({1.5f, 0, 6}, white, {1.5f, 1.5f, 1.5f});
+  world->Tick(1.0f / 30);
+  EXPECT_EQ(gpu->Stats().drawCalls, 1);
+  // Along the row through both: the small one covers a third of the big one's width.
+  Texture screen;
+  ASSERT_TRUE(gpu->ReadScreen(screen));
+  const int y = static_cast<int>(cam->WorldToScreenPoint({0, 0, 6}).y);
+  int left = 0, right = 0;
+  for (int x = 0; x < kW; ++x)
+    if (screen.GetPixel(x, y).r > 0.5f) (x < kW / 2 ? left : right) += 1;
+  EXPECT_NEAR(static_cast<float>(left) / static_cast<float>(right), 1.0f / 3, 0.12f);
+}
+
+}  // namespace
+
+namespace {
+
+class Problems : public LevelCheck {
+ public:
+  void Problem(const char* field, const std::string& expected, const std::string&) override {
+    found.push_back(std::string(field) + ": " + expected);
+  }
+  std::vector<std::string> found;
+};
+
+// What the loader refuses: a fog band of no width (its fade divides by it) and a shadow that
+// covers nothing.
+TEST(LightAndFogChecks, ABandOfNoWidthAndAShadowOverNothingAreRefused) {
+  struct Case {
+    const char* name;
+    float start, end, shadowDistance;
+    bool shadows;
+    size_t problems;
+  } cases[] = {
+      {"sound", 10, 40, 16, true, 0},
+      {"fog ends where it starts", 10, 10, 16, true, 1},
+      {"fog ends before it starts", 40, 10, 16, true, 1},
+      {"shadow over nothing", 10, 40, 0, true, 1},
+      {"no shadow, distance unused", 10, 40, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    Fog fog;
+    fog.start = c.start;
+    fog.end = c.end;
+    DirectionalLight light;
+    light.shadows = c.shadows;
+    light.shadowDistance = c.shadowDistance;
+    Problems p;
+    fog.CheckLevel(p);
+    light.CheckLevel(p);
+    EXPECT_EQ(p.found.size(), c.problems) << c.name;
+  }
 }
 
 }  // namespace
