@@ -8,6 +8,9 @@
 #include "game/motion/core_tweens.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
+#include "game/sound/sound_board.h"
+#include "game/feedback/pop_labels.h"
+#include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
@@ -25,25 +28,27 @@ constexpr float kPulseInc = 0.3f;
 constexpr float kPulseSpeed = 4;
 constexpr float kFlashSpeed = 4;
 constexpr float kFlashMax = 0.4f;
+// The value pops above the gate's header.
+constexpr float kPopHeight = 2.2f;
 }  // namespace
 
 void Multiplier::Reflect(Reflector& r) {
   r("mulCols", mulCols);
   r("headerTxt", headerTxt);
   r("mulTxt", mulTxt);
-  r("minRate", minRate);
-  r("maxRate", maxRate);
+  r("minRate", minRate, FieldBounds{-10, 10});
+  r("maxRate", maxRate, FieldBounds{-10, 10});
   r("mulType", mulType);
   r("mulMesh", mulMesh);
-  r("boundaryX", boundaryX);
-  r("moveSpeed", moveSpeed);
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
+  r("moveSpeed", moveSpeed, FieldBounds{0, 100});
   r("twinned", twinned);
   r("isMoveZ", isMoveZ);
-  r("maxZMove", maxZMove);
-  r("moveSpeedZ", moveSpeedZ);
-  r("curRate", curRate);
+  r("maxZMove", maxZMove, FieldBounds{0, 1000});
+  r("moveSpeedZ", moveSpeedZ, FieldBounds{0, 100});
+  r("curRate", curRate, FieldBounds{-10, 10});
   r("isMoveable", isMoveable);
-  r("dir", dir);
+  r("dir", dir, FieldBounds{-1, 1});
 }
 
 void Multiplier::CheckLevel(LevelCheck& check) const {
@@ -167,6 +172,10 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 }
 
 void Multiplier::PassRunner() {
+  SoundBoard::Play(SoundEvent::Gate);
+  // The gate's value pops up where the runner passes it, over a burst of sparks.
+  if (mulTxt) PopLabels::Show(mulTxt->text, Node().Position() + Vec3(0, kPopHeight, 0));
+  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::GateFX, Node().Position());
   StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));
   StartTask(ExtensionMethod::BlewUpScale(&Node(), Node().LocalScale(), kPulseInc, kPulseSpeed));
   // Served once: with the collider off neither the runner nor a projectile meets it again.

@@ -1,12 +1,16 @@
 #include "platform/level/asset_loader.h"
 
-#include <stb_image.h>
-
 #include <memory>
 
+#include "platform/audio/ogg_vorbis.h"
+#include "platform/audio/sound.h"
 #include "platform/core/easing_curve.h"
+#include "platform/core/file_read.h"
+#include "platform/level/image_file.h"
+#include "platform/level/gltf_model.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
@@ -24,7 +28,12 @@ bool Accepts(const Asset* a) {
 }
 
 constexpr int kMaxTextureSide = 4096;
+// Effects last a second or two and the music loop some seconds; decoded, a minute is 2.6 MB.
+constexpr float kMaxSoundSeconds = 60;
 }  // namespace
+
+AssetLoader::AssetLoader(LevelContext& ctx) : ctx_(ctx) {}
+AssetLoader::~AssetLoader() = default;
 
 bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) {
   if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) return false;
@@ -33,6 +42,17 @@ bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) 
     ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
     return false;
   }
+  return true;
+}
+
+bool AssetLoader::Budget(size_t& used, size_t more, size_t limit, const std::string& ptr, const char* expected) {
+  if (more > limit - std::min(used, limit)) {
+    // Reported once: every asset after the first over the budget would say the same.
+    if (used <= limit) ctx_.Problem(ptr, expected, "more");
+    used = limit + 1;
+    return false;
+  }
+  used += more;
   return true;
 }
 
@@ -52,13 +72,14 @@ void AssetLoader::CheckKeys(const json& v, const std::string& ptr,
 void AssetLoader::Load(const json& assets, const std::string& ptr) {
   if (!assets.is_object()) return ctx_.Problem(ptr, "an object", LevelContext::Describe(assets));
   CheckKeys(assets, ptr, {"colors", "curves", "textures", "renderTargets", "meshes", "fonts",
-                          "sprites", "materials"});
+                          "sprites", "materials", "sounds"});
   using Section = void (AssetLoader::*)(const json&, const std::string&);
   static const std::pair<const char*, Section> order[] = {
       {"colors", &AssetLoader::Colors},     {"curves", &AssetLoader::Curves},
       {"textures", &AssetLoader::Textures}, {"renderTargets", &AssetLoader::RenderTargets},
       {"meshes", &AssetLoader::Meshes},     {"fonts", &AssetLoader::Fonts},
-      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials}};
+      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials},
+      {"sounds", &AssetLoader::Sounds}};
   for (const auto& [kind, fn] : order) {
     auto it = assets.find(kind);
     if (it == assets.end()) continue;
@@ -97,7 +118,8 @@ void AssetLoader::Curves(const json& section, const std::string& ptr) {
         ctx_.Problem(p + "/preset", "one of linear, easeInOut, constant", LevelContext::Describe(*pr));
         continue;
       }
-    } else if (auto k = v.find("keys"); k != v.end() && k->is_array() && !k->empty()) {
+    } else if (auto k = v.find("keys"); k != v.end() && k->is_array() && !k->empty() &&
+                                         k->size() <= field_bounds::kMaxListLength) {
       bool ok = true;
       for (size_t i = 0; i < k->size(); ++i) {
         float f[4] = {0, 0, 0, 0};
@@ -109,7 +131,7 @@ void AssetLoader::Curves(const json& section, const std::string& ptr) {
       }
       if (!ok) continue;
     } else {
-      ctx_.Problem(p, "\"keys\": [[time, value, inTangent, outTangent], ...] or a \"preset\"",
+      ctx_.Problem(p, "\"keys\": [[time, value, inTangent, outTangent], ...] (1..1000 keys) or a \"preset\"",
                    LevelContext::Describe(v));
       continue;
     }
@@ -131,17 +153,13 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
     if (auto f = v.find("file"); f != v.end()) {
       const std::string file = ctx_.SafeFilePath(*f, p + "/file");
       if (file.empty()) continue;
-      int w = 0, h = 0, n = 0;
-      stbi_set_flip_vertically_on_load(1);  // row 0 is the bottom row
-      unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-      if (!data) {
-        ctx_.Problem(p + "/file", "a readable PNG or JPEG image", LevelContext::Describe(*f));
+      std::string bytes, found;
+      if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+          !DecodeImageFile(bytes, kMaxTextureSide, *tex, found)) {
+        ctx_.Problem(p + "/file", "a PNG or JPEG image of at most 4096x4096 pixels",
+                     LevelContext::Describe(*f) + ", " + found);
         continue;
       }
-      tex->Resize(w, h);
-      std::copy(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, tex->Pixels().begin());
-      stbi_image_free(data);
-      tex->Apply();
     } else {
       int w = 64, h = 64;
       if (!ReadSize(v, p, w, h)) continue;
@@ -155,7 +173,8 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
       }
       if (auto x = v.find("color"); x != v.end() && !ctx_.ReadColor(*x, p + "/color", pat.color)) continue;
       if (auto x = v.find("color2"); x != v.end() && !ctx_.ReadColor(*x, p + "/color2", pat.color2)) continue;
-      if (auto x = v.find("cells"); x != v.end() && !ctx_.ReadInt(*x, p + "/cells", pat.cells)) continue;
+      if (auto x = v.find("cells"); x != v.end() && !ctx_.ReadInt(*x, p + "/cells", pat.cells, FieldBounds{1, 4096}))
+        continue;
       tex->Resize(w, h);
       if (!GenerateTexture(*tex, pat)) {
         ctx_.Problem(p + "/pattern", "one of solid, checker, stripes, dots, gradient, noise, creases",
@@ -163,6 +182,9 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
         continue;
       }
     }
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height()),
+                LevelContext::kMaxTexturePixels, p, "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     if (auto x = v.find("filter"); x != v.end()) {
       if (*x == "point") tex->filter = FilterMode::Point;
       else if (*x != "bilinear") ctx_.Problem(p + "/filter", "point or bilinear", LevelContext::Describe(*x));
@@ -187,6 +209,9 @@ void AssetLoader::RenderTargets(const json& section, const std::string& ptr) {
     }
     CheckKeys(v, p, {"width", "height"});
     if (!ReadSize(v, p, w, h)) continue;
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(w) * static_cast<size_t>(h), LevelContext::kMaxTexturePixels, p,
+                "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     auto rt = std::make_unique<RenderTarget>(w, h);
     rt->set_path("renderTargets/" + it.key());
     ctx_.world.AddAsset(std::move(rt));
@@ -197,8 +222,15 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
   for (auto it = section.begin(); it != section.end(); ++it) {
     const std::string p = ptr + "/" + PointerKey(it.key());
     const json& v = *it;
+    if (v.is_object() && v.contains("file")) {
+      auto mesh = std::make_unique<Mesh>();
+      if (!ModelMesh(v, p, *mesh)) continue;
+      mesh->set_path("meshes/" + it.key());
+      ctx_.world.AddAsset(std::move(mesh));
+      continue;
+    }
     if (!v.is_object() || !v.contains("primitive") || !v["primitive"].is_string()) {
-      ctx_.Problem(p, "an object with a \"primitive\"", LevelContext::Describe(v));
+      ctx_.Problem(p, "an object with a \"primitive\" or a model \"file\"", LevelContext::Describe(v));
       continue;
     }
     CheckKeys(v, p, {"primitive", "size", "radius", "height", "segments", "subdivisions", "outline", "depth"});
@@ -217,9 +249,10 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
         ok = ctx_.ReadFloats(*x, p + "/size", &size.x, 3);
       }
     }
-    if (auto x = v.find("radius"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/radius", radius) && ok;
-    if (auto x = v.find("height"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/height", height) && ok;
-    if (auto x = v.find("depth"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/depth", depth) && ok;
+    constexpr FieldBounds kExtent{0, 10000};
+    if (auto x = v.find("radius"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/radius", radius, kExtent) && ok;
+    if (auto x = v.find("height"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/height", height, kExtent) && ok;
+    if (auto x = v.find("depth"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/depth", depth, kExtent) && ok;
     if (auto x = v.find("segments"); x != v.end()) ok = ctx_.ReadInt(*x, p + "/segments", segments) && ok;
     if (auto x = v.find("subdivisions"); x != v.end())
       ok = ctx_.ReadInt(*x, p + "/subdivisions", subdivisions) && ok;
@@ -237,8 +270,8 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
     else if (kind == "extrusion") {
       auto o = v.find("outline");
       std::vector<Vec2> outline;
-      if (o == v.end() || !o->is_array() || o->size() < 3) {
-        ctx_.Problem(p + "/outline", "an array of at least 3 [x, y] points",
+      if (o == v.end() || !o->is_array() || o->size() < 3 || o->size() > field_bounds::kMaxListLength) {
+        ctx_.Problem(p + "/outline", "an array of 3..1000 [x, y] points",
                      o == v.end() ? "nothing" : LevelContext::Describe(*o));
         continue;
       }
@@ -254,9 +287,48 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
                    json(kind).dump());
       continue;
     }
+    if (!Budget(ctx_.meshVertices, mesh->positions.size(), LevelContext::kMaxMeshVertices, p,
+                "meshes of at most 2097152 vertices in all"))
+      continue;
     mesh->set_path("meshes/" + it.key());
     ctx_.world.AddAsset(std::move(mesh));
   }
+}
+
+bool AssetLoader::ModelMesh(const json& v, const std::string& p, Mesh& out) {
+  CheckKeys(v, p, {"file", "mesh"});
+  const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+  if (file.empty()) return false;
+  auto& model = models_[file];
+  if (!model) {
+    auto opened = std::make_unique<GltfModel>();
+    std::string error;
+    if (!opened->Open(file, error)) {
+      ctx_.Problem(p + "/file", error, v["file"].dump());
+      return false;
+    }
+    model = std::move(opened);
+  }
+  const auto names = model->MeshNames();
+  std::string name;
+  if (auto m = v.find("mesh"); m != v.end()) {
+    if (!m->is_string()) {
+      ctx_.Problem(p + "/mesh", "a mesh name", LevelContext::Describe(*m));
+      return false;
+    }
+    name = m->get<std::string>();
+  } else if (names.size() == 1) {
+    name = names[0];
+  } else {
+    ctx_.Problem(p, "a \"mesh\" name for a file of " + std::to_string(names.size()) + " meshes", "none");
+    return false;
+  }
+  std::string error;
+  if (!model->Extract(name, out, error)) {
+    ctx_.Problem(v.contains("mesh") ? p + "/mesh" : p + "/file", error, json(name).dump());
+    return false;
+  }
+  return true;
 }
 
 void AssetLoader::Fonts(const json& section, const std::string& ptr) {
@@ -283,6 +355,13 @@ void AssetLoader::Fonts(const json& section, const std::string& ptr) {
     } else if (auto f = v.find("file"); f != v.end()) {
       font->file = ctx_.SafeFilePath(*f, p + "/file");
       if (font->file.empty()) continue;
+      // Baked once here, so a font that is not sound is refused now rather than met by the
+      // renderer in play.
+      std::string bytes, found;
+      if (!ReadRegularFile(font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
+        ctx_.Problem(p + "/file", "a TrueType font file", LevelContext::Describe(*f) + ", " + found);
+        continue;
+      }
     } else {
       ctx_.Problem(p, "\"system\" or \"file\"", "neither");
       continue;
@@ -309,7 +388,7 @@ void AssetLoader::Sprites(const json& section, const std::string& ptr) {
     if (auto x = v.find("uvMin"); x != v.end()) ok = ctx_.ReadFloats(*x, p + "/uvMin", &sprite->uvMin.x, 2) && ok;
     if (auto x = v.find("uvMax"); x != v.end()) ok = ctx_.ReadFloats(*x, p + "/uvMax", &sprite->uvMax.x, 2) && ok;
     if (auto x = v.find("pixelsPerUnit"); x != v.end())
-      ok = ctx_.ReadFloat(*x, p + "/pixelsPerUnit", sprite->pixelsPerUnit) && ok;
+      ok = ctx_.ReadFloat(*x, p + "/pixelsPerUnit", sprite->pixelsPerUnit, FieldBounds{0.01, 100000}) && ok;
     if (!ok) continue;
     sprite->set_path("sprites/" + it.key());
     ctx_.world.AddAsset(std::move(sprite));
@@ -340,17 +419,23 @@ void AssetLoader::Materials(const json& section, const std::string& ptr) {
     if (auto x = v.find("texture"); x != v.end())
       m->mainTexture = static_cast<Texture*>(
           ctx_.ReadAsset(*x, p + "/texture", Texture::kTypeName, &Accepts<Texture>));
-    if (auto x = v.find("colors"); x != v.end() && x->is_object())
+    if (auto x = v.find("colors"); x != v.end() && !x->is_object())
+      ctx_.Problem(p + "/colors", "an object of named colours", LevelContext::Describe(*x));
+    else if (x != v.end())
       for (auto c = x->begin(); c != x->end(); ++c) {
         Rgba col;
         if (ctx_.ReadColor(*c, p + "/colors/" + PointerKey(c.key()), col)) m->SetColor(c.key(), col);
       }
-    if (auto x = v.find("floats"); x != v.end() && x->is_object())
+    if (auto x = v.find("floats"); x != v.end() && !x->is_object())
+      ctx_.Problem(p + "/floats", "an object of named numbers", LevelContext::Describe(*x));
+    else if (x != v.end())
       for (auto f = x->begin(); f != x->end(); ++f) {
         float val = 0;
         if (ctx_.ReadFloat(*f, p + "/floats/" + PointerKey(f.key()), val)) m->SetFloat(f.key(), val);
       }
-    if (auto x = v.find("textures"); x != v.end() && x->is_object())
+    if (auto x = v.find("textures"); x != v.end() && !x->is_object())
+      ctx_.Problem(p + "/textures", "an object of named textures", LevelContext::Describe(*x));
+    else if (x != v.end())
       for (auto t = x->begin(); t != x->end(); ++t) {
         auto* tex = static_cast<Texture*>(ctx_.ReadAsset(*t, p + "/textures/" + PointerKey(t.key()),
                                                          Texture::kTypeName, &Accepts<Texture>));
@@ -358,5 +443,29 @@ void AssetLoader::Materials(const json& section, const std::string& ptr) {
       }
     m->set_path("materials/" + it.key());
     ctx_.world.AddAsset(std::move(m));
+  }
+}
+
+void AssetLoader::Sounds(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object() || !v.contains("file")) {
+      ctx_.Problem(p, "an object with a \"file\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"file"});
+    const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+    if (file.empty()) continue;
+    auto sound = std::make_unique<Sound>();
+    std::string bytes, found;
+    if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+        !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found)) {
+      ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
+                   LevelContext::Describe(v["file"]) + ", " + found);
+      continue;
+    }
+    sound->set_path("sounds/" + it.key());
+    ctx_.world.AddAsset(std::move(sound));
   }
 }

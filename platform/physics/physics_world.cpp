@@ -290,6 +290,7 @@ size_t PhysicsWorld::ColliderCount() const { return impl_->resting.entries.size(
 
 void PhysicsWorld::RunPhase(FramePhase phase) {
   if (phase != FramePhase::Physics) return;
+  queries_.NewFrame();
   impl_->Sync();
   impl_->FindPairs();
   impl_->Report();
@@ -338,8 +339,12 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   const float maxT = len > 1e-12f && maxDistance > 0 ? maxDistance : 0.0f;
   radius = std::fabs(radius);
   const Vec3 end = CastEnd(origin, d, maxT);
-  return impl_->Nearest(glm::min(origin, end) - radius, glm::max(origin, end) + radius, mask, maxT, hit,
+  RaycastHit local;
+  RaycastHit* out = hit ? hit : &local;
+  const bool found = impl_->Nearest(glm::min(origin, end) - radius, glm::max(origin, end) + radius, mask, maxT, out,
                         [&](Proxy& p, float limit, RaycastHit& h) { return p.shape.SphereCast(origin, radius, d, limit, h); });
+  queries_.Record(origin, d, radius, maxT, found ? out->distance : -1.0f);
+  return found;
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, PhysicsLayers mask,
@@ -349,8 +354,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Physi
   const Vec3 d = direction / len;
   const float maxT = maxDistance > 0 ? maxDistance : 0.0f;
   const Vec3 end = CastEnd(origin, d, maxT);
-  return impl_->Nearest(glm::min(origin, end), glm::max(origin, end), mask, maxT, hit,
+  RaycastHit local;
+  RaycastHit* out = hit ? hit : &local;
+  const bool found = impl_->Nearest(glm::min(origin, end), glm::max(origin, end), mask, maxT, out,
                         [&](Proxy& p, float limit, RaycastHit& h) { return p.shape.Raycast(origin, d, limit, h); });
+  queries_.Record(origin, d, 0.0f, maxT, found ? out->distance : -1.0f);
+  return found;
 }
 
 void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, PhysicsLayers mask,

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/query_gizmos.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/world_system.h"
 
@@ -45,6 +46,8 @@ class PhysicsWorld : public WorldSystem {
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
   void RunPhase(FramePhase phase) override;
+  // This frame's casts.
+  void DrawGizmos(Gizmos& g) override { queries_.Draw(g); }
 
   // Nearest hit of a sphere swept from origin along direction; a sphere that starts
   // overlapping a collider hits it at distance 0, with the origin as point and -direction as
@@ -68,6 +71,7 @@ class PhysicsWorld : public WorldSystem {
  private:
   struct Impl;
   Impl* impl_;
+  QueryGizmos queries_;
 };
 
 // The physics of the world a component lives in (made on first use).

@@ -27,11 +27,11 @@ class Behaviour : public Component {
   virtual void OnUpdate() {}
   // Another collider started to overlap one of this object's colliders (one is a trigger).
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  // Debug shapes, drawn when gizmos are switched on.
-  virtual void OnDrawGizmos(Gizmos& /*g*/) {}
 
   // Calls a public method by name (a button's authored listener); false if there is none.
   virtual bool Invoke(std::string_view /*method*/) { return false; }
+  // Whether Invoke knows the method: the loader refuses a listener naming one it does not.
+  virtual bool HasMethod(std::string_view /*method*/) const { return false; }
 
   // Runs the task's first step now; the task belongs to this behaviour from then on.
   TaskHandle StartTask(FrameTask task);

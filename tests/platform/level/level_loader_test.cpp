@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -144,8 +145,8 @@ struct BadCase {
 };
 
 const BadCase kBad[] = {
-    {"not JSON", "{\"objects\": [", "level.json: /: expected JSON, found the text ending early"},
-    {"bad token", "{\"objects\": x}", "level.json: /: expected JSON, found a syntax error at byte 13"},
+    {"not JSON", "{\"objects\": [", "level.json:1:14: expected JSON, found the text ending early"},
+    {"bad token", "{\"objects\": x}", "level.json:1:13: expected JSON, found a syntax error while parsing value - invalid literal"},
     {"not an object", "[]", "level.json: /: expected an object with assets, templates and objects, found an array of 0"},
     {"unknown section", R"({"scenes": []})", "level.json: /scenes: expected include, assets, templates or objects, found \"scenes\""},
     {"objects not a list", R"({"objects": {}})", "level.json: /objects: expected an array of objects, found an object"},
@@ -254,7 +255,7 @@ TEST_F(LoaderTest, ReportsEveryProblemOfAFileNotJustTheFirst) {
 
 TEST_F(LoaderTest, ReadsImageFilesFromTheLevelFolder) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "level_loader_test";
+  const fs::path dir = fs::temp_directory_path() / ("level_loader_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   // A 1x1 PNG, red.
   const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
@@ -272,7 +273,7 @@ TEST_F(LoaderTest, ReadsImageFilesFromTheLevelFolder) {
 // names the part's file.
 TEST_F(LoaderTest, PartFilesJoinTheLevelAndReportProblemsUnderTheirOwnName) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "level_loader_parts_test";
+  const fs::path dir = fs::temp_directory_path() / ("level_loader_parts_test_" + std::to_string(::getpid()));
   fs::create_directories(dir / "parts");
   std::ofstream(dir / "level.json") << R"({"include": ["parts/a.json"],
     "assets": {"curves": {"main": {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}}},
@@ -297,11 +298,11 @@ TEST_F(LoaderTest, PartFilesJoinTheLevelAndReportProblemsUnderTheirOwnName) {
        partName + ": /objects/0/layer: expected a layer in 0..31, found 40"},
       {R"({"include": ["x.json"]})", "parts/b.json",
        partName + ": /include: expected assets, templates or objects, found \"include\""},
-      {R"({"objects": [)", "parts/b.json", partName + ": /: expected JSON, found the text ending early"},
+      {R"({"objects": [)", "parts/b.json", partName + ":1:14: expected JSON, found the text ending early"},
       {"{}", "../b.json",
        (dir / "level.json").string() + ": /include/0: expected a file path inside the level's folder, found \"../b.json\""},
       {"{}", "parts/missing.json",
-       (dir / "level.json").string() + ": /include/0: expected a readable part file, found \"parts/missing.json\""},
+       (dir / "level.json").string() + ": /include/0: expected a readable part file, found \"parts/missing.json\", nothing at that path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.include);
