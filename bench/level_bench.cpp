@@ -26,7 +26,7 @@ using nlohmann::json;
 namespace {
 
 const std::string kDefaultLevel = std::string(SOURCE_DIR) + "/levels/default/level.json";
-constexpr int kScalingFrames = 1000;  // on the track: the autopilot is still running then
+constexpr int kScalingFrames = 720;  // on the track, before the ironing station (about frame 800)
 constexpr int kScale = 10;
 
 // Progress lines and the "loaded" line go to /dev/null while a run is timed.

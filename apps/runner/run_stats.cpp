@@ -47,7 +47,9 @@ void RunStats::Observe(World& world) {
   // changes, so that the observer costs the run little.
   if (frames_++ % kScanFrames == 0 || state != lastState_) Scan(world, *pm);
   lastState_ = state;
-  const int counts[] = {state, troop, outfitsGathered, outfitsHung, closetsFilled(), gatesPassed()};
+  // The pressed coverage too: a run that presses nothing (or elsewhere) is another run.
+  const int counts[] = {state, troop, outfitsGathered, outfitsHung, closetsFilled(), gatesPassed(), garmentsIroned,
+                        pressedPixels};
   Mix(&p, sizeof p);
   Mix(counts, sizeof counts);
 }
@@ -70,14 +72,14 @@ void RunStats::Track(const World& world) {
   }
 }
 
-bool RunStats::Pressed(size_t i) {
+int RunStats::Pressed(size_t i) {
   Garment& g = garments_[i];
   const Texture* tex = g.dress->transTex;
-  if (!tex) return false;
+  if (!tex) return 0;
   if (tex != g.tex || tex->Version() != g.version) {
     g.tex = tex;
     g.version = tex->Version();
-    g.pressed = HasPressedPixels(*tex);
+    g.pressed = PressedPixels(*tex);
   }
   return g.pressed;
 }
@@ -106,10 +108,14 @@ void RunStats::Scan(World& world, const PlayerMovement& player) {
       ++i;
     }
   }
-  int ironed = 0;
-  for (size_t i = 0; i < garments_.size(); ++i)
-    if (Pressed(i)) ++ironed;
+  int ironed = 0, pixels = 0;
+  for (size_t i = 0; i < garments_.size(); ++i) {
+    const int n = Pressed(i);
+    ironed += n > 0 ? 1 : 0;
+    pixels += n;
+  }
   garmentsIroned = std::max(garmentsIroned, ironed);
+  pressedPixels = pixels;
 
   const RacksManager* rm = RacksManager::instance;
   if (rm && rm->IsIn(world)) {

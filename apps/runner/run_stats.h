@@ -29,6 +29,7 @@ class RunStats {
   int outfitsHung = 0;
   std::array<int, 6> hungByType{};
   int garmentsIroned = 0;
+  int pressedPixels = 0;  // over every garment's ironing texture: the pressed coverage
   uint64_t digest = 1469598103934665603ull;  // FNV-1a offset basis
 
  private:
@@ -37,7 +38,8 @@ class RunStats {
   void Scan(World& world, const PlayerMovement& player);
   // Picks up the objects made since the last look: the world only ever appends to its list.
   void Track(const World& world);
-  bool Pressed(size_t garment);
+  // The garment's pressed pixels.
+  int Pressed(size_t garment);
   int frames_ = 0;
   const World* world_ = nullptr;
   size_t seen_ = 0;
@@ -48,7 +50,7 @@ class RunStats {
     const IroningDress* dress;
     const Texture* tex = nullptr;
     uint64_t version = 0;
-    bool pressed = false;
+    int pressed = 0;  // pixels
   };
   std::vector<Garment> garments_;
   int lastState_ = -1;

@@ -5,6 +5,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/ironing/ironing_dress.h"
+#include "game/ironing/paint_raster.h"
 #include "game/motion/texture_utils.h"
 #include "game/player/player_movement.h"
 #include "game/sound/sound_board.h"
@@ -67,6 +68,8 @@ void IroningController::PrepareStorage() {
 }
 
 void IroningController::OnStart() {
+  // Without a GPU the paint camera is drawn on the CPU, so that pressing works all the same.
+  if (paintCam && paintCam->targetTexture) GetWorld().GetOrAddSystem<PaintRaster>().Watch(*this);
   pos = Node().LocalPosition();
   heatEmission = heatFX ? heatFX->rateOverTime * heatFX->emissionRateMultiplier : 0;
   brushSizeY = 0;

@@ -109,10 +109,48 @@ void ColliderShape::RememberPlacement(const Collider& c) {
   }
 }
 
+bool ColliderShape::OnlyTranslated(const Collider& c) const {
+  if (chainLength_ != 1 || (kind_ != Kind::Box && kind_ != Kind::Sphere) || c.isTrigger != placedTrigger_) return false;
+  const Link& l = chain_[0];
+  const SceneNode* n = l.node;
+  if (n->Parent() || l.rotation != n->LocalRotation() || l.scale != n->LocalScale()) return false;
+  if (kind_ == Kind::Box) {
+    const auto& b = static_cast<const BoxCollider&>(c);
+    return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
+  }
+  const auto& s = static_cast<const SphereCollider&>(c);
+  return Vec4(s.center, s.radius) == placedFields_;
+}
+
+void ColliderShape::Translate(Vec3 position) {
+  chain_[0].position = position;
+  const Vec3 center = centerXY_ + (centerZ_ + position);
+  if (kind_ == Kind::Box) {
+    box_.center = center;
+    lo_ = center - extent_;
+    hi_ = center + extent_;
+  } else {
+    center_ = center;
+    lo_ = center - radius_;
+    hi_ = center + radius_;
+  }
+  anchor_ = center;
+}
+
 bool ColliderShape::Place(const Collider& c) {
   if (SameAsPlaced(c)) return false;
+  if (OnlyTranslated(c)) {
+    Translate(chain_[0].node->LocalPosition());
+    return true;
+  }
   RememberPlacement(c);
   const Mat4 m = c.Node().LocalToWorld();
+  // m * (p, 1), term by term as the matrix product sums them.
+  auto centerOf = [&](Vec3 p) {
+    centerXY_ = Vec3(m[0]) * p.x + Vec3(m[1]) * p.y;
+    centerZ_ = Vec3(m[2]) * p.z;
+    return centerXY_ + (centerZ_ + Vec3(m[3]));
+  };
   switch (kind_) {
     case Kind::None:
       anchor_ = Vec3(m[3]);
@@ -122,10 +160,11 @@ bool ColliderShape::Place(const Collider& c) {
       const auto& b = static_cast<const BoxCollider&>(c);
       Vec3 scale;
       Axes(m, c, box_.axis, scale);
-      box_.center = Vec3(m * Vec4(b.center, 1));
+      box_.center = centerOf(b.center);
       box_.half = glm::abs(b.size * scale) * 0.5f;
       Vec3 e{0, 0, 0};
       for (int k = 0; k < 3; ++k) e += glm::abs(box_.axis[k]) * box_.half[k];
+      extent_ = e;
       lo_ = box_.center - e;
       hi_ = box_.center + e;
       anchor_ = box_.center;
@@ -134,7 +173,7 @@ bool ColliderShape::Place(const Collider& c) {
     case Kind::Sphere: {
       const auto& s = static_cast<const SphereCollider&>(c);
       const float scale = glm::max(glm::length(Vec3(m[0])), glm::max(glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))));
-      center_ = Vec3(m * Vec4(s.center, 1));
+      center_ = centerOf(s.center);
       radius_ = std::fabs(s.radius) * scale;
       lo_ = center_ - radius_;
       hi_ = center_ + radius_;

@@ -54,6 +54,9 @@ class ColliderShape {
     Vec3 scale{0, 0, 0};
   };
   void RememberPlacement(const Collider& c);
+  // A root box or sphere that only moved: only its translation changes.
+  bool OnlyTranslated(const Collider& c) const;
+  void Translate(Vec3 position);
   // What the check reads comes first, side by side.
   Kind kind_ = Kind::None;
   int chainLength_ = -1;  // -1: nothing remembered
@@ -66,6 +69,11 @@ class ColliderShape {
 
   Vec3 lo_{0, 0, 0}, hi_{0, 0, 0};
   Vec3 anchor_{0, 0, 0};
+  // The centre's terms without the translation, summed as a matrix times a point sums them,
+  // so that a translated shape is the same to the bit as one placed afresh; and the box's
+  // half size along the world axes.
+  Vec3 centerXY_{0, 0, 0}, centerZ_{0, 0, 0};
+  Vec3 extent_{0, 0, 0};
   collision::Obb box_;
   Vec3 center_{0, 0, 0};
   float radius_ = 0;

@@ -112,28 +112,33 @@ struct PhysicsWorld::Impl {
 
   void Sync() {
     // Resting colliders that changed start moving; the rest are left as they are.
+    auto& r = resting.entries;
     size_t keep = 0;
-    resting.maxSizeZ = 0;
+    bool woke = false;
     constexpr size_t kAhead = 4;  // the checks wait on memory: fetch a few colliders ahead
-    for (size_t i = 0; i < resting.entries.size(); ++i) {
-      if (i + kAhead < resting.entries.size()) {
-        const Proxy& next = At(resting.entries[i + kAhead].slot);
+    for (size_t i = 0; i < r.size(); ++i) {
+      if (i + kAhead < r.size()) {
+        const Proxy& next = At(r[i + kAhead].slot);
         __builtin_prefetch(&next.shape);
         __builtin_prefetch(next.collider);
       }
-      const Entry e = resting.entries[i];
-      Proxy& p = At(e.slot);
-      if (!p.shape.SameAsPlaced(*p.collider)) {
-        Place(p);
-        p.resting = false;
-        p.woke = true;
-        moving.entries.push_back(e);  // its box is set below
+      Proxy& p = At(r[i].slot);
+      if (p.shape.SameAsPlaced(*p.collider)) {
+        if (keep != i) r[keep] = r[i];
+        ++keep;
         continue;
       }
-      resting.entries[keep++] = e;
-      resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
+      Place(p);
+      p.resting = false;
+      p.woke = true;
+      moving.entries.push_back(r[i]);  // its box is set below
+      woke = true;
     }
-    resting.entries.resize(keep);
+    r.resize(keep);
+    if (woke) {
+      resting.maxSizeZ = 0;
+      for (const Entry& e : r) resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
+    }
 
     // Moving colliders that neither changed now nor moved in the last phase come to rest.
     keep = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,27 @@
 #include "station_fixture.h"
 
 namespace {
+
+// Runs the iron from z0 at x over garment A and stops it past A, which lets A go.
+// Steering right the iron turns, and so does the brush.
+void IronAcross(StationFixture& s, float x, float z0 = 2.5f, bool steerRight = false) {
+  s.iron->moveStarted = false;
+  s.Tick();
+  s.PlaceIron(z0);
+  s.iron->pos.x = x;
+  s.iron->Node().SetLocalPosition(s.iron->pos);
+  s.StartIron();
+  s.input.keys[static_cast<size_t>(Key::Right)] = steerRight;
+  while (s.iron->Node().LocalPosition().z < 5.2f) s.Tick();
+  s.input.keys[static_cast<size_t>(Key::Right)] = false;
+  s.iron->moveStarted = false;
+  s.Tick();
+}
+
+// The same station with nothing but the CPU: the paint camera is drawn by the ironing's raster.
+struct CpuStation : StationFixture {
+  void TestBody() override {}
+};
 
 // The station drawn by a GPU device: the paint camera renders into its target every frame.
 struct IroningPaintTest : StationFixture {
@@ -27,18 +49,7 @@ struct IroningPaintTest : StationFixture {
     engine.gpu = nullptr;
   }
 
-  // Runs the iron from z0 at x over garment A and stops it past A, which lets A go.
-  void IronAcrossA(float x, float z0 = 2.5f) {
-    iron->moveStarted = false;
-    Tick();
-    PlaceIron(z0);
-    iron->pos.x = x;
-    iron->Node().SetLocalPosition(iron->pos);
-    StartIron();
-    while (iron->Node().LocalPosition().z < 5.2f) Tick();
-    iron->moveStarted = false;
-    Tick();
-  }
+  void IronAcrossA(float x, float z0 = 2.5f) { IronAcross(*this, x, z0); }
 
   static bool Pressed(Rgba c) { return c.r > 0.5f && c.g > 0.5f && c.b > 0.5f; }
   static bool Black(Rgba c) { return c.r < 0.1f && c.g < 0.1f && c.b < 0.1f; }
@@ -91,6 +102,41 @@ TEST_F(IroningPaintTest, OnlyAFrontProbeOverAGarmentPaintsNothing) {
   ASSERT_NE(b->transTex, nullptr);
   EXPECT_FALSE(HasPressedPixels(*b->transTex));
   EXPECT_TRUE(Black(b->transTex->GetPixel(16, 16)));
+}
+
+// Three strokes, each after a re-selection, the last with the brush turned, on the GPU and on
+// the CPU alone: the same pixels.
+TEST_F(IroningPaintTest, TheCpuRasterPressesWhatTheGpuPresses) {
+  IronAcrossA(0);
+  IronAcrossA(-0.8f, 2.3f);
+  IronAcross(*this, -0.6f, 2.2f, true);
+  const Texture gpuResult = *a->transTex;
+  CpuStation cpu;
+  cpu.SetUp();
+  ASSERT_EQ(cpu.engine.gpu, nullptr);
+  cpu.iron->paintCam->background = Rgba{1, 0, 0, 1};
+  IronAcross(cpu, 0);
+  IronAcross(cpu, -0.8f, 2.3f);
+  IronAcross(cpu, -0.6f, 2.2f, true);
+  EXPECT_NE(cpu.brush->LocalEulerAngles().z, 0) << "the last stroke turned the brush";
+  const Texture& cpuResult = *cpu.a->transTex;
+  ASSERT_EQ(cpuResult.Width(), gpuResult.Width());
+  ASSERT_EQ(cpuResult.Height(), gpuResult.Height());
+  int pressed = 0, differ = 0, off = 0;
+  for (int y = 0; y < cpuResult.Height(); ++y)
+    for (int x = 0; x < cpuResult.Width(); ++x) {
+      const Rgba g = gpuResult.GetPixel(x, y), c = cpuResult.GetPixel(x, y);
+      pressed += Pressed(g);
+      differ += Pressed(g) != Pressed(c);
+      off += !(g == c);
+    }
+  EXPECT_GT(pressed, 0);
+  EXPECT_LE(differ, 0) << "of " << pressed << " pressed";
+  EXPECT_LE(off, 0);
+  nlohmann::json onGpu, onCpu;
+  DumpIroning(world, onGpu);
+  DumpIroning(cpu.world, onCpu);
+  EXPECT_EQ(onGpu["garmentsIroned"], onCpu["garmentsIroned"]);
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+#include "game/ironing/paint_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ironing/ironing_controller.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_target.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+bool Visible(const SceneObject& o, uint32_t cullingMask) {
+  return o.ActiveInHierarchy() && (cullingMask & (1u << o.layer)) != 0;
+}
+
+// Texels as bytes under texture coordinates (nearest, wrapped or clamped as the texture says),
+// times a colour; with a white colour the texel's bytes are what the GPU writes.
+class Sampler {
+ public:
+  Sampler(const Texture* tex, Rgba color) : tex_(tex), color_(color) {
+    white_ = color.r == 1 && color.g == 1 && color.b == 1 && color.a == 1;
+    if (!tex_ || tex_->Width() <= 0 || tex_->Height() <= 0 ||
+        tex_->Pixels().size() != static_cast<size_t>(tex_->Width()) * static_cast<size_t>(tex_->Height()) * 4)
+      tex_ = nullptr;
+    for (int k = 0; k < 4; ++k) flat_[k] = ToByte((&color.r)[k]);
+    // A small texture of one colour (the brush's) is that colour everywhere.
+    if (tex_ && white_ && tex_->Width() * tex_->Height() <= 64 * 64) {
+      const auto& px = tex_->Pixels();
+      bool same = true;
+      for (size_t i = 4; i < px.size() && same; i += 4) same = std::equal(&px[i], &px[i] + 4, px.data());
+      if (same) {
+        std::copy(px.data(), px.data() + 4, flat_);
+        uniform_ = true;
+      }
+    }
+  }
+
+  void At(Vec2 uv, uint8_t out[4]) const {
+    if (!tex_ || uniform_) {
+      std::copy(flat_, flat_ + 4, out);
+      return;
+    }
+    const uint8_t* p = Texel(uv);
+    if (white_) {
+      std::copy(p, p + 4, out);
+      return;
+    }
+    for (int k = 0; k < 4; ++k) out[k] = ToByte(p[k] / 255.0f * (&color_.r)[k]);
+  }
+  // Whether the bytes are the texel's own (then an alpha of 255 is exactly 1).
+  bool White() const { return white_ && tex_; }
+  // Unrounded, for blending as the GPU blends.
+  Rgba Exact(Vec2 uv) const {
+    if (!tex_) return color_;
+    const uint8_t* p = Texel(uv);
+    return {p[0] / 255.0f * color_.r, p[1] / 255.0f * color_.g, p[2] / 255.0f * color_.b, p[3] / 255.0f * color_.a};
+  }
+
+ private:
+  const uint8_t* Texel(Vec2 uv) const {
+    const int w = tex_->Width(), h = tex_->Height();
+    const int x = Wrap(static_cast<int>(std::floor(uv.x * static_cast<float>(w))), w);
+    const int y = Wrap(static_cast<int>(std::floor(uv.y * static_cast<float>(h))), h);
+    return &tex_->Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+  }
+  int Wrap(int i, int n) const {
+    if (tex_->wrap == WrapMode::Clamp) return std::clamp(i, 0, n - 1);
+    const int m = i % n;
+    return m < 0 ? m + n : m;
+  }
+  const Texture* tex_;
+  Rgba color_;
+  bool white_ = false;
+  bool uniform_ = false;
+  uint8_t flat_[4];
+};
+
+// A quad of the camera's view: its corner at texture coordinate (0, 0) and the steps to the
+// corners at (1, 0) and (0, 1), in target pixels.
+struct PixelQuad {
+  Vec2 origin, alongU, alongV;
+};
+
+// Local corners (-0.5..0.5 of size in x and y) through the node's matrix and the camera's.
+PixelQuad Project(const Mat4& toPixels, const Mat4& model, Vec2 lo, Vec2 hi) {
+  auto at = [&](float x, float y) {
+    const Vec4 clip = toPixels * model * Vec4(x, y, 0, 1);
+    return Vec2(clip.x, clip.y) / (clip.w != 0 ? clip.w : 1.0f);
+  };
+  const Vec2 o = at(lo.x, lo.y);
+  return {o, at(hi.x, lo.y) - o, at(lo.x, hi.y) - o};
+}
+
+// Covers the pixels whose centre lies in the quad with the sampler's bytes, written as they are
+// or blended over the target by their alpha (an opaque texel blends to itself).
+void Fill(RenderTarget& target, const PixelQuad& q, bool blend, const Sampler& sampler, Vec2 uvMin, Vec2 uvMax) {
+  const float det = q.alongU.x * q.alongV.y - q.alongU.y * q.alongV.x;
+  if (std::fabs(det) < 1e-12f) return;
+  const Vec2 corners[4] = {q.origin, q.origin + q.alongU, q.origin + q.alongV, q.origin + q.alongU + q.alongV};
+  Vec2 lo = corners[0], hi = corners[0];
+  for (const Vec2& c : corners) {
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  const int w = target.Width(), h = target.Height();
+  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(w - 1, static_cast<int>(std::ceil(hi.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(h - 1, static_cast<int>(std::ceil(hi.y)));
+  uint8_t* px = target.Pixels().data();
+  uint8_t c[4];
+  // An upright quad (the background): t is the row's, the same to the bit as the general form's.
+  const bool upright = q.alongU.y == 0 && q.alongV.x == 0;
+  for (int y = y0; y <= y1; ++y) {
+    const float rowY = static_cast<float>(y) + 0.5f - q.origin.y;
+    if (upright) {
+      const float t = (q.alongU.x * rowY) / det;
+      if (t < 0 || t >= 1) continue;
+    }
+    for (int x = x0; x <= x1; ++x) {
+      const Vec2 d = Vec2(static_cast<float>(x) + 0.5f - q.origin.x, rowY);
+      const float s = (d.x * q.alongV.y - d.y * q.alongV.x) / det;
+      const float t = (q.alongU.x * d.y - q.alongU.y * d.x) / det;
+      if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+      const Vec2 uv = uvMin + Vec2(s, t) * (uvMax - uvMin);
+      sampler.At(uv, c);
+      uint8_t* p = px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+      if (!blend || (c[3] == 255 && sampler.White())) {
+        std::copy(c, c + 4, p);
+        continue;
+      }
+      const Rgba e = sampler.Exact(uv);
+      const float keep = 1 - e.a;
+      p[0] = ToByte(e.r * e.a + p[0] / 255.0f * keep);
+      p[1] = ToByte(e.g * e.a + p[1] / 255.0f * keep);
+      p[2] = ToByte(e.b * e.a + p[2] / 255.0f * keep);
+      p[3] = ToByte(e.a + p[3] / 255.0f * keep);
+    }
+  }
+}
+
+}  // namespace
+
+PaintRaster::PaintRaster(World& world) : world_(world) {}
+
+void PaintRaster::Watch(IroningController& iron) {
+  if (std::find(irons_.begin(), irons_.end(), &iron) == irons_.end()) irons_.push_back(&iron);
+}
+
+void PaintRaster::RunPhase(FramePhase phase) {
+  if (phase != FramePhase::Render || world_.GetEngine().gpu) return;
+  for (const IroningController* iron : irons_)
+    if (!iron->Object().IsDestroyed()) Draw(*iron);
+}
+
+void PaintRaster::Draw(const IroningController& iron) {
+  const Camera* cam = iron.paintCam;
+  RenderTarget* target = cam ? cam->targetTexture : nullptr;
+  if (!target || !cam->enabled || !cam->Object().ActiveInHierarchy() || target->Width() <= 0 || target->Height() <= 0)
+    return;
+  if (target->Pixels().size() != static_cast<size_t>(target->Width()) * static_cast<size_t>(target->Height()) * 4) return;
+  bool drew = false;
+  if (cam->clearMode == ClearMode::Color) {
+    drew = true;
+    const Rgba b = cam->background;
+    const uint8_t clear[4] = {ToByte(b.r), ToByte(b.g), ToByte(b.b), ToByte(b.a)};
+    auto& px = target->Pixels();
+    for (size_t i = 0; i < px.size(); i += 4) std::copy(clear, clear + 4, px.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  // Clip space to target pixels (y up, as the GPU's rows are kept).
+  const float w = static_cast<float>(target->Width()), h = static_cast<float>(target->Height());
+  const Mat4 ndcToPixels = glm::scale(glm::translate(Mat4(1), Vec3(w / 2, h / 2, 0)), Vec3(w / 2, h / 2, 1));
+  const Mat4 toPixels = ndcToPixels * cam->Projection() * cam->View();
+
+  // Opaque first, as the GPU draws: the background quad over the whole plane.
+  const MeshRenderer* bg = iron.paintBG;
+  if (bg && bg->enabled && bg->mesh && !bg->mesh->positions.empty() && Visible(bg->Object(), cam->cullingMask)) {
+    Vec3 lo = bg->mesh->positions[0], hi = lo;
+    for (const Vec3& p : bg->mesh->positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    const Material* m = bg->SharedMaterial();
+    const Sampler sampler(m ? m->mainTexture : nullptr, m ? m->color : Rgba{});
+    Fill(*target, Project(toPixels, bg->Node().LocalToWorld(), Vec2(lo), Vec2(hi)), false, sampler, Vec2(0), Vec2(1));
+    drew = true;
+  }
+  // Then the brush, blended.
+  const SceneNode* brush = iron.brush;
+  const SpriteRenderer* sprite = brush ? brush->Object().GetComponent<SpriteRenderer>() : nullptr;
+  if (sprite && sprite->enabled && Visible(sprite->Object(), cam->cullingMask)) {
+    const Mat4 model = glm::scale(brush->LocalToWorld(), Vec3(sprite->size.x, sprite->size.y, 1));
+    const Sprite* s = sprite->sprite;
+    const Sampler sampler(s ? s->texture : nullptr, sprite->color);
+    Fill(*target, Project(toPixels, model, Vec2(-0.5f), Vec2(0.5f)), true, sampler, s ? s->uvMin : Vec2(0),
+         s ? s->uvMax : Vec2(1));
+    drew = true;
+  }
+  if (drew) target->Apply();
+}

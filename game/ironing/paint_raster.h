@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/world_system.h"
+
+class IroningController;
+class World;
+
+// The ironing's paint camera drawn on the CPU when there is no GPU, so that a garment is
+// pressed the same with or without one. In the render phase, for each iron whose paint camera
+// is active, the target's pixels get what the GPU would draw there: the camera's clear, the
+// seeding background quad with its texture, then the brush sprite blended over it. Pixels whose
+// centre lies inside a quad are covered (a quad's far edges excluded), textures are sampled at
+// the pixel centre, and colours are rounded to bytes as the GPU writes them. With a GPU it does
+// nothing.
+class PaintRaster : public WorldSystem {
+ public:
+  explicit PaintRaster(World& world);
+  void RunPhase(FramePhase phase) override;
+
+  // Called by an iron at its start; an iron is drawn while its object exists.
+  void Watch(IroningController& iron);
+  // One frame of the iron's paint camera into its target, whatever the GPU.
+  static void Draw(const IroningController& iron);
+
+ private:
+  World& world_;
+  std::vector<IroningController*> irons_;
+};
