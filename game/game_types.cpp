@@ -1,12 +1,14 @@
 #include "game/game_types.h"
 
 #include "game/closets/closets_types.h"
+#include "game/feedback/feedback_types.h"
 #include "game/flow/flow_types.h"
 #include "game/gates/gates_types.h"
 #include "game/ironing/ironing_types.h"
 #include "game/motion/motion_types.h"
 #include "game/player/player_types.h"
 #include "game/racks/racks_types.h"
+#include "game/sound/sound_types.h"
 #include "game/tools/tools_types.h"
 #include "game/track/track_types.h"
 #include "platform/level/platform_types.h"
@@ -24,4 +26,6 @@ void RegisterGameTypes() {
   RegisterRacksTypes(r);
   RegisterMotionTypes(r);
   RegisterToolsTypes(r);
+  RegisterSoundTypes(r);
+  RegisterFeedbackTypes(r);
 }

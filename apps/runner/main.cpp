@@ -2,11 +2,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/game_types.h"
+#include "platform/core/printable.h"
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/inspector/inspector_tools.h"
+#endif
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
 #include "platform/scene/scene_object.h"
@@ -15,8 +20,11 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const char kUsage[] =
     "usage: runner [options]\n"
+    "Paths are read from the folder the command was started in.\n"
     "  --level FILE         level to play (default levels/default/level.json)\n"
     "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
     "  --frames N           stop after N frames (default: when the run is over)\n"
@@ -28,9 +36,16 @@ const char kUsage[] =
     "  --contact-sheet FILE one PNG with a grid of frames from the whole run\n"
     "  --record-input FILE  record the per-frame input into FILE\n"
     "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
-    "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
-    "  --autopilot          let the autopilot play (the default when headless without --replay)\n"
+    "  --screenshots DIR    folder for the C key's screenshots (default: the starting folder)\n"
+    "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
+    "                       in a window it plays round after round until Esc\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
+    "  --pacing-report      at the end, print the spacing of the frames on the wall clock\n"
+    "                       (mean, median and 99th percentile)\n"
+    "  --mute               start with sound off (M or the speaker button switch it)\n"
+    "  --keep-position      in a window, a live reload of the edited level puts the runner back\n"
+    "                       at the distance it had reached\n"
+    "  --no-live-reload     in a window, do not watch the level's files for changes\n"
     "  --types              list every component type a level may name, with its fields,\n"
     "                       their defaults and bounds (one JSON object per line)\n"
     "  --help               this text\n";
@@ -62,8 +77,28 @@ int ListTypes() {
 }
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "runner: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "runner: %s\n%s", Printable(problem).c_str(), kUsage);
   return 2;
+}
+
+// An option's path as the caller meant it: relative to the folder the command was started in
+// (./play works from the project's folder and passes the caller's in RUNNER_START_DIR).
+std::string Resolve(const std::string& path, const fs::path& base) {
+  if (path.empty()) return path;
+  const fs::path p(path);
+  return (p.is_absolute() ? p : base / p).lexically_normal().string();
+}
+
+fs::path Here() {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  return ec ? fs::path("/") : here;
+}
+
+fs::path StartFolder() {
+  const char* given = std::getenv("RUNNER_START_DIR");
+  if (given && fs::path(given).is_absolute()) return given;
+  return Here();
 }
 
 }  // namespace
@@ -74,6 +109,8 @@ int main(int argc, char** argv) {
   bool listTypes = false;
   bool autopilot = false;
   bool reloadAtEnd = false;
+  bool everyGiven = false;
+  bool levelGiven = false;  // the default level lies in the runner's own folder, not the caller's
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) opt.headless = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -94,13 +131,21 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--mute") {
+      opt.muted = true;
+    } else if (a == "--keep-position") {
+      opt.keepPosition = true;
+    } else if (a == "--no-live-reload") {
+      opt.liveReload = "never";
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
+    } else if (a == "--pacing-report") {
+      opt.pacingReport = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||
                a == "--replay" || a == "--screenshots" || a == "--contact-sheet") {
       const char* v = value(a.c_str());
       if (!v) return Usage(a + " needs a value");
-      if (a == "--level") opt.level = v;
+      if (a == "--level") opt.level = v, levelGiven = true;
       else if (a == "--dump") opt.dumpFile = v;
       else if (a == "--frames-out") opt.framesOut = v;
       else if (a == "--record-input") opt.recordInput = v;
@@ -114,12 +159,24 @@ int main(int argc, char** argv) {
       if (!ParseInt(v, lo, a == "--seed" ? 0x7fffffffffffffffLL : 100000000LL, n))
         return Usage(a + " needs a whole number of at least " + std::to_string(lo) + ", not '" + v + "'");
       if (a == "--frames") opt.frames = static_cast<int>(n);
-      else if (a == "--every") opt.every = static_cast<int>(n);
+      else if (a == "--every") opt.every = static_cast<int>(n), everyGiven = true;
       else opt.seed = static_cast<uint64_t>(n);
     } else {
       return Usage("unknown option '" + a + "'");
     }
   }
+
+  // Options that mean nothing without another are refused rather than quietly ignored.
+  if (everyGiven && opt.framesOut.empty()) return Usage("--every needs --frames-out DIR");
+  if (autopilot && !opt.replay.empty()) return Usage("--autopilot and --replay both give the input: use one");
+  const fs::path start = StartFolder();
+  opt.level = Resolve(opt.level, levelGiven ? start : Here());
+  opt.dumpFile = Resolve(opt.dumpFile, start);
+  opt.framesOut = Resolve(opt.framesOut, start);
+  opt.contactSheet = Resolve(opt.contactSheet, start);
+  opt.recordInput = Resolve(opt.recordInput, start);
+  opt.replay = Resolve(opt.replay, start);
+  opt.screenshotDir = Resolve(opt.screenshotDir, start);
 
   RegisterGameTypes();
   if (listTypes) return ListTypes();
@@ -128,14 +185,23 @@ int main(int argc, char** argv) {
     World world(engine);
     LevelLoader loader;
     if (loader.Load(world, opt.level)) {
-      std::printf("%s: ok\n", opt.level.c_str());
+      std::printf("%s: ok\n", Printable(opt.level).c_str());
       return 0;
     }
-    for (const std::string& e : loader.Errors()) std::printf("%s\n", e.c_str());
+    for (const std::string& e : loader.Errors()) std::printf("%s\n", Printable(e).c_str());
     return 1;
   }
   if (opt.headless && opt.replay.empty()) autopilot = true;
+  // A watched autopilot plays round after round: it taps the result panel's button.
+  if (reloadAtEnd && !autopilot)
+    return Usage("--reload-at-end needs the autopilot (--autopilot, or a headless run without --replay)");
+  if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);
+#ifndef __EMSCRIPTEN__
+  app.SetToolsFactory([](const std::string& level, std::string& error) -> std::unique_ptr<AppTools> {
+    return InspectorTools::Create(level, error);
+  });
+#endif
   return app.Run();
 }

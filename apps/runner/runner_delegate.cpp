@@ -1,5 +1,6 @@
 #include "runner_delegate.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
+#include "platform/core/printable.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -21,7 +23,7 @@ void RunnerDelegate::OnLevelLoaded(World& world) {
   // After a reload the figures describe the new run; the summary says that a reload happened.
   stats_.Reset();
   resultFrames_ = 0;
-  std::printf("loaded %s (%zu objects)\n", options_.level.c_str(), world.Objects().size());
+  std::printf("loaded %s (%zu objects)\n", Printable(options_.level).c_str(), world.Objects().size());
 }
 
 void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
@@ -30,7 +32,10 @@ void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
 
 void RunnerDelegate::AfterFrame(World& world) {
   stats_.Observe(world);
-  if (!stats_.Result(world).empty()) ++resultFrames_;
+  const std::string result = stats_.Result(world);
+  if (!result.empty() && resultFrames_++ == 0)
+    std::printf("result panel: %s at frame %d (t=%.1fs)\n", result.c_str(), world.Time().frameCount,
+                world.Time().timeSinceLevelLoad);
   if (world.Time().frameCount % kProgressFrames == 0) Progress(world);
 }
 
@@ -53,9 +58,12 @@ nlohmann::json RunnerDelegate::GameDump(World& world) { return DumpGame(world); 
 
 int RunnerDelegate::Summary(World& world) {
   std::string result = stats_.Result(world);
+  if (quit_) result = "quit";
   if (result.empty()) result = "timeout";
   std::printf("result: %s\n", result.c_str());
   if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
+  const GameManager* gm = GameManager::instance;
+  std::printf("state: %s\n", gm && gm->IsIn(world) ? GameStateName(gm->gameState) : "none");
   std::printf("game time: %.2f\n", world.Time().timeSinceLevelLoad);
   std::printf("frames: %d\n", world.Time().frameCount);
   std::printf("closets filled: %d\n", stats_.closetsFilled());
@@ -68,5 +76,18 @@ int RunnerDelegate::Summary(World& world) {
   std::printf(")\n");
   std::printf("garments ironed: %d\n", stats_.garmentsIroned);
   std::printf("digest: %016" PRIx64 "\n", stats_.digest);
-  return result == "success" ? 0 : 1;
+  return result == "success" || result == "quit" ? 0 : 1;
+}
+
+void RunnerDelegate::BeforeLiveReload(World&) {
+  keptZ_ = PlayerMovement::instance ? PlayerMovement::instance->Node().Position().z : 0.0f;
+}
+
+void RunnerDelegate::AfterLiveReload(World&) {
+  // Before the first frame: the runner reads its position from its node when it starts.
+  PlayerMovement* runner = PlayerMovement::instance;
+  if (!runner) return;
+  Vec3 p = runner->Node().Position();
+  p.z = std::max(p.z, keptZ_);
+  runner->Node().SetPosition(p);
 }

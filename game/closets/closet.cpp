@@ -1,14 +1,19 @@
 #include "game/closets/closet.h"
 
 #include "game/closets/dress.h"
+#include "game/feedback/pop_labels.h"
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
+#include "game/sound/sound_board.h"
+#include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace {
 constexpr float kHangerSpacing = 0.1f;
+// A full closet's "+1" (one more in the troop) pops above its top.
+constexpr float kPopHeight = 2.6f;
 }
 
 void Closet::Reflect(Reflector& r) {
@@ -94,6 +99,7 @@ void Closet::OnTriggerEnter(Collider& other) {
     auto* bullet = o.GetComponent<ClothBullet>();
     if (!bullet) return;
     bullet->Deactivate(false);
+    SoundBoard::Play(SoundEvent::Hit);
     Fill(*bullet);
     if (!shooted) startMoveZ = Node().Position().z;
     shooted = true;
@@ -107,7 +113,11 @@ void Closet::Fill(ClothBullet& clothBullet) {
   if (!IsDressAvailable()) return;
   if (Dress* d = dress[static_cast<size_t>(curDressInd)]) d->Fill(clothBullet.bulletCol);
   ++curDressInd;
-  if (!IsDressAvailable()) GoToSidePlat();
+  if (IsDressAvailable()) return;
+  SoundBoard::Play(SoundEvent::Fill);
+  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::SpawnFX, Node().Position());
+  PopLabels::Show("+1", Node().Position() + Vec3(0, kPopHeight, 0));
+  GoToSidePlat();
 }
 
 void Closet::GoToSidePlat() {

@@ -1,6 +1,7 @@
 #include "game/closets/closets_types.h"
 
 #include "game/closets/closet.h"
+#include "game/closets/closet_doors.h"
 #include "game/closets/dress.h"
 #include "game/closets/suitcase.h"
 #include "platform/scene/type_info.h"
@@ -9,6 +10,7 @@ void RegisterClosetsTypes(TypeRegistry& registry) {
   // Garments and closets.
   registry.Add<Dress>();
   registry.Add<Closet>();
+  registry.Add<ClosetDoors>();
   // Suitcases, which collect the troop's garments.
   registry.Add<Suitcase>();
 }

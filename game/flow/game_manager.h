@@ -16,6 +16,8 @@ class Texture;
 class GameManager : public Behaviour {
  public:
   COMPONENT_TYPE(GameManager, Behaviour)
+  // The skip zones, across the track.
+  void OnDrawGizmos(Gizmos& g) override;
   ~GameManager() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;

@@ -4,6 +4,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
+#include "game/sound/sound_board.h"
 #include "platform/core/math.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/physics_world.h"
@@ -139,4 +140,5 @@ void PlayerMovement::ReleaseBullet() {
   const int count = gm ? static_cast<int>(gm->clothCols.size()) : 0;
   if (count > 0) bullColInd = (bullColInd + 1) % count;
   bullet->SetStartPos(Node().Position(), bullColInd);
+  SoundBoard::Play(SoundEvent::Shot);
 }

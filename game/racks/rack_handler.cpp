@@ -1,10 +1,12 @@
 #include "game/racks/rack_handler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
+#include "game/sound/sound_board.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
@@ -76,7 +78,14 @@ void RackHandler::OnStart() {
 
 void RackHandler::OnDrawGizmos(Gizmos& g) {
   g.color = Rgba{1, 1, 1, 0.3f};
-  for (int i = 0; i < totalSpaces; ++i) g.DrawSphere(Node().TransformPoint(PlaceLocalPoint(i)), 0.2f);
+  for (int i = 0; i < totalSpaces; ++i) {
+    const Vec3 place = Node().TransformPoint(PlaceLocalPoint(i));
+    g.DrawSphere(place, 0.2f);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", i);
+    g.DrawLabel(place + Vec3(0, 0.3f, 0), text);
+  }
+  g.DrawLabel(Node().Position() + Vec3(0, 2.2f, 0), Object().name);
 }
 
 FrameTask RackHandler::Fill(OutfitData* outfitData) {
@@ -90,6 +99,7 @@ FrameTask RackHandler::Fill(OutfitData* outfitData) {
   garment.SetLocalPosition(dress->localDressPos);
   garment.SetLocalScale(dress->wardrobeScale);
   ++curSpaceInd;
+  SoundBoard::Play(SoundEvent::Hang);
   const GameManager* gm = GameManager::instance;
   if (isDrawer || skipHanger) {
     // The blow-up activates the garment (the suitcase's own are inactive until now).

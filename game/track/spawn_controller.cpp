@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
 #include "game/track/auto_destruct.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -198,4 +199,21 @@ bool SpawnController::CheckSkippable(SceneObject& spawnObj) {
     }
   }
   return false;
+}
+
+void SpawnController::OnDrawGizmos(Gizmos& g) {
+  // The stretch this spawner fills (from its start to maxSpawnDis), its next placement, and the
+  // distance ahead of the runner it keeps filled.
+  const Vec3 start = Node().Position() + initialOffset;
+  const Vec3 end(start.x, start.y, maxSpawnDis);
+  g.color = isObstacle ? Rgba{1, 0.45f, 0.2f, 1} : Rgba{0.3f, 0.9f, 0.4f, 1};
+  g.DrawLine(start, end);
+  g.DrawWireSphere(lastPos, 0.3f);
+  char text[96];
+  std::snprintf(text, sizeof text, "%s: to z %.0f", Object().name.c_str(), static_cast<double>(maxSpawnDis));
+  g.DrawLabel(start + Vec3(0, 0.6f, 0), text);
+  if (player_) {
+    const Vec3 p = player_->Position();
+    g.DrawLine(Vec3(start.x, start.y + 0.1f, p.z), Vec3(start.x, start.y + 0.1f, p.z + updateIntervalDis));
+  }
 }

@@ -16,6 +16,7 @@ class SpawnController : public Behaviour {
   void CheckLevel(LevelCheck& check) const override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnDrawGizmos(Gizmos& g) override;
 
   void SpawnItem();
   void SpawnObstacle();

@@ -4,43 +4,59 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/app/contact_sheet.h"
+#include "platform/audio/null_audio_device.h"
 #include "platform/app/null_backend.h"
+#include "platform/app/output_path.h"
+#include "platform/app/pacing_report.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/html5_backend.h"
+#include "platform/audio/web_audio_device.h"
 #else
+#include "platform/audio/sdl_audio_device.h"
 #include "platform/app/headless_backend.h"
 #include "platform/app/sdl_window_backend.h"
 #endif
+#include "platform/core/printable.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
 #include "platform/render/gpu_device.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/texture.h"
 #include "platform/scene/world.h"
 
 namespace {
-constexpr float kHeadlessDt = 1.0f / 30.0f;
-// A window's frame never advances the game by more than this (a stall, a debugger).
-constexpr float kMaxRealDt = 0.1f;
+// The game's rate until a level asks for its own.
+constexpr int kDefaultFrameRate = 30;
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+}  // namespace
 
 App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options)), delegate_(delegate) {
   engine_.random.Seed(options_.seed);
   engine_.screenWidth = options_.width;
   engine_.screenHeight = options_.height;
   engine_.screenshotDir = options_.screenshotDir;
+  engine_.targetFrameRate = kDefaultFrameRate;
 }
 
 App::~App() {
   // The level's assets go before the GPU that holds their copies, and the GPU before its context.
   world_.reset();
+  tools_.reset();  // its GL objects go while the context is there
   engine_.gpu = nullptr;
   gpu_.reset();
   backend_.reset();
+  engine_.audio = nullptr;
+  audio_.reset();
 }
 
 const char* App::BackendName() const { return backend_ ? backend_->Name() : "none"; }
@@ -74,27 +90,80 @@ void App::OpenBackend() {
   }
   if (!backend_) backend_ = std::make_unique<NullBackend>(options_.width, options_.height);
   engine_.gpu = gpu_.get();
+  OpenAudio();
   SyncScreen();
+}
+
+void App::OpenAudio() {
+  // Only a player hears: a window or the page plays sound, a headless run records it.
+#ifdef __EMSCRIPTEN__
+  if (backend_->RealTime()) audio_ = std::make_unique<WebAudioDevice>();
+#else
+  if (backend_->RealTime()) {
+    std::string error;
+    audio_ = SdlAudioDevice::Create(error);
+    if (!audio_) std::fprintf(stderr, "no sound (%s)\n", error.c_str());
+  }
+#endif
+  if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
+  if (options_.muted) audio_->SetMuted(true);
+  engine_.audio = audio_.get();
 }
 
 void App::SyncScreen() {
   engine_.screenWidth = backend_->Width();
   engine_.screenHeight = backend_->Height();
+  engine_.safeArea = backend_->SafeArea();
   if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
 }
 
 bool App::LoadScene(int index) {
-  // The old level goes first, so that a reload never holds two levels at once.
+  // The old level goes first, so that a reload never holds two levels at once; its clock
+  // goes on in the new one.
+  if (world_) engine_.gameTime = world_->Time().time;
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
   SceneList scenes({options_.level});
   world_ = scenes.Load(index, engine_);
   if (!world_) {
-    for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());
     return false;
   }
   delegate_.OnLevelLoaded(*world_);
+  if (tools_) tools_->OnLevelLoaded(world_.get());
+  ReadFrameRate();
+  if (pacing_) pacing_->Break();  // the load's time is not a frame's
   return true;
+}
+
+void App::ReadFrameRate() {
+  const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kDefaultFrameRate;
+  pacer_.SetRate(rate);
+  step_ = static_cast<float>(pacer_.Period());
+}
+
+void App::PollLiveReload() {
+  const bool force = tools_ && tools_->TakeReloadRequest();
+  switch (live_->Poll(force)) {
+    case LiveReload::Result::None:
+      return;
+    case LiveReload::Result::Refused:
+      std::fprintf(stderr, "%s changed but was refused; the running level stays:\n", options_.level.c_str());
+      for (const std::string& line : live_->Problems()) std::fprintf(stderr, "  %s\n", line.c_str());
+      if (tools_) tools_->ShowProblems(live_->Problems());
+      return;
+    case LiveReload::Result::Reload:
+      break;
+  }
+  if (tools_) tools_->ShowProblems({});
+  if (options_.keepPosition) delegate_.BeforeLiveReload(*world_);
+  if (tools_) tools_->OnLevelLoaded(nullptr);
+  if (!LoadScene(0)) {
+    failed_ = true;
+    return;
+  }
+  if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
+  std::fprintf(stderr, "reloaded %s\n", options_.level.c_str());
 }
 
 bool App::RunFrame(float dt, InputState& state) {
@@ -113,6 +182,13 @@ bool App::RunFrame(float dt, InputState& state) {
   return true;
 }
 
+// A headless screen is drawn only for the frames written out; a window shows every frame.
+bool App::ScreenRead(int frame) const {
+  if (!backend_->Offscreen() || options_.drawEveryFrame) return true;
+  return (!options_.framesOut.empty() && options_.every >= 1 && frame % options_.every == 0) ||
+         (sheet_ && sheet_->Wants(frame));
+}
+
 void App::WriteFrame(int frame) {
   const bool toFolder = !options_.framesOut.empty() && options_.every >= 1 && frame % options_.every == 0;
   const bool toSheet = sheet_ && sheet_->Wants(frame);
@@ -124,7 +200,13 @@ void App::WriteFrame(int frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
   const std::string path = (std::filesystem::path(options_.framesOut) / name).string();
-  if (!Screenshot::WritePng(path, *framePixels_)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  if (Screenshot::WritePng(path, *framePixels_)) {
+    ++framesWritten_;
+    return;
+  }
+  // Once: a full disk would otherwise say it every frame.
+  if (!outputFailed_) std::fprintf(stderr, "cannot write the frame %s\n", OutputPath::Shown(path).c_str());
+  outputFailed_ = true;
 }
 
 bool App::WriteDump() {
@@ -133,23 +215,39 @@ bool App::WriteDump() {
   dump["game"] = delegate_.GameDump(*world_);
   std::ofstream out(options_.dumpFile);
   out << dump.dump(2) << "\n";
+  out.close();
   if (!out) {
-    std::fprintf(stderr, "cannot write the dump to %s\n", options_.dumpFile.c_str());
+    std::fprintf(stderr, "cannot write the dump to %s\n", OutputPath::Shown(options_.dumpFile).c_str());
     return false;
   }
+  std::printf("dump: %s\n", OutputPath::Shown(options_.dumpFile).c_str());
   return true;
 }
 
-bool App::Start() {
-  if (!options_.framesOut.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.framesOut, ec);
-    if (ec) {
-      std::fprintf(stderr, "cannot make the frames folder %s: %s\n", options_.framesOut.c_str(),
-                   ec.message().c_str());
-      return false;
-    }
+bool App::CheckOutputs() const {
+  struct Output {
+    const char* what;
+    const std::string& path;
+    bool folder;
+  };
+  const Output outputs[] = {{"frames into", options_.framesOut, true},
+                            {"the dump to", options_.dumpFile, false},
+                            {"the contact sheet to", options_.contactSheet, false},
+                            {"the input recording to", options_.recordInput, false}};
+  bool ok = true;
+  for (const Output& o : outputs) {
+    if (o.path.empty()) continue;
+    const std::string problem = o.folder ? OutputPath::FolderProblem(o.path) : OutputPath::FileProblem(o.path);
+    if (problem.empty()) continue;
+    std::fprintf(stderr, "cannot write %s %s: %s\n", o.what, OutputPath::Shown(o.path).c_str(), problem.c_str());
+    ok = false;
   }
+  return ok;
+}
+
+bool App::Start() {
+  // Before anything runs: a run whose results cannot be kept is not worth starting.
+  if (!CheckOutputs()) return false;
   if (!options_.replay.empty()) {
     replay_ = std::make_unique<ScriptedInput>();
     std::string error;
@@ -160,66 +258,129 @@ bool App::Start() {
   }
   if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
   if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
+  if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
-  if (!LoadScene(0)) return false;
-  last_ = std::chrono::steady_clock::now();
-  return true;
+  pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
+  StartTools();
+  return LoadScene(0);
+}
+
+void App::StartTools() {
+#ifndef __EMSCRIPTEN__
+  // Designers' tools belong to a window on the desktop: a headless run stays as it was.
+  const bool window = backend_->RealTime() && !backend_->Offscreen();
+  std::string error;
+  if (window && toolsFactory_ && gpu_) {
+    tools_ = toolsFactory_(options_.level, error);
+    if (!tools_) std::fprintf(stderr, "no inspector (%s)\n", error.c_str());
+  }
+  if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
+    live_ = std::make_unique<LiveReload>(options_.level);
+    if (!live_->Start(&error)) {
+      std::fprintf(stderr, "no live reload: %s\n", error.c_str());
+      live_.reset();
+    }
+  }
+#endif
 }
 
 bool App::Step() {
   if (failed_ || (options_.frames >= 0 && frame_ >= options_.frames)) return false;
   const AppBackend::Events events = backend_->PollEvents(state_);
-  if (events.quit) return false;
+  if (events.quit) return Quit();
   if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
   if (backend_->Paused()) {
     backend_->WaitWhilePaused();
-    last_ = std::chrono::steady_clock::now();  // the time away does not count as game time
+    // The time away is neither game time nor made up afterwards.
+    pacer_.Restart();
+    if (pacing_) pacing_->Break();
     return true;
   }
-  if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
-  const bool realTime = backend_->RealTime() && !options_.fixedStep;
-  float dt = kHeadlessDt;
-  if (realTime) {
-    const auto now = std::chrono::steady_clock::now();
-    dt = std::min(std::chrono::duration<float>(now - last_).count(), kMaxRealDt);
-    last_ = now;
+  const bool watched = backend_->RealTime();
+  const double now = watched || pacing_ ? Now() : 0;
+  if (watched && !pacer_.Due(now)) {
+    if (!backend_->PacedByDisplay()) std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.Wait(now)));
+    return true;
   }
-  if (!RunFrame(dt, state_)) {
+  if (pacing_) pacing_->FrameStarted(now);
+  if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
+  engine_.safeArea = backend_->SafeArea();
+  if (live_) {
+    PollLiveReload();
+    if (failed_) return false;
+  }
+  if (tools_ && !tools_->RunNextFrame()) {
+    // Paused in the inspector: the same moment drawn again, with the tools over it.
+    if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+    tools_->Draw();
+    backend_->Present();
+    return true;
+  }
+  if (gpu_) gpu_->screenWanted = ScreenRead(frame_ + 1);
+  // Input meant for the tools does not steer the game; their time scale slows or hurries it.
+  InputState none;
+  const float step = tools_ ? step_ * tools_->TimeScale() : step_;
+  if (!RunFrame(step, tools_ && tools_->CapturesInput() ? none : state_)) {
     failed_ = true;
     return false;
   }
   ++frame_;
   WriteFrame(frame_);
+  if (tools_) tools_->Draw();
   backend_->Present();
-  if (options_.frames < 0 && delegate_.Finished(*world_)) return false;
-  if (options_.frames < 0 && !realTime && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
+  // After the frame, so that a recording holds the key and its replay ends on the same frame.
+  if (backend_->EscapeQuits() && engine_.input.GetKeyDown(Key::Escape)) return Quit();
+  // A player's session never ends by itself: the result panel's button plays again.
+  if (options_.frames < 0 && !watched && delegate_.Finished(*world_)) return false;
+  if (options_.frames < 0 && !watched && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
   return true;
 }
 
+bool App::Quit() {
+  if (world_) delegate_.OnQuit(*world_);
+  return false;
+}
+
 int App::Finish() {
+  if (pacing_) std::printf("pacing: %s\n", pacing_->Line().c_str());
   if (failed_ || !world_) return 1;
   const int code = delegate_.Summary(*world_);
-  if (!WriteDump()) return 1;
+  // Every output is attempted, so that one that failed costs no other; any failure fails the run.
+  bool ok = !outputFailed_;
+  if (!options_.framesOut.empty())
+    std::printf("frames written: %d into %s\n", framesWritten_, OutputPath::Shown(options_.framesOut).c_str());
+  ok = WriteDump() && ok;
   if (sheet_) {
     // The last frame always closes the sheet: the run's ending is what it is read for.
     if (gpu_) {
+      if (!gpu_->screenWanted) {
+        // The last frame was not drawn to the screen: draw it now, the paint targets left alone.
+        gpu_->screenWanted = true;
+        if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+      }
       if (!framePixels_) framePixels_ = std::make_unique<Texture>();
       if (gpu_->ReadScreen(*framePixels_)) sheet_->Add(*framePixels_);
     }
+    const std::string shown = OutputPath::Shown(options_.contactSheet);
     std::string error;
-    if (!sheet_->Write(options_.contactSheet, &error)) {
-      std::fprintf(stderr, "contact sheet: %s\n", error.c_str());
-      return 1;
+    if (sheet_->Write(options_.contactSheet, &error)) {
+      std::printf("contact sheet: %s (%d frames)\n", shown.c_str(), sheet_->Count());
+    } else {
+      std::fprintf(stderr, "cannot write the contact sheet to %s: %s\n", shown.c_str(), error.c_str());
+      ok = false;
     }
   }
   if (recorder_) {
+    const std::string shown = OutputPath::Shown(options_.recordInput);
     std::string error;
-    if (!recorder_->Save(options_.recordInput, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
+    if (recorder_->Save(options_.recordInput, &error)) {
+      std::printf("input recording: %s (%d frames)\n", shown.c_str(), recorder_->FrameCount());
+    } else {
+      std::fprintf(stderr, "%s\n", Printable(error).c_str());
+      ok = false;
     }
   }
-  return code;
+  return ok ? code : 1;
 }
 
 int App::Run() {

@@ -6,6 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+// One of the page's safe-area insets in CSS pixels (left, right, top, bottom), which the page
+// keeps in Module.safeArea.
+EM_JS(double, web_safe_area_inset, (int edge), {
+  var s = Module.safeArea;
+  if (!s) return 0;
+  return edge === 0 ? s.left : edge === 1 ? s.right : edge === 2 ? s.top : s.bottom;
+});
+
 namespace {
 
 // Phones report ratios of 3 and more; past 2 the extra pixels cost more fill rate than they
@@ -49,6 +57,14 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
   return EM_FALSE;
 }
 
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  auto* backend = static_cast<Html5Backend*>(user);
+  backend->SetHidden(e->hidden != 0);
+  // A finger or key held when the tab went away is never released to it.
+  if (e->hidden) backend->Input().Blur();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 std::unique_ptr<Html5Backend> Html5Backend::Create(const char* canvas, std::string& error) {
@@ -83,6 +99,9 @@ std::unique_ptr<Html5Backend> Html5Backend::Create(const char* canvas, std::stri
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnBlur);
+  emscripten_set_visibilitychange_callback(user, EM_FALSE, OnVisibility);
+  EmscriptenVisibilityChangeEvent visibility;
+  if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) b->SetHidden(visibility.hidden != 0);
   return b;
 }
 
@@ -98,6 +117,7 @@ Html5Backend::~Html5Backend() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   if (context_ > 0) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
 }
 
@@ -105,6 +125,8 @@ void Html5Backend::ReadSize() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
   const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  const auto inset = [ratio](int edge) { return static_cast<float>(web_safe_area_inset(edge) * ratio); };
+  safeArea_ = {inset(0), inset(1), inset(2), inset(3)};
   if (w == cssWidth_ && h == cssHeight_ && ratio == ratio_) return;
   cssWidth_ = w;
   cssHeight_ = h;

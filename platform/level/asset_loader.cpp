@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "platform/audio/ogg_vorbis.h"
+#include "platform/audio/sound.h"
 #include "platform/core/easing_curve.h"
 #include "platform/core/file_read.h"
 #include "platform/level/image_file.h"
+#include "platform/level/gltf_model.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
 #include "platform/render/font_atlas.h"
@@ -25,7 +28,12 @@ bool Accepts(const Asset* a) {
 }
 
 constexpr int kMaxTextureSide = 4096;
+// Effects last a second or two and the music loop some seconds; decoded, a minute is 2.6 MB.
+constexpr float kMaxSoundSeconds = 60;
 }  // namespace
+
+AssetLoader::AssetLoader(LevelContext& ctx) : ctx_(ctx) {}
+AssetLoader::~AssetLoader() = default;
 
 bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) {
   if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) return false;
@@ -64,13 +72,14 @@ void AssetLoader::CheckKeys(const json& v, const std::string& ptr,
 void AssetLoader::Load(const json& assets, const std::string& ptr) {
   if (!assets.is_object()) return ctx_.Problem(ptr, "an object", LevelContext::Describe(assets));
   CheckKeys(assets, ptr, {"colors", "curves", "textures", "renderTargets", "meshes", "fonts",
-                          "sprites", "materials"});
+                          "sprites", "materials", "sounds"});
   using Section = void (AssetLoader::*)(const json&, const std::string&);
   static const std::pair<const char*, Section> order[] = {
       {"colors", &AssetLoader::Colors},     {"curves", &AssetLoader::Curves},
       {"textures", &AssetLoader::Textures}, {"renderTargets", &AssetLoader::RenderTargets},
       {"meshes", &AssetLoader::Meshes},     {"fonts", &AssetLoader::Fonts},
-      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials}};
+      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials},
+      {"sounds", &AssetLoader::Sounds}};
   for (const auto& [kind, fn] : order) {
     auto it = assets.find(kind);
     if (it == assets.end()) continue;
@@ -213,8 +222,15 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
   for (auto it = section.begin(); it != section.end(); ++it) {
     const std::string p = ptr + "/" + PointerKey(it.key());
     const json& v = *it;
+    if (v.is_object() && v.contains("file")) {
+      auto mesh = std::make_unique<Mesh>();
+      if (!ModelMesh(v, p, *mesh)) continue;
+      mesh->set_path("meshes/" + it.key());
+      ctx_.world.AddAsset(std::move(mesh));
+      continue;
+    }
     if (!v.is_object() || !v.contains("primitive") || !v["primitive"].is_string()) {
-      ctx_.Problem(p, "an object with a \"primitive\"", LevelContext::Describe(v));
+      ctx_.Problem(p, "an object with a \"primitive\" or a model \"file\"", LevelContext::Describe(v));
       continue;
     }
     CheckKeys(v, p, {"primitive", "size", "radius", "height", "segments", "subdivisions", "outline", "depth"});
@@ -279,6 +295,42 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
     mesh->set_path("meshes/" + it.key());
     ctx_.world.AddAsset(std::move(mesh));
   }
+}
+
+bool AssetLoader::ModelMesh(const json& v, const std::string& p, Mesh& out) {
+  CheckKeys(v, p, {"file", "mesh"});
+  const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+  if (file.empty()) return false;
+  auto& model = models_[file];
+  if (!model) {
+    auto opened = std::make_unique<GltfModel>();
+    std::string error;
+    if (!opened->Open(file, error)) {
+      ctx_.Problem(p + "/file", error, v["file"].dump());
+      return false;
+    }
+    model = std::move(opened);
+  }
+  const auto names = model->MeshNames();
+  std::string name;
+  if (auto m = v.find("mesh"); m != v.end()) {
+    if (!m->is_string()) {
+      ctx_.Problem(p + "/mesh", "a mesh name", LevelContext::Describe(*m));
+      return false;
+    }
+    name = m->get<std::string>();
+  } else if (names.size() == 1) {
+    name = names[0];
+  } else {
+    ctx_.Problem(p, "a \"mesh\" name for a file of " + std::to_string(names.size()) + " meshes", "none");
+    return false;
+  }
+  std::string error;
+  if (!model->Extract(name, out, error)) {
+    ctx_.Problem(v.contains("mesh") ? p + "/mesh" : p + "/file", error, json(name).dump());
+    return false;
+  }
+  return true;
 }
 
 void AssetLoader::Fonts(const json& section, const std::string& ptr) {
@@ -393,5 +445,29 @@ void AssetLoader::Materials(const json& section, const std::string& ptr) {
       }
     m->set_path("materials/" + it.key());
     ctx_.world.AddAsset(std::move(m));
+  }
+}
+
+void AssetLoader::Sounds(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object() || !v.contains("file")) {
+      ctx_.Problem(p, "an object with a \"file\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"file"});
+    const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+    if (file.empty()) continue;
+    auto sound = std::make_unique<Sound>();
+    std::string bytes, found;
+    if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+        !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found)) {
+      ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
+                   LevelContext::Describe(v["file"]) + ", " + found);
+      continue;
+    }
+    sound->set_path("sounds/" + it.key());
+    ctx_.world.AddAsset(std::move(sound));
   }
 }

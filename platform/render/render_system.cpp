@@ -38,6 +38,8 @@ void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderSystem::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
 void RenderSystem::Add(DirectionalLight* l) { AddOnce(lights_, l); }
 void RenderSystem::Remove(DirectionalLight* l) { RemoveKeepingOrder(lights_, l); }
+void RenderSystem::Add(Fog* f) { AddOnce(fogs_, f); }
+void RenderSystem::Remove(Fog* f) { RemoveKeepingOrder(fogs_, f); }
 void RenderSystem::AddOverlay(RenderHook* hook) { AddOnce(hooks_, hook); }
 void RenderSystem::RemoveOverlay(RenderHook* hook) { RemoveKeepingOrder(hooks_, hook); }
 
@@ -47,7 +49,7 @@ Camera* RenderSystem::MainCamera() const {
   return nullptr;
 }
 
-void RenderSystem::Render() {
+void RenderSystem::Render(bool targets) {
   GpuDevice* gpu = world_->GetEngine().gpu;
   if (!gpu) return;
   order_.clear();
@@ -61,5 +63,5 @@ void RenderSystem::Render() {
   };
   for (size_t i = 1; i < order_.size(); ++i)
     for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
-  gpu->Render(*this, order_);
+  gpu->Render(*this, order_, targets);
 }

@@ -35,6 +35,8 @@ class Reflector {
   virtual void String(const char* name, std::string& v) = 0;
   // Vec2/Vec3/Vec4 and Rgba: n floats, each within bounds.
   virtual void Floats(const char* name, float* v, int n, const FieldBounds& bounds) = 0;
+  // An Rgba colour: four floats in 0..1, which tools may show as a colour.
+  virtual void Color(const char* name, float* rgba) { Floats(name, rgba, 4, field_bounds::kColor); }
   virtual void Enum(const char* name, int& v, std::span<const char* const> names) = 0;
   // A set of physics layers as a bit mask.
   virtual void Mask(const char* name, uint32_t& v) = 0;
@@ -57,7 +59,7 @@ class Reflector {
   void operator()(const char* n, Vec2& v, const FieldBounds& b = field_bounds::kAny) { Floats(n, &v.x, 2, b); }
   void operator()(const char* n, Vec3& v, const FieldBounds& b = field_bounds::kAny) { Floats(n, &v.x, 3, b); }
   void operator()(const char* n, Vec4& v, const FieldBounds& b = field_bounds::kAny) { Floats(n, &v.x, 4, b); }
-  void operator()(const char* n, Rgba& v) { Floats(n, &v.r, 4, field_bounds::kColor); }
+  void operator()(const char* n, Rgba& v) { Color(n, &v.r); }
   void operator()(const char* n, PhysicsLayers& v) { Mask(n, v.mask); }
   void operator()(const char* n, SceneObject*& v) { ObjectRef(n, v); }
   void operator()(const char* n, SceneNode*& v) { NodeRef(n, v); }
