@@ -24,7 +24,9 @@ const char kUsage[] =
     "  --seed N          seed of the first run; run i uses seed N + i (default 1)\n"
     "  --max-seconds S   game time a run may take before it counts as a timeout (default 150)\n"
     "  --level FILE      level to play (default levels/default/level.json)\n"
-    "  --heap-slack B    heap growth over the reloads still counted as flat (default 32768)\n"
+    "  --heap-slack B    heap growth over the reloads still counted as flat (default 32768;\n"
+    "                    with --gpu 16 MiB: the driver keeps texture memory in the heap and\n"
+    "                    frees it some frames late, so the heap swings by about 10 MB)\n"
     "  --help            this text\n";
 
 struct Options {
@@ -34,6 +36,7 @@ struct Options {
   int maxSeconds = 150;
   long long heapSlack = 32 * 1024;
   bool gpu = false;
+  bool heapSlackGiven = false;
   std::string level = "levels/default/level.json";
 };
 
@@ -173,11 +176,12 @@ int main(int argc, char** argv) {
       else if (a == "--runs") o.runs = static_cast<int>(n);
       else if (a == "--seed") o.seed = n;
       else if (a == "--max-seconds") o.maxSeconds = static_cast<int>(n);
-      else o.heapSlack = n;
+      else o.heapSlack = n, o.heapSlackGiven = true;
     } else {
       return Usage("unknown option '" + a + "'");
     }
   }
+  if (o.gpu && !o.heapSlackGiven) o.heapSlack = 16LL << 20;
   RegisterGameTypes();
   // The game's log lines would drown the figures; the last ones are printed with a break.
   std::string log;

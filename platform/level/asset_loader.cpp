@@ -270,8 +270,10 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
     else if (kind == "extrusion") {
       auto o = v.find("outline");
       std::vector<Vec2> outline;
-      if (o == v.end() || !o->is_array() || o->size() < 3 || o->size() > field_bounds::kMaxListLength) {
-        ctx_.Problem(p + "/outline", "an array of 3..1000 [x, y] points",
+      // Ear clipping takes the cube of the points: 256 of them is a few milliseconds.
+      constexpr size_t kMaxOutlinePoints = 256;
+      if (o == v.end() || !o->is_array() || o->size() < 3 || o->size() > kMaxOutlinePoints) {
+        ctx_.Problem(p + "/outline", "an array of 3..256 [x, y] points",
                      o == v.end() ? "nothing" : LevelContext::Describe(*o));
         continue;
       }

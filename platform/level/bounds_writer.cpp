@@ -17,11 +17,12 @@ class BoundsWriter : public Reflector {
  public:
   explicit BoundsWriter(json& out) : out_(out) {}
   void Bool(const char* n, bool&) override { Skip(n); }
-  void Int(const char* n, int&, const FieldBounds& b) override { Put(n, b, false); }
-  void Float(const char* n, float&, const FieldBounds& b) override { Put(n, b, false); }
+  void Int(const char* n, int&, const FieldBounds& b) override { Put(n, b); }
+  void Float(const char* n, float&, const FieldBounds& b) override { Put(n, b); }
   void String(const char* n, std::string&) override { Skip(n); }
-  // Four floats in 0..1 are a colour, whose bounds are its kind's.
-  void Floats(const char* n, float*, int count, const FieldBounds& b) override { Put(n, b, count == 4); }
+  void Floats(const char* n, float*, int, const FieldBounds& b) override { Put(n, b); }
+  // A colour's bounds are its kind's.
+  void Color(const char* n, float*) override { Skip(n); }
   void Enum(const char* n, int&, std::span<const char* const>) override { Skip(n); }
   void Mask(const char* n, uint32_t&) override { Skip(n); }
   void ObjectRef(const char* n, SceneObject*&) override { Skip(n); }
@@ -48,10 +49,8 @@ class BoundsWriter : public Reflector {
  private:
   std::string Name(const char* n) const { return n ? n : "*"; }
   void Skip(const char*) {}
-  void Put(const char* n, const FieldBounds& b, bool mayBeColor) {
-    const bool isDefault = (b.min == field_bounds::kAny.min && b.max == field_bounds::kAny.max) ||
-                           (mayBeColor && b.min == field_bounds::kColor.min && b.max == field_bounds::kColor.max);
-    if (isDefault) return;
+  void Put(const char* n, const FieldBounds& b) {
+    if (b.min == field_bounds::kAny.min && b.max == field_bounds::kAny.max) return;
     std::string key;
     for (const std::string& p : path_) key += p + "/";
     key += Name(n);

@@ -207,6 +207,48 @@ TEST_F(HostileLevels, EachIsRefusedWithItsLinesAndExitCodeOneByValidateAndByARun
   }
 }
 
+// Memory running out while loading, with sizes inside the bounds (two textures of the largest
+// side, 128 MB) but a smaller address space than they need: a refusal, never a terminate. The
+// load runs in a forked child whose address space is what it already maps plus 96 MB.
+TEST_F(HostileLevels, RunningOutOfMemoryWhileLoadingIsARefusal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves its shadow memory up front";
+#else
+  const char* text =
+      R"({"assets": {"textures": {"a": {"width": 4096, "height": 4096}, "b": {"width": 4096, "height": 4096}}}})";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
+    const rlimit lim{limit, limit};
+    ::setrlimit(RLIMIT_AS, &lim);
+    Engine engine;
+    World world(engine);
+    LevelLoader loader;
+    const bool loaded = loader.LoadText(world, text, "level.json", ".");
+    const std::string line = loaded || loader.Errors().empty() ? "loaded" : loader.Errors()[0];
+    if (::write(fds[1], line.data(), line.size()) < 0) ::_exit(3);
+    ::_exit(loaded ? 0 : 1);
+  }
+  ::close(fds[1]);
+  char buf[512] = {};
+  const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0),
+            "level.json: /: expected a level that fits in memory, found one whose loading ran out of it");
+#endif
+}
+
 // A syntax error names the file, line and column, as an editor counts them.
 TEST_F(HostileLevels, ASyntaxErrorNamesItsLineAndColumn) {
   Engine engine;
