@@ -235,8 +235,11 @@ void Autopilot::Finish(World& world, InputState& state) {
 void Autopilot::Panel(World& world, InputState& state) {
   state.pointerDown = false;
   const UIManager* ui = UIManager::instance;
-  if (!reloadAtEnd_ || !ui || !Visible(ui->successGroup)) return;
-  if (const auto* button = ui->successGroup->Object().GetComponentInChildren<Button>(false))
+  if (!reloadAtEnd_ || !ui) return;
+  // Either panel's button plays again: a watched autopilot goes on round after round.
+  CanvasGroup* panel = Visible(ui->successGroup) ? ui->successGroup : ui->failGroup;
+  if (!Visible(panel)) return;
+  if (const auto* button = panel->Object().GetComponentInChildren<Button>(false))
     if (auto* rect = button->Object().GetComponent<RectTransform>()) Tap(world, *rect, state);
 }
 

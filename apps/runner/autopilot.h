@@ -15,7 +15,7 @@ class World;
 // main loop, as a finger would. On the track it drags to line the runner up with the next
 // closet or gate and away from hazards; on the iron it steers over the garments; at the finish
 // it taps a tray button of a type the current rack accepts and holds a press on the scene;
-// on the success panel it taps the reload button if asked to.
+// on a result panel it taps the reload button if asked to.
 class Autopilot {
  public:
   explicit Autopilot(bool reloadAtEnd = false) : reloadAtEnd_(reloadAtEnd) {}

@@ -6,6 +6,10 @@
 
 #include "game/game_types.h"
 #include "platform/app/app.h"
+#include "platform/level/bounds_writer.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/inspector/inspector_tools.h"
+#endif
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
 #include "platform/scene/scene_object.h"
@@ -28,10 +32,17 @@ const char kUsage[] =
     "  --record-input FILE  record the per-frame input into FILE\n"
     "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
     "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
-    "  --autopilot          let the autopilot play (the default when headless without --replay)\n"
+    "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
+    "                       in a window it plays round after round until Esc\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
-    "  --types              list every component type a level may name, with its fields and\n"
-    "                       their defaults (one JSON object per line)\n"
+    "  --pacing-report      at the end, print the spacing of the frames on the wall clock\n"
+    "                       (mean, median and 99th percentile)\n"
+    "  --mute               start with sound off (M or the speaker button switch it)\n"
+    "  --keep-position      in a window, a live reload of the edited level puts the runner back\n"
+    "                       at the distance it had reached\n"
+    "  --no-live-reload     in a window, do not watch the level's files for changes\n"
+    "  --types              list every component type a level may name, with its fields,\n"
+    "                       their defaults and bounds (one JSON object per line)\n"
     "  --help               this text\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
@@ -54,6 +65,7 @@ int ListTypes() {
     Component* c = world.AddComponent(*holder, *info);
     nlohmann::json line = {{"type", name}, {"base", info->base ? info->base->name : ""},
                            {"fields", c ? DumpFields(*c) : nlohmann::json::object()}};
+    line["bounds"] = c ? DescribeFieldBounds(*c) : nlohmann::json::object();
     std::printf("%s\n", line.dump().c_str());
   }
   return 0;
@@ -92,8 +104,16 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--mute") {
+      opt.muted = true;
+    } else if (a == "--keep-position") {
+      opt.keepPosition = true;
+    } else if (a == "--no-live-reload") {
+      opt.liveReload = "never";
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
+    } else if (a == "--pacing-report") {
+      opt.pacingReport = true;
     } else if (a == "--level" || a == "--dump" || a == "--frames-out" || a == "--record-input" ||
                a == "--replay" || a == "--screenshots" || a == "--contact-sheet") {
       const char* v = value(a.c_str());
@@ -133,7 +153,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (opt.headless && opt.replay.empty()) autopilot = true;
+  // A watched autopilot plays round after round: it taps the result panel's button.
+  if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);
+#ifndef __EMSCRIPTEN__
+  app.SetToolsFactory([](const std::string& level, std::string& error) -> std::unique_ptr<AppTools> {
+    return InspectorTools::Create(level, error);
+  });
+#endif
   return app.Run();
 }

@@ -1,5 +1,6 @@
 #include "runner_delegate.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -53,6 +54,7 @@ nlohmann::json RunnerDelegate::GameDump(World& world) { return DumpGame(world); 
 
 int RunnerDelegate::Summary(World& world) {
   std::string result = stats_.Result(world);
+  if (quit_) result = "quit";
   if (result.empty()) result = "timeout";
   std::printf("result: %s\n", result.c_str());
   if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
@@ -68,5 +70,18 @@ int RunnerDelegate::Summary(World& world) {
   std::printf(")\n");
   std::printf("garments ironed: %d\n", stats_.garmentsIroned);
   std::printf("digest: %016" PRIx64 "\n", stats_.digest);
-  return result == "success" ? 0 : 1;
+  return result == "success" || result == "quit" ? 0 : 1;
+}
+
+void RunnerDelegate::BeforeLiveReload(World&) {
+  keptZ_ = PlayerMovement::instance ? PlayerMovement::instance->Node().Position().z : 0.0f;
+}
+
+void RunnerDelegate::AfterLiveReload(World&) {
+  // Before the first frame: the runner reads its position from its node when it starts.
+  PlayerMovement* runner = PlayerMovement::instance;
+  if (!runner) return;
+  Vec3 p = runner->Node().Position();
+  p.z = std::max(p.z, keptZ_);
+  runner->Node().SetPosition(p);
 }

@@ -4,43 +4,57 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/app/contact_sheet.h"
+#include "platform/audio/null_audio_device.h"
 #include "platform/app/null_backend.h"
+#include "platform/app/pacing_report.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/html5_backend.h"
+#include "platform/audio/web_audio_device.h"
 #else
+#include "platform/audio/sdl_audio_device.h"
 #include "platform/app/headless_backend.h"
 #include "platform/app/sdl_window_backend.h"
 #endif
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
 #include "platform/render/gpu_device.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/texture.h"
 #include "platform/scene/world.h"
 
 namespace {
-constexpr float kHeadlessDt = 1.0f / 30.0f;
-// A window's frame never advances the game by more than this (a stall, a debugger).
-constexpr float kMaxRealDt = 0.1f;
+// The game's rate until a level asks for its own.
+constexpr int kDefaultFrameRate = 30;
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+}  // namespace
 
 App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options)), delegate_(delegate) {
   engine_.random.Seed(options_.seed);
   engine_.screenWidth = options_.width;
   engine_.screenHeight = options_.height;
   engine_.screenshotDir = options_.screenshotDir;
+  engine_.targetFrameRate = kDefaultFrameRate;
 }
 
 App::~App() {
   // The level's assets go before the GPU that holds their copies, and the GPU before its context.
   world_.reset();
+  tools_.reset();  // its GL objects go while the context is there
   engine_.gpu = nullptr;
   gpu_.reset();
   backend_.reset();
+  engine_.audio = nullptr;
+  audio_.reset();
 }
 
 const char* App::BackendName() const { return backend_ ? backend_->Name() : "none"; }
@@ -74,7 +88,24 @@ void App::OpenBackend() {
   }
   if (!backend_) backend_ = std::make_unique<NullBackend>(options_.width, options_.height);
   engine_.gpu = gpu_.get();
+  OpenAudio();
   SyncScreen();
+}
+
+void App::OpenAudio() {
+  // Only a player hears: a window or the page plays sound, a headless run records it.
+#ifdef __EMSCRIPTEN__
+  if (backend_->RealTime()) audio_ = std::make_unique<WebAudioDevice>();
+#else
+  if (backend_->RealTime()) {
+    std::string error;
+    audio_ = SdlAudioDevice::Create(error);
+    if (!audio_) std::fprintf(stderr, "no sound (%s)\n", error.c_str());
+  }
+#endif
+  if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
+  if (options_.muted) audio_->SetMuted(true);
+  engine_.audio = audio_.get();
 }
 
 void App::SyncScreen() {
@@ -95,7 +126,40 @@ bool App::LoadScene(int index) {
     return false;
   }
   delegate_.OnLevelLoaded(*world_);
+  if (tools_) tools_->OnLevelLoaded(world_.get());
+  ReadFrameRate();
+  if (pacing_) pacing_->Break();  // the load's time is not a frame's
   return true;
+}
+
+void App::ReadFrameRate() {
+  const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kDefaultFrameRate;
+  pacer_.SetRate(rate);
+  step_ = static_cast<float>(pacer_.Period());
+}
+
+void App::PollLiveReload() {
+  const bool force = tools_ && tools_->TakeReloadRequest();
+  switch (live_->Poll(force)) {
+    case LiveReload::Result::None:
+      return;
+    case LiveReload::Result::Refused:
+      std::fprintf(stderr, "%s changed but was refused; the running level stays:\n", options_.level.c_str());
+      for (const std::string& line : live_->Problems()) std::fprintf(stderr, "  %s\n", line.c_str());
+      if (tools_) tools_->ShowProblems(live_->Problems());
+      return;
+    case LiveReload::Result::Reload:
+      break;
+  }
+  if (tools_) tools_->ShowProblems({});
+  if (options_.keepPosition) delegate_.BeforeLiveReload(*world_);
+  if (tools_) tools_->OnLevelLoaded(nullptr);
+  if (!LoadScene(0)) {
+    failed_ = true;
+    return;
+  }
+  if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
+  std::fprintf(stderr, "reloaded %s\n", options_.level.c_str());
 }
 
 bool App::RunFrame(float dt, InputState& state) {
@@ -112,6 +176,13 @@ bool App::RunFrame(float dt, InputState& state) {
     return LoadScene(index);
   }
   return true;
+}
+
+// A headless screen is drawn only for the frames written out; a window shows every frame.
+bool App::ScreenRead(int frame) const {
+  if (!backend_->Offscreen() || options_.drawEveryFrame) return true;
+  return (!options_.framesOut.empty() && options_.every >= 1 && frame % options_.every == 0) ||
+         (sheet_ && sheet_->Wants(frame));
 }
 
 void App::WriteFrame(int frame) {
@@ -161,50 +232,102 @@ bool App::Start() {
   }
   if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
   if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
+  if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
-  if (!LoadScene(0)) return false;
-  last_ = std::chrono::steady_clock::now();
-  return true;
+  pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
+  StartTools();
+  return LoadScene(0);
+}
+
+void App::StartTools() {
+#ifndef __EMSCRIPTEN__
+  // Designers' tools belong to a window on the desktop: a headless run stays as it was.
+  const bool window = backend_->RealTime() && !backend_->Offscreen();
+  std::string error;
+  if (window && toolsFactory_ && gpu_) {
+    tools_ = toolsFactory_(options_.level, error);
+    if (!tools_) std::fprintf(stderr, "no inspector (%s)\n", error.c_str());
+  }
+  if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
+    live_ = std::make_unique<LiveReload>(options_.level);
+    if (!live_->Start(&error)) {
+      std::fprintf(stderr, "no live reload: %s\n", error.c_str());
+      live_.reset();
+    }
+  }
+#endif
 }
 
 bool App::Step() {
   if (failed_ || (options_.frames >= 0 && frame_ >= options_.frames)) return false;
   const AppBackend::Events events = backend_->PollEvents(state_);
-  if (events.quit) return false;
+  if (events.quit) return Quit();
   if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
   if (backend_->Paused()) {
     backend_->WaitWhilePaused();
-    last_ = std::chrono::steady_clock::now();  // the time away does not count as game time
+    // The time away is neither game time nor made up afterwards.
+    pacer_.Restart();
+    if (pacing_) pacing_->Break();
     return true;
   }
+  const bool watched = backend_->RealTime();
+  const double now = watched || pacing_ ? Now() : 0;
+  if (watched && !pacer_.Due(now)) {
+    if (!backend_->PacedByDisplay()) std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.Wait(now)));
+    return true;
+  }
+  if (pacing_) pacing_->FrameStarted(now);
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
   engine_.safeArea = backend_->SafeArea();
-  const bool realTime = backend_->RealTime() && !options_.fixedStep;
-  float dt = kHeadlessDt;
-  if (realTime) {
-    const auto now = std::chrono::steady_clock::now();
-    dt = std::min(std::chrono::duration<float>(now - last_).count(), kMaxRealDt);
-    last_ = now;
+  if (live_) {
+    PollLiveReload();
+    if (failed_) return false;
   }
-  if (!RunFrame(dt, state_)) {
+  if (tools_ && !tools_->RunNextFrame()) {
+    // Paused in the inspector: the same moment drawn again, with the tools over it.
+    if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+    tools_->Draw();
+    backend_->Present();
+    return true;
+  }
+  if (gpu_) gpu_->screenWanted = ScreenRead(frame_ + 1);
+  // Input meant for the tools does not steer the game; their time scale slows or hurries it.
+  InputState none;
+  const float step = tools_ ? step_ * tools_->TimeScale() : step_;
+  if (!RunFrame(step, tools_ && tools_->CapturesInput() ? none : state_)) {
     failed_ = true;
     return false;
   }
   ++frame_;
   WriteFrame(frame_);
+  if (tools_) tools_->Draw();
   backend_->Present();
-  if (options_.frames < 0 && delegate_.Finished(*world_)) return false;
-  if (options_.frames < 0 && !realTime && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
+  // After the frame, so that a recording holds the key and its replay ends on the same frame.
+  if (backend_->EscapeQuits() && engine_.input.GetKeyDown(Key::Escape)) return Quit();
+  // A player's session never ends by itself: the result panel's button plays again.
+  if (options_.frames < 0 && !watched && delegate_.Finished(*world_)) return false;
+  if (options_.frames < 0 && !watched && world_->Time().timeSinceLevelLoad > options_.maxSeconds) return false;
   return true;
 }
 
+bool App::Quit() {
+  if (world_) delegate_.OnQuit(*world_);
+  return false;
+}
+
 int App::Finish() {
+  if (pacing_) std::printf("pacing: %s\n", pacing_->Line().c_str());
   if (failed_ || !world_) return 1;
   const int code = delegate_.Summary(*world_);
   if (!WriteDump()) return 1;
   if (sheet_) {
     // The last frame always closes the sheet: the run's ending is what it is read for.
     if (gpu_) {
+      if (!gpu_->screenWanted) {
+        // The last frame was not drawn to the screen: draw it now, the paint targets left alone.
+        gpu_->screenWanted = true;
+        if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+      }
       if (!framePixels_) framePixels_ = std::make_unique<Texture>();
       if (gpu_->ReadScreen(*framePixels_)) sheet_->Add(*framePixels_);
     }

@@ -9,7 +9,7 @@ class AppBackend {
  public:
   // What the last PollEvents saw besides input.
   struct Events {
-    bool quit = false;           // window closed or Esc
+    bool quit = false;           // the window was closed
     bool toggleGizmos = false;   // F3
   };
 
@@ -19,8 +19,15 @@ class AppBackend {
   virtual bool HasGl() const = 0;
   // The screen is a buffer of the GPU device (no default framebuffer to show).
   virtual bool Offscreen() const = 0;
-  // Frames run in real time (a window) rather than at a fixed step as fast as possible.
+  // A player is watching (a window, a page): frames are paced to the clock, and the run goes on
+  // until the player quits, rather than running as fast as possible until the game is over.
   virtual bool RealTime() const { return false; }
+  // The loop turns once per display refresh and must not block (a browser's animation frames):
+  // the pacer waits by skipping turns. Otherwise it sleeps until the next frame is due.
+  virtual bool PacedByDisplay() const { return false; }
+  // The Escape key going down in a frame's input ends the run. A browser keeps Escape for
+  // itself (leaving fullscreen), and a page has nowhere to quit to.
+  virtual bool EscapeQuits() const { return true; }
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   // The screen's edges that UI must keep clear of, in pixels (a phone's notch and bars).

@@ -19,6 +19,8 @@ class Html5Backend : public AppBackend {
   bool HasGl() const override { return true; }
   bool Offscreen() const override { return false; }
   bool RealTime() const override { return true; }
+  bool EscapeQuits() const override { return false; }
+  bool PacedByDisplay() const override { return true; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   ScreenInsets SafeArea() const override { return safeArea_; }

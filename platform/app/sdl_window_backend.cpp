@@ -100,7 +100,6 @@ AppBackend::Events SdlWindowBackend::PollEvents(InputState& state) {
     input_.Apply(e, state);
     if (e.type == SDL_QUIT) out.quit = true;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) out.quit = true;
       if (e.key.keysym.scancode == SDL_SCANCODE_F3) out.toggleGizmos = true;
       if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
         fullscreen_ = !fullscreen_;

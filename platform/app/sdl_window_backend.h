@@ -7,7 +7,8 @@
 
 struct SDL_Window;
 
-// A resizable SDL2 window with a GL 3.3 core (or GLES 3.0) context. Esc or closing quits, F11
+// A resizable SDL2 window with a GL 3.3 core (or GLES 3.0) context. Closing it quits (Esc
+// reaches the input, and the main loop quits on it), F11
 // toggles fullscreen, F3 toggles gizmos, and the game pauses while the window is minimised.
 class SdlWindowBackend : public AppBackend {
  public:

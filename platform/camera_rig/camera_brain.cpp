@@ -13,7 +13,7 @@ float EaseInOut(float t) {
 }
 }  // namespace
 
-void CameraBrain::Reflect(Reflector& r) { r("defaultBlend", defaultBlend); }
+void CameraBrain::Reflect(Reflector& r) { r("defaultBlend", defaultBlend, FieldBounds{0, 60}); }
 
 void CameraBrain::OnEnable() { RigOf(GetWorld()).Add(this); }
 

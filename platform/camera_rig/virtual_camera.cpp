@@ -9,10 +9,10 @@
 #include "platform/scene/world.h"
 
 void VirtualCamera::Reflect(Reflector& r) {
-  r("priority", priority);
+  r("priority", priority, FieldBounds{-1000, 1000});
   r("follow", follow);
   r("lookAt", lookAt);
-  r("fieldOfView", fieldOfView);
+  r("fieldOfView", fieldOfView, FieldBounds{1, 179});
 }
 
 void VirtualCamera::OnEnable() {

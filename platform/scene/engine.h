@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 
+class AudioDevice;
 class GpuDevice;
 
 // The edges of the screen that a notch, rounded corners or the system's bars cover, in pixels.
@@ -17,6 +18,7 @@ struct Engine {
   Random random;
   Input input;                   // fed once a frame by the main loop (or a test)
   GpuDevice* gpu = nullptr;      // null without a GL context: nothing is drawn
+  AudioDevice* audio = nullptr;  // null: nothing is played or recorded
   int screenWidth = 540;
   int screenHeight = 960;
   ScreenInsets safeArea;         // what UI must keep clear of (canvases with fitSafeArea)

@@ -11,11 +11,11 @@
 
 void Canvas::Reflect(Reflector& r) {
   r("renderMode", renderMode);
-  r("referenceResolution", referenceResolution);
+  r("referenceResolution", referenceResolution, FieldBounds{1, 10000});
   r("screenMatchMode", screenMatchMode);
-  r("matchWidthOrHeight", matchWidthOrHeight);
+  r("matchWidthOrHeight", matchWidthOrHeight, FieldBounds{0, 1});
   r("fitSafeArea", fitSafeArea);
-  r("sortOrder", sortOrder);
+  r("sortOrder", sortOrder, FieldBounds{-1000, 1000});
 }
 
 void Canvas::OnEnable() { UiOf(GetWorld()).AddCanvas(this); }

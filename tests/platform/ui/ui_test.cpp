@@ -16,8 +16,9 @@ namespace {
 class ClickCounter : public Behaviour {
  public:
   COMPONENT_TYPE(ClickCounter, Behaviour)
+  bool HasMethod(std::string_view method) const override { return method == "Hit"; }
   bool Invoke(std::string_view method) override {
-    if (method != "Hit") return false;
+    if (!HasMethod(method)) return false;
     ++hits;
     return true;
   }
