@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/game_types.h"
+#include "game/track/track_fairness.h"
+#include "platform/core/printable.h"
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
 #ifndef __EMSCRIPTEN__
@@ -18,20 +21,24 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const char kUsage[] =
     "usage: runner [options]\n"
+    "Paths are read from the folder the command was started in.\n"
     "  --level FILE         level to play (default levels/default/level.json)\n"
     "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
     "  --frames N           stop after N frames (default: when the run is over)\n"
     "  --seed N             seed of the random source (default 1)\n"
-    "  --validate           check the level and exit: 0 when good, else one line per problem\n"
+    "  --validate           check the level and exit: 0 when good (warnings may precede the ok),\n"
+    "                       else one line per problem\n"
     "  --dump FILE          after the run, write every object and the game state as JSON\n"
     "  --frames-out DIR     headless: write every Nth frame as PNG into DIR\n"
     "  --every N            with --frames-out: every Nth frame (default 30)\n"
     "  --contact-sheet FILE one PNG with a grid of frames from the whole run\n"
     "  --record-input FILE  record the per-frame input into FILE\n"
     "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
-    "  --screenshots DIR    folder for the C key's screenshots (default: current folder)\n"
+    "  --screenshots DIR    folder for the C key's screenshots (default: the starting folder)\n"
     "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
     "                       in a window it plays round after round until Esc\n"
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
@@ -72,8 +79,28 @@ int ListTypes() {
 }
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "runner: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "runner: %s\n%s", Printable(problem).c_str(), kUsage);
   return 2;
+}
+
+// An option's path as the caller meant it: relative to the folder the command was started in
+// (./play works from the project's folder and passes the caller's in RUNNER_START_DIR).
+std::string Resolve(const std::string& path, const fs::path& base) {
+  if (path.empty()) return path;
+  const fs::path p(path);
+  return (p.is_absolute() ? p : base / p).lexically_normal().string();
+}
+
+fs::path Here() {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  return ec ? fs::path("/") : here;
+}
+
+fs::path StartFolder() {
+  const char* given = std::getenv("RUNNER_START_DIR");
+  if (given && fs::path(given).is_absolute()) return given;
+  return Here();
 }
 
 }  // namespace
@@ -84,6 +111,8 @@ int main(int argc, char** argv) {
   bool listTypes = false;
   bool autopilot = false;
   bool reloadAtEnd = false;
+  bool everyGiven = false;
+  bool levelGiven = false;  // the default level lies in the runner's own folder, not the caller's
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) opt.headless = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -118,7 +147,7 @@ int main(int argc, char** argv) {
                a == "--replay" || a == "--screenshots" || a == "--contact-sheet") {
       const char* v = value(a.c_str());
       if (!v) return Usage(a + " needs a value");
-      if (a == "--level") opt.level = v;
+      if (a == "--level") opt.level = v, levelGiven = true;
       else if (a == "--dump") opt.dumpFile = v;
       else if (a == "--frames-out") opt.framesOut = v;
       else if (a == "--record-input") opt.recordInput = v;
@@ -132,12 +161,24 @@ int main(int argc, char** argv) {
       if (!ParseInt(v, lo, a == "--seed" ? 0x7fffffffffffffffLL : 100000000LL, n))
         return Usage(a + " needs a whole number of at least " + std::to_string(lo) + ", not '" + v + "'");
       if (a == "--frames") opt.frames = static_cast<int>(n);
-      else if (a == "--every") opt.every = static_cast<int>(n);
+      else if (a == "--every") opt.every = static_cast<int>(n), everyGiven = true;
       else opt.seed = static_cast<uint64_t>(n);
     } else {
       return Usage("unknown option '" + a + "'");
     }
   }
+
+  // Options that mean nothing without another are refused rather than quietly ignored.
+  if (everyGiven && opt.framesOut.empty()) return Usage("--every needs --frames-out DIR");
+  if (autopilot && !opt.replay.empty()) return Usage("--autopilot and --replay both give the input: use one");
+  const fs::path start = StartFolder();
+  opt.level = Resolve(opt.level, levelGiven ? start : Here());
+  opt.dumpFile = Resolve(opt.dumpFile, start);
+  opt.framesOut = Resolve(opt.framesOut, start);
+  opt.contactSheet = Resolve(opt.contactSheet, start);
+  opt.recordInput = Resolve(opt.recordInput, start);
+  opt.replay = Resolve(opt.replay, start);
+  opt.screenshotDir = Resolve(opt.screenshotDir, start);
 
   RegisterGameTypes();
   if (listTypes) return ListTypes();
@@ -146,14 +187,19 @@ int main(int argc, char** argv) {
     World world(engine);
     LevelLoader loader;
     if (loader.Load(world, opt.level)) {
-      std::printf("%s: ok\n", opt.level.c_str());
+      // Warnings do not refuse the level: it plays, but a player may find it unfair.
+      for (const std::string& w : TrackFairness::Check(world))
+        std::printf("%s: warning: %s\n", Printable(opt.level).c_str(), Printable(w).c_str());
+      std::printf("%s: ok\n", Printable(opt.level).c_str());
       return 0;
     }
-    for (const std::string& e : loader.Errors()) std::printf("%s\n", e.c_str());
+    for (const std::string& e : loader.Errors()) std::printf("%s\n", Printable(e).c_str());
     return 1;
   }
   if (opt.headless && opt.replay.empty()) autopilot = true;
   // A watched autopilot plays round after round: it taps the result panel's button.
+  if (reloadAtEnd && !autopilot)
+    return Usage("--reload-at-end needs the autopilot (--autopilot, or a headless run without --replay)");
   if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);

@@ -8,6 +8,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
+#include "platform/core/printable.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -22,7 +23,7 @@ void RunnerDelegate::OnLevelLoaded(World& world) {
   // After a reload the figures describe the new run; the summary says that a reload happened.
   stats_.Reset();
   resultFrames_ = 0;
-  std::printf("loaded %s (%zu objects)\n", options_.level.c_str(), world.Objects().size());
+  std::printf("loaded %s (%zu objects)\n", Printable(options_.level).c_str(), world.Objects().size());
 }
 
 void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
@@ -31,7 +32,10 @@ void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
 
 void RunnerDelegate::AfterFrame(World& world) {
   stats_.Observe(world);
-  if (!stats_.Result(world).empty()) ++resultFrames_;
+  const std::string result = stats_.Result(world);
+  if (!result.empty() && resultFrames_++ == 0)
+    std::printf("result panel: %s at frame %d (t=%.1fs)\n", result.c_str(), world.Time().frameCount,
+                world.Time().timeSinceLevelLoad);
   if (world.Time().frameCount % kProgressFrames == 0) Progress(world);
 }
 
@@ -58,6 +62,8 @@ int RunnerDelegate::Summary(World& world) {
   if (result.empty()) result = "timeout";
   std::printf("result: %s\n", result.c_str());
   if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
+  const GameManager* gm = GameManager::instance;
+  std::printf("state: %s\n", gm && gm->IsIn(world) ? GameStateName(gm->gameState) : "none");
   std::printf("game time: %.2f\n", world.Time().timeSinceLevelLoad);
   std::printf("frames: %d\n", world.Time().frameCount);
   std::printf("closets filled: %d\n", stats_.closetsFilled());

@@ -9,6 +9,7 @@
 #include "platform/app/contact_sheet.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/app/null_backend.h"
+#include "platform/app/output_path.h"
 #include "platform/app/pacing_report.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/html5_backend.h"
@@ -18,6 +19,7 @@
 #include "platform/app/headless_backend.h"
 #include "platform/app/sdl_window_backend.h"
 #endif
+#include "platform/core/printable.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
 #include "platform/level/live_reload.h"
@@ -116,13 +118,15 @@ void App::SyncScreen() {
 }
 
 bool App::LoadScene(int index) {
-  // The old level goes first, so that a reload never holds two levels at once.
+  // The old level goes first, so that a reload never holds two levels at once; its clock
+  // goes on in the new one.
+  if (world_) engine_.gameTime = world_->Time().time;
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
   SceneList scenes({options_.level});
   world_ = scenes.Load(index, engine_);
   if (!world_) {
-    for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());
     return false;
   }
   delegate_.OnLevelLoaded(*world_);
@@ -196,7 +200,13 @@ void App::WriteFrame(int frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
   const std::string path = (std::filesystem::path(options_.framesOut) / name).string();
-  if (!Screenshot::WritePng(path, *framePixels_)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  if (Screenshot::WritePng(path, *framePixels_)) {
+    ++framesWritten_;
+    return;
+  }
+  // Once: a full disk would otherwise say it every frame.
+  if (!outputFailed_) std::fprintf(stderr, "cannot write the frame %s\n", OutputPath::Shown(path).c_str());
+  outputFailed_ = true;
 }
 
 bool App::WriteDump() {
@@ -205,23 +215,39 @@ bool App::WriteDump() {
   dump["game"] = delegate_.GameDump(*world_);
   std::ofstream out(options_.dumpFile);
   out << dump.dump(2) << "\n";
+  out.close();
   if (!out) {
-    std::fprintf(stderr, "cannot write the dump to %s\n", options_.dumpFile.c_str());
+    std::fprintf(stderr, "cannot write the dump to %s\n", OutputPath::Shown(options_.dumpFile).c_str());
     return false;
   }
+  std::printf("dump: %s\n", OutputPath::Shown(options_.dumpFile).c_str());
   return true;
 }
 
-bool App::Start() {
-  if (!options_.framesOut.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.framesOut, ec);
-    if (ec) {
-      std::fprintf(stderr, "cannot make the frames folder %s: %s\n", options_.framesOut.c_str(),
-                   ec.message().c_str());
-      return false;
-    }
+bool App::CheckOutputs() const {
+  struct Output {
+    const char* what;
+    const std::string& path;
+    bool folder;
+  };
+  const Output outputs[] = {{"frames into", options_.framesOut, true},
+                            {"the dump to", options_.dumpFile, false},
+                            {"the contact sheet to", options_.contactSheet, false},
+                            {"the input recording to", options_.recordInput, false}};
+  bool ok = true;
+  for (const Output& o : outputs) {
+    if (o.path.empty()) continue;
+    const std::string problem = o.folder ? OutputPath::FolderProblem(o.path) : OutputPath::FileProblem(o.path);
+    if (problem.empty()) continue;
+    std::fprintf(stderr, "cannot write %s %s: %s\n", o.what, OutputPath::Shown(o.path).c_str(), problem.c_str());
+    ok = false;
   }
+  return ok;
+}
+
+bool App::Start() {
+  // Before anything runs: a run whose results cannot be kept is not worth starting.
+  if (!CheckOutputs()) return false;
   if (!options_.replay.empty()) {
     replay_ = std::make_unique<ScriptedInput>();
     std::string error;
@@ -319,7 +345,11 @@ int App::Finish() {
   if (pacing_) std::printf("pacing: %s\n", pacing_->Line().c_str());
   if (failed_ || !world_) return 1;
   const int code = delegate_.Summary(*world_);
-  if (!WriteDump()) return 1;
+  // Every output is attempted, so that one that failed costs no other; any failure fails the run.
+  bool ok = !outputFailed_;
+  if (!options_.framesOut.empty())
+    std::printf("frames written: %d into %s\n", framesWritten_, OutputPath::Shown(options_.framesOut).c_str());
+  ok = WriteDump() && ok;
   if (sheet_) {
     // The last frame always closes the sheet: the run's ending is what it is read for.
     if (gpu_) {
@@ -331,20 +361,26 @@ int App::Finish() {
       if (!framePixels_) framePixels_ = std::make_unique<Texture>();
       if (gpu_->ReadScreen(*framePixels_)) sheet_->Add(*framePixels_);
     }
+    const std::string shown = OutputPath::Shown(options_.contactSheet);
     std::string error;
-    if (!sheet_->Write(options_.contactSheet, &error)) {
-      std::fprintf(stderr, "contact sheet: %s\n", error.c_str());
-      return 1;
+    if (sheet_->Write(options_.contactSheet, &error)) {
+      std::printf("contact sheet: %s (%d frames)\n", shown.c_str(), sheet_->Count());
+    } else {
+      std::fprintf(stderr, "cannot write the contact sheet to %s: %s\n", shown.c_str(), error.c_str());
+      ok = false;
     }
   }
   if (recorder_) {
+    const std::string shown = OutputPath::Shown(options_.recordInput);
     std::string error;
-    if (!recorder_->Save(options_.recordInput, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
+    if (recorder_->Save(options_.recordInput, &error)) {
+      std::printf("input recording: %s (%d frames)\n", shown.c_str(), recorder_->FrameCount());
+    } else {
+      std::fprintf(stderr, "%s\n", Printable(error).c_str());
+      ok = false;
     }
   }
-  return code;
+  return ok ? code : 1;
 }
 
 int App::Run() {

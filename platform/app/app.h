@@ -95,6 +95,8 @@ class App {
   bool Quit();
   bool RunFrame(float dt, InputState& state);
   bool WriteDump();
+  // Every output path can be written; otherwise says which cannot, and why.
+  bool CheckOutputs() const;
   void OpenBackend();
   void OpenAudio();
   void SyncScreen();
@@ -125,4 +127,6 @@ class App {
   std::unique_ptr<PacingReport> pacing_;  // --pacing-report
   int frame_ = 0;
   bool failed_ = false;  // a level could not be loaded
+  bool outputFailed_ = false;  // a frame could not be written
+  int framesWritten_ = 0;
 };

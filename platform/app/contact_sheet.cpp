@@ -40,7 +40,7 @@ bool ContactSheet::Write(const std::string& path, std::string* error) const {
       for (int x = 0; x < kThumbWidth; ++x) sheet.SetPixel(ox + x, oy + y, t.GetPixel(x, y));
   }
   if (!Screenshot::WritePng(path, sheet)) {
-    if (error) *error = "cannot write " + path;
+    if (error) *error = "the PNG could not be written";
     return false;
   }
   return true;

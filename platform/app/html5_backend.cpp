@@ -57,6 +57,14 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
   return EM_FALSE;
 }
 
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  auto* backend = static_cast<Html5Backend*>(user);
+  backend->SetHidden(e->hidden != 0);
+  // A finger or key held when the tab went away is never released to it.
+  if (e->hidden) backend->Input().Blur();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 std::unique_ptr<Html5Backend> Html5Backend::Create(const char* canvas, std::string& error) {
@@ -91,6 +99,9 @@ std::unique_ptr<Html5Backend> Html5Backend::Create(const char* canvas, std::stri
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnBlur);
+  emscripten_set_visibilitychange_callback(user, EM_FALSE, OnVisibility);
+  EmscriptenVisibilityChangeEvent visibility;
+  if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) b->SetHidden(visibility.hidden != 0);
   return b;
 }
 
@@ -106,6 +117,7 @@ Html5Backend::~Html5Backend() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   if (context_ > 0) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
 }
 

@@ -25,8 +25,11 @@ class Html5Backend : public AppBackend {
   int Height() const override { return height_; }
   ScreenInsets SafeArea() const override { return safeArea_; }
   Events PollEvents(InputState& state) override;
+  // The game stands still while the page's tab is hidden and goes on where it was when shown.
+  bool Paused() const override { return hidden_; }
 
   Html5Input& Input() { return input_; }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
 
  private:
   Html5Backend() = default;
@@ -39,5 +42,6 @@ class Html5Backend : public AppBackend {
   Html5Input input_;
   double cssWidth_ = 0, cssHeight_ = 0, ratio_ = 0;
   int width_ = 1, height_ = 1;
+  bool hidden_ = false;
   ScreenInsets safeArea_;
 };

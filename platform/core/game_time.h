@@ -1,7 +1,8 @@
 #pragma once
 
-// The clock of one level: game time since start-up, this frame's delta and the seconds since
-// the level was loaded. The target frame rate is a request to the main loop.
+// The clock of one level: game time since start-up (it runs on across reloads), this frame's
+// delta and the seconds since the level was loaded. The target frame rate is a request to the
+// main loop.
 struct GameTime {
   float time = 0;
   float deltaTime = 0;

@@ -4,10 +4,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/printable.h"
+
 namespace {
+
+// How much of a bad line an error quotes.
+constexpr size_t kQuotedBytes = 80;
 
 constexpr std::string_view kExpected =
     "expected 'frame N pointer X Y down|up' or 'frame N key NAME down|up'";
@@ -60,8 +66,10 @@ bool ScriptedInput::Parse(std::string_view text, std::string* error) {
 
     auto fail = [&](std::string_view what) {
       if (error) {
+        // Quoted escaped and cut short: the file may be anything, binary garbage included.
+        const std::string_view shown = line.substr(0, kQuotedBytes);
         *error = "line " + std::to_string(lineNumber) + ": " + std::string(what) + ", found '" +
-                 std::string(line) + "'";
+                 Printable(shown) + (shown.size() < line.size() ? "'..." : "'");
       }
       return false;
     };
@@ -93,16 +101,24 @@ bool ScriptedInput::Parse(std::string_view text, std::string* error) {
 }
 
 bool ScriptedInput::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot open the input script";
+  // A FIFO or a device would block the read or never end; only a regular file is a script.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  const char* problem = nullptr;
+  if (ec || !std::filesystem::exists(status)) problem = "no such file";
+  else if (!std::filesystem::is_regular_file(status)) problem = "not a regular file";
+  std::ifstream in;
+  if (!problem) in.open(path, std::ios::binary);
+  if (!problem && !in) problem = "cannot be read";
+  if (problem) {
+    if (error) *error = Printable(path) + ": cannot open the input script: " + problem;
     return false;
   }
   std::ostringstream text;
   text << in.rdbuf();
   std::string lineError;
   if (Parse(text.str(), &lineError)) return true;
-  if (error) *error = path + ": " + lineError;
+  if (error) *error = Printable(path) + ": " + lineError;
   return false;
 }
 

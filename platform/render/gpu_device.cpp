@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/render_target.h"
@@ -54,6 +55,7 @@ void GpuDevice::Render(RenderSystem& system, std::span<Camera* const> order, boo
 bool GpuDevice::ReadBack(RenderTarget& target) { return gl_->ReadBack(target); }
 bool GpuDevice::ReadScreen(Texture& out) { return gl_->ReadScreen(out); }
 bool GpuDevice::Blit(const Texture& source, RenderTarget& target) { return gl_->Blit(source, target); }
+const RenderStats& GpuDevice::Stats() const { return gl_->Stats(); }
 void GpuDevice::ReleaseResources() { gl_->ReleaseResources(); }
 
 void GpuDevice::QueueScreenshot(std::string path) { shots_.push_back(std::move(path)); }
@@ -63,7 +65,15 @@ int GpuDevice::WriteQueuedScreenshots() {
   Texture screen;
   int written = 0;
   if (ReadScreen(screen))
-    for (const std::string& path : shots_) written += Screenshot::WritePng(path, screen) ? 1 : 0;
+    for (const std::string& path : shots_) {
+      std::string file;
+      if (!Screenshot::WriteNewPng(path, screen, &file)) {
+        logging::Warn("screenshot not saved: cannot write " + path);
+        continue;
+      }
+      logging::Info("screenshot saved: " + file);
+      ++written;
+    }
   shots_.clear();
   return written;
 }

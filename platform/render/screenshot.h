@@ -16,4 +16,7 @@ class Screenshot {
   static bool IsPlainPngName(std::string_view fileName);
   // Writes an RGBA8 texture (row 0 at the bottom) as a PNG file (row 0 at the top).
   static bool WritePng(const std::string& path, const Texture& image);
+  // Like WritePng, but never over an existing file: when `path` is taken, "name (2).png",
+  // "name (3).png" and so on. The path written goes to `written`; false when none could be.
+  static bool WriteNewPng(const std::string& path, const Texture& image, std::string* written);
 };

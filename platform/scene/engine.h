@@ -25,6 +25,9 @@ struct Engine {
   int targetFrameRate = 60;
   int requestedScene = -1;       // set by LoadScene; the main loop loads it after the frame
   std::string screenshotDir = ".";
+  // Game time when the last level was left: a new world's clock starts from it, so that game
+  // time runs on across reloads (the seconds since the level was loaded start again at 0).
+  float gameTime = 0;
 
   void LoadScene(int index) { requestedScene = index; }
 };

@@ -20,6 +20,8 @@ void SortedErase(std::vector<Behaviour*>& list, Behaviour* b) {
 }  // namespace
 
 World::World(Engine& engine) : engine_(&engine) {
+  time_.time = engine.gameTime;
+  tasks_.BeginFrame(0, time_.time);  // waits started by creation hooks count from the same clock
   changeLists_.reserve(64);
   // Objects destroyed in one frame (a stretch of track in a skip zone).
   destroyStack_.reserve(64);

@@ -141,6 +141,9 @@ test('the page draws the game and a drag steers the runner', async (t) => {
   assert.equal(s1.state, 'Playing', JSON.stringify(s1));
   assert.ok(right >= 0.5 && left <= -0.5, `the runner moved by ${right}, then by ${left}`);
   assert.ok(s1.distance > s0.distance, 'the runner runs on');
+  // The finger moved the runner, not the page.
+  const view = await page.evaluate(() => ({ x: window.scrollX, y: window.scrollY, zoom: window.visualViewport.scale }));
+  assert.deepEqual(view, { x: 0, y: 0, zoom: 1 });
 
   const png = await screenshot(page, 'web_phone.png');
   const picture = await page.evaluate(async (b64) => {
@@ -209,7 +212,7 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   assert.equal((await sound()).muted, false);
 
   // The speaker sits in the top right corner.
-  const speaker = (await buttonsInside(page, 'speaker')).find((b) => b.path === '/SoundUI/Speaker');
+  const speaker = (await buttonsInside(page, 'speaker')).find((b) => b.path.endsWith('/Speaker'));
   assert.ok(speaker, 'no speaker button');
   await page.touchscreen.tap(speaker.left + speaker.width / 2, speaker.top + speaker.height / 2);
   await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 5000 }).catch(() => {});

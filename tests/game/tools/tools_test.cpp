@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +148,20 @@ TEST_F(ScreenshotKeyTest, KeyCSavesOneFilePerPressNamedFromScreenSizeAndGameTime
   SetC(true);
   Tick(0.001f);  // 12.848 s
   EXPECT_EQ(Files(), (std::vector<std::string>{"32X48 1234.png", "32X48 1284.png"}));
+}
+
+TEST_F(ScreenshotKeyTest, PressesInTheSameHundredthOrOverAnOldFileEachGetAFileOfTheirOwn) {
+  std::ofstream(folder / "32X48 1234.png") << "an earlier run's picture";
+  Tick(12.345f);
+  for (int press = 0; press < 2; ++press) {
+    SetC(true);
+    Tick(0.001f);
+    SetC(false);
+    Tick(0.001f);
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"32X48 1234 (2).png", "32X48 1234 (3).png", "32X48 1234.png"}));
+  std::ifstream old(folder / "32X48 1234.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an earlier run's picture");
 }
 
 TEST(ScreenshotName, JoinsTheSizeAnXASpaceAndTheHundredthsOfGameTime) {

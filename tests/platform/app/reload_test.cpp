@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/app/app.h"
 #include "platform/level/platform_types.h"
@@ -131,6 +133,38 @@ TEST(Reload, HundredReloadsThroughTheButtonKeepObjectsAndMemoryFlat) {
   // One level's worth of objects is a few tens of kilobytes; 90 levels leaking would be megabytes.
   const long growth = static_cast<long>(tapper.heapAt101) - static_cast<long>(tapper.heapAt10);
   EXPECT_LT(growth, 16 * 1024) << "heap grew by " << growth << " bytes over 91 reloads";
+}
+
+// The clock a frame sees: game time since start-up and seconds since its level was loaded.
+class ClockWatcher : public Tapper {
+ public:
+  void AfterFrame(World& world) override {
+    Tapper::AfterFrame(world);
+    times.push_back({world.Time().time, world.Time().timeSinceLevelLoad});
+  }
+  std::vector<std::pair<float, float>> times;
+};
+
+TEST(Reload, GameTimeRunsOnAcrossAReloadWhileTheLevelsOwnClockStartsAgain) {
+  RegisterPlatformTypes(TypeRegistry::Get());
+  TypeRegistry::Get().Add<Director>();
+  const fs::path file = fs::temp_directory_path() / "platform_app_reload_clock.json";
+  std::ofstream(file) << kLevel;
+  AppOptions options;
+  options.level = file.string();
+  options.headless = true;
+  options.frames = 4;  // the tap of frames 1 and 2 reloads; frames 3 and 4 run in the new level
+  ClockWatcher watcher;
+  App app(options, watcher);
+  ASSERT_EQ(app.Run(), 0);
+  fs::remove(file);
+  ASSERT_EQ(watcher.loads, 3);
+  ASSERT_EQ(watcher.times.size(), 4u);
+  const float step = 1.0f / 30;
+  EXPECT_NEAR(watcher.times[1].first, 2 * step, 1e-5f);
+  EXPECT_NEAR(watcher.times[2].first, 3 * step, 1e-5f) << "game time went back at the reload";
+  EXPECT_NEAR(watcher.times[2].second, step, 1e-5f) << "the new level's clock did not start again";
+  EXPECT_NEAR(watcher.times[3].first, 4 * step, 1e-5f);
 }
 
 }  // namespace
