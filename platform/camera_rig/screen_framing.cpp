@@ -1,26 +1,16 @@
 #include "platform/camera_rig/screen_framing.h"
 
 #include <cmath>
-#include <string>
-
-#include "platform/scene/level_check.h"
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }
 
 void ScreenFraming::Reflect(Reflector& r) {
-  r("referenceAspect", referenceAspect);
-  r("maxFieldOfView", maxFieldOfView);
-  r("screenY", screenY);
-}
-
-void ScreenFraming::CheckLevel(LevelCheck& check) const {
-  if (!(referenceAspect > 0.05f && referenceAspect < 20))
-    check.Problem("referenceAspect", "a width / height between 0.05 and 20", std::to_string(referenceAspect));
-  if (!(maxFieldOfView > 1 && maxFieldOfView < 179))
-    check.Problem("maxFieldOfView", "degrees between 1 and 179", std::to_string(maxFieldOfView));
-  if (!(screenY >= 0 && screenY <= 1)) check.Problem("screenY", "a share of the screen in 0..1", std::to_string(screenY));
+  // Screens from a strip to a banner; angles a projection can make.
+  r("referenceAspect", referenceAspect, FieldBounds{0.05, 20});
+  r("maxFieldOfView", maxFieldOfView, FieldBounds{1, 179});
+  r("screenY", screenY, FieldBounds{0, 1});
 }
 
 float ScreenFraming::FieldOfView(float fieldOfView, float aspect) const {

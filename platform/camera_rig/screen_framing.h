@@ -13,7 +13,6 @@ class ScreenFraming : public Component {
  public:
   COMPONENT_TYPE(ScreenFraming, Component)
   void Reflect(Reflector& r) override;
-  void CheckLevel(LevelCheck& check) const override;
 
   float referenceAspect = 9.0f / 16.0f;
   float maxFieldOfView = 90;

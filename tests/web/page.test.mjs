@@ -1,7 +1,8 @@
 // The game's page in headless Chromium on phone-sized touch screens: it draws, a finger's drag
 // steers the runner, and at five common screen sizes the autopilot plays to the success panel
 // with every tray and panel button on the screen, and a tap on the panel's button plays again.
-// A lost WebGL context is reported on the page.
+// A lost WebGL context is reported on the page; the first tap starts the sound and the speaker
+// button mutes it.
 //
 // Every wait is on a state the page reports (window.gameStatus, window.gameUi()), never on a
 // length of time, so a loaded machine only makes the tests slower.
@@ -140,6 +141,9 @@ test('the page draws the game and a drag steers the runner', async (t) => {
   assert.equal(s1.state, 'Playing', JSON.stringify(s1));
   assert.ok(right >= 0.5 && left <= -0.5, `the runner moved by ${right}, then by ${left}`);
   assert.ok(s1.distance > s0.distance, 'the runner runs on');
+  // The finger moved the runner, not the page.
+  const view = await page.evaluate(() => ({ x: window.scrollX, y: window.scrollY, zoom: window.visualViewport.scale }));
+  assert.deepEqual(view, { x: 0, y: 0, zoom: 1 });
 
   const png = await screenshot(page, 'web_phone.png');
   const picture = await page.evaluate(async (b64) => {
@@ -211,6 +215,31 @@ test('a lost WebGL context stops the game and the page offers a reload', async (
     window.gameStatus.frames > 5, null, { timeout: 120000, ...poll });
 });
 
+test('the first tap starts the sound and the speaker button mutes it, remembered by the page', async (t) => {
+  const { page } = await openGame(t);
+  const sound = () => page.evaluate(() => ({
+    context: Module.sfx.ctx ? Module.sfx.ctx.state : 'none',
+    muted: Module.sfx.muted,
+    stored: window.localStorage.getItem('closetRunner.muted'),
+  }));
+  assert.equal((await sound()).context, 'none', 'a browser starts audio only after a gesture');
+  await page.touchscreen.tap(195, 600);
+  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+  assert.equal((await sound()).muted, false);
+
+  // The speaker sits in the top right corner.
+  const speaker = (await buttonsInside(page, 'speaker')).find((b) => b.path.endsWith('/Speaker'));
+  assert.ok(speaker, 'no speaker button');
+  await page.touchscreen.tap(speaker.left + speaker.width / 2, speaker.top + speaker.height / 2);
+  await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 5000 }).catch(() => {});
+  assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' });
+
+  await page.reload();
+  await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
+    { timeout: 60000 });
+  assert.equal((await sound()).muted, true, 'the choice outlives the page');
+});
+
 describe('the autopilot plays to the end on every screen', { concurrency: true }, () => {
   for (const [width, height] of screens) {
     const name = `${width}x${height}`;
@@ -247,30 +276,4 @@ describe('the autopilot plays to the end on every screen', { concurrency: true }
       });
     });
   }
-});
-
-test('the first tap starts the sound and the speaker button mutes it, remembered by the page', async (t) => {
-  const { page } = await openGame(t);
-  const sound = () => page.evaluate(() => ({
-    context: Module.sfx.ctx ? Module.sfx.ctx.state : 'none',
-    muted: Module.sfx.muted,
-    stored: window.localStorage.getItem('closetRunner.muted'),
-  }));
-  assert.equal((await sound()).context, 'none', 'a browser starts audio only after a gesture');
-  await page.touchscreen.tap(195, 600);
-  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
-  assert.equal((await sound()).muted, false);
-
-  // The speaker button, where the page says it is.
-  const speaker = (await page.evaluate(() => window.gameUi().buttons)).find((b) => b.path.endsWith('/Speaker'));
-  assert.ok(speaker, 'no speaker button');
-  const box = { x: speaker.left + speaker.width / 2, y: speaker.top + speaker.height / 2 };
-  await page.touchscreen.tap(box.x, box.y);
-  await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 5000 }).catch(() => {});
-  assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' });
-
-  await page.reload();
-  await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
-    { timeout: 60000 });
-  assert.equal((await sound()).muted, true, 'the choice outlives the page');
 });
