@@ -4,6 +4,7 @@
 #include "game/closets/closet_doors.h"
 #include "game/closets/dress.h"
 #include "game/closets/suitcase.h"
+#include "game/closets/closet_counter.h"
 #include "platform/scene/type_info.h"
 
 void RegisterClosetsTypes(TypeRegistry& registry) {
@@ -11,6 +12,7 @@ void RegisterClosetsTypes(TypeRegistry& registry) {
   registry.Add<Dress>();
   registry.Add<Closet>();
   registry.Add<ClosetDoors>();
+  registry.Add<ClosetCounter>();
   // Suitcases, which collect the troop's garments.
   registry.Add<Suitcase>();
 }

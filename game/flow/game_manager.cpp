@@ -38,6 +38,7 @@ void GameManager::Reflect(Reflector& r) {
   r("swingCurve", swingCurve);
   r("scaleCurve", scaleCurve);
   r("fillCamDis", fillCamDis, FieldBounds{0, 1000});
+  r("hazardSightDis", hazardSightDis, FieldBounds{0, 1000});
 }
 
 void GameManager::CheckLevel(LevelCheck& check) const {

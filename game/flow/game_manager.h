@@ -57,6 +57,9 @@ class GameManager : public Behaviour {
   EasingCurve* swingCurve = nullptr;
   EasingCurve* scaleCurve = nullptr;
   float fillCamDis = 0;
+  // How far past a gate, a closet or a camera cut the next hazard must stand at least, so that
+  // a player sees it in time to steer around it (the level check warns below it).
+  float hazardSightDis = 10;
 
   // Cursor of GetAvailDress.
   int curDressInd = 0;

@@ -92,6 +92,45 @@ float SpawnController::ItemLength(int index) const {
   return index >= 0 && index < static_cast<int>(itemLengths_.size()) ? itemLengths_[index] : 0.0f;
 }
 
+float SpawnController::LastPlacementZ() const {
+  if (isObstacle || maxCount < 1 || spawnItem.empty()) return nextPos.z;
+  // The same walk as OnUpdate and SpawnItem, without placing anything.
+  float z = neverSpawned ? lastPos.z : initialOffset.z;
+  int index = linearSpawnInd;
+  bool first = !neverSpawned;
+  const int items = static_cast<int>(spawnItem.size());
+  for (int guard = 0; first || z + spacing < maxSpawnDis; ++guard) {
+    if (guard > 1000000) return nextPos.z;  // a track that never reaches its limit
+    for (int n = 0; n < maxCount; ++n) {
+      if (first) first = false;
+      else z += spacing + ItemLength(index) + randMax.z;
+      index = (index + 1) % items;
+    }
+  }
+  return z;
+}
+
+void SpawnController::PlannedSetZ(std::vector<float>& out) const {
+  if (!isObstacle || obsContainer.empty() || !obsContainer[0]) return;
+  float depth = 0;
+  for (const SceneNode* slot : obsContainer[0]->Children()) depth = std::max(depth, slot->LocalPosition().z);
+  // A set that does not advance the run would repeat for ever.
+  if (!(spacing + depth > 0)) return;
+  const GameManager* gm = GameManager::instance;
+  const bool skips = !excludeSkip && gm && gm->skipZ;
+  const size_t zones = gm ? std::min(gm->skipStartZ.size(), gm->skipEndZ.size()) : 0;
+  // The set-up places initialCounts sets whatever the distance; each later one only while its
+  // base (the last set's end plus spacing) stays below maxSpawnDis.
+  float base = initialOffset.z;
+  for (int made = 0; made < 100000; ++made, base += depth + spacing) {
+    if (static_cast<float>(made) >= initialCounts && !(base < maxSpawnDis)) break;
+    bool skipped = false;
+    for (size_t i = 0; skips && i < zones; ++i)
+      if (gm->skipStartZ[i] - kObstacleSkipMargin < base && base < gm->skipEndZ[i] + kObstacleSkipMargin) skipped = true;
+    if (!skipped) out.push_back(base);
+  }
+}
+
 void SpawnController::SpawnItem() {
   countperSet = 0;
   if (maxCount < 1 || spawnItem.empty()) return;
