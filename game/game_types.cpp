@@ -7,6 +7,7 @@
 #include "game/motion/motion_types.h"
 #include "game/player/player_types.h"
 #include "game/racks/racks_types.h"
+#include "game/sound/sound_types.h"
 #include "game/tools/tools_types.h"
 #include "game/track/track_types.h"
 #include "platform/level/platform_types.h"
@@ -24,4 +25,5 @@ void RegisterGameTypes() {
   RegisterRacksTypes(r);
   RegisterMotionTypes(r);
   RegisterToolsTypes(r);
+  RegisterSoundTypes(r);
 }

@@ -8,6 +8,10 @@
 #include "game/game_types.h"
 #include "platform/core/printable.h"
 #include "platform/app/app.h"
+#include "platform/level/bounds_writer.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/inspector/inspector_tools.h"
+#endif
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
 #include "platform/scene/scene_object.h"
@@ -38,8 +42,12 @@ const char kUsage[] =
     "  --reload-at-end      the autopilot taps the success panel's reload button\n"
     "  --pacing-report      at the end, print the spacing of the frames on the wall clock\n"
     "                       (mean, median and 99th percentile)\n"
-    "  --types              list every component type a level may name, with its fields and\n"
-    "                       their defaults (one JSON object per line)\n"
+    "  --mute               start with sound off (M or the speaker button switch it)\n"
+    "  --keep-position      in a window, a live reload of the edited level puts the runner back\n"
+    "                       at the distance it had reached\n"
+    "  --no-live-reload     in a window, do not watch the level's files for changes\n"
+    "  --types              list every component type a level may name, with its fields,\n"
+    "                       their defaults and bounds (one JSON object per line)\n"
     "  --help               this text\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
@@ -62,6 +70,7 @@ int ListTypes() {
     Component* c = world.AddComponent(*holder, *info);
     nlohmann::json line = {{"type", name}, {"base", info->base ? info->base->name : ""},
                            {"fields", c ? DumpFields(*c) : nlohmann::json::object()}};
+    line["bounds"] = c ? DescribeFieldBounds(*c) : nlohmann::json::object();
     std::printf("%s\n", line.dump().c_str());
   }
   return 0;
@@ -122,6 +131,12 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--mute") {
+      opt.muted = true;
+    } else if (a == "--keep-position") {
+      opt.keepPosition = true;
+    } else if (a == "--no-live-reload") {
+      opt.liveReload = "never";
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--pacing-report") {
@@ -154,6 +169,7 @@ int main(int argc, char** argv) {
   // Options that mean nothing without another are refused rather than quietly ignored.
   if (everyGiven && opt.framesOut.empty()) return Usage("--every needs --frames-out DIR");
   if (autopilot && !opt.replay.empty()) return Usage("--autopilot and --replay both give the input: use one");
+  if (opt.keepPosition && opt.liveReload == "never") return Usage("--keep-position needs live reload (drop --no-live-reload)");
   const fs::path start = StartFolder();
   opt.level = Resolve(opt.level, levelGiven ? start : Here());
   opt.dumpFile = Resolve(opt.dumpFile, start);
@@ -183,5 +199,10 @@ int main(int argc, char** argv) {
   if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   App app(opt, delegate);
+#ifndef __EMSCRIPTEN__
+  app.SetToolsFactory([](const std::string& level, std::string& error) -> std::unique_ptr<AppTools> {
+    return InspectorTools::Create(level, error);
+  });
+#endif
   return app.Run();
 }

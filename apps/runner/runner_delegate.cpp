@@ -1,5 +1,6 @@
 #include "runner_delegate.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -76,4 +77,17 @@ int RunnerDelegate::Summary(World& world) {
   std::printf("garments ironed: %d\n", stats_.garmentsIroned);
   std::printf("digest: %016" PRIx64 "\n", stats_.digest);
   return result == "success" || result == "quit" ? 0 : 1;
+}
+
+void RunnerDelegate::BeforeLiveReload(World&) {
+  keptZ_ = PlayerMovement::instance ? PlayerMovement::instance->Node().Position().z : 0.0f;
+}
+
+void RunnerDelegate::AfterLiveReload(World&) {
+  // Before the first frame: the runner reads its position from its node when it starts.
+  PlayerMovement* runner = PlayerMovement::instance;
+  if (!runner) return;
+  Vec3 p = runner->Node().Position();
+  p.z = std::max(p.z, keptZ_);
+  runner->Node().SetPosition(p);
 }

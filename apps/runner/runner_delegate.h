@@ -14,6 +14,9 @@ class RunnerDelegate : public AppDelegate {
   void AfterFrame(World& world) override;
   bool Finished(World& world) override;
   void OnQuit(World&) override { quit_ = true; }
+  // A live reload with --keep-position: the runner goes on from the distance it had reached.
+  void BeforeLiveReload(World& world) override;
+  void AfterLiveReload(World& world) override;
   nlohmann::json GameDump(World& world) override;
   int Summary(World& world) override;
 
@@ -31,4 +34,5 @@ class RunnerDelegate : public AppDelegate {
   int loads_ = 0;
   int resultFrames_ = 0;  // frames since a result panel came up
   bool quit_ = false;     // the player ended the session
+  float keptZ_ = 0;       // the runner's distance before a live reload
 };

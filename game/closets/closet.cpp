@@ -3,6 +3,7 @@
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
+#include "game/sound/sound_board.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -12,15 +13,15 @@ constexpr float kHangerSpacing = 0.1f;
 }
 
 void Closet::Reflect(Reflector& r) {
-  r("boundaryX", boundaryX);
-  r("moveSpeed", moveSpeed);
-  r("sideTrackSpeed", sideTrackSpeed);
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
+  r("moveSpeed", moveSpeed, FieldBounds{0, 100});
+  r("sideTrackSpeed", sideTrackSpeed, FieldBounds{0, 100});
   r("dressHanger", dressHanger);
   r("isMoveable", isMoveable);
   r("isMoveZ", isMoveZ);
-  r("maxZMove", maxZMove);
-  r("moveSpeedZ", moveSpeedZ);
-  r("dir", dir);
+  r("maxZMove", maxZMove, FieldBounds{0, 1000});
+  r("moveSpeedZ", moveSpeedZ, FieldBounds{0, 100});
+  r("dir", dir, FieldBounds{-1, 1});
 }
 
 void Closet::CheckLevel(LevelCheck& check) const {
@@ -94,6 +95,7 @@ void Closet::OnTriggerEnter(Collider& other) {
     auto* bullet = o.GetComponent<ClothBullet>();
     if (!bullet) return;
     bullet->Deactivate(false);
+    SoundBoard::Play(SoundEvent::Hit);
     Fill(*bullet);
     if (!shooted) startMoveZ = Node().Position().z;
     shooted = true;
@@ -107,7 +109,9 @@ void Closet::Fill(ClothBullet& clothBullet) {
   if (!IsDressAvailable()) return;
   if (Dress* d = dress[static_cast<size_t>(curDressInd)]) d->Fill(clothBullet.bulletCol);
   ++curDressInd;
-  if (!IsDressAvailable()) GoToSidePlat();
+  if (IsDressAvailable()) return;
+  SoundBoard::Play(SoundEvent::Fill);
+  GoToSidePlat();
 }
 
 void Closet::GoToSidePlat() {

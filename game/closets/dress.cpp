@@ -20,9 +20,9 @@ constexpr float kBlowUpSpeed = 3;
 void Dress::Reflect(Reflector& r) {
   r("outfitData", outfitData);
   r("localDressPos", localDressPos);
-  r("localEulerAng", localEulerAng);
+  r("localEulerAng", localEulerAng, FieldBounds{-360, 360});
   r("secTexs", secTexs);
-  r("wardrobeScale", wardrobeScale);
+  r("wardrobeScale", wardrobeScale, FieldBounds{0, 100});
   r("mats", mats);
 }
 

@@ -24,6 +24,6 @@ struct OutfitData {
 
   void Reflect(Reflector& r) {
     r("outfitType", outfitType);
-    r("outfitID", outfitID);
+    r("outfitID", outfitID, FieldBounds{0, 100000});
   }
 };

@@ -8,11 +8,12 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
 #include "game/closets/closet.h"
+#include "game/sound/sound_board.h"
 
 void Suitcase::Reflect(Reflector& r) {
   r("shoes", shoes);
   r("towelObj", towelObj);
-  r("towelLen", towelLen);
+  r("towelLen", towelLen, FieldBounds{0, 50});
 }
 
 void Suitcase::CheckLevel(LevelCheck& check) const {
@@ -52,6 +53,7 @@ void Suitcase::OnStart() {
 void Suitcase::OnTriggerEnter(Collider& other) {
   Closet* closet = other.Object().GetComponent<Closet>();
   if (!closet) return;
+  SoundBoard::Play(SoundEvent::Suitcase);
   StartTask(ExtensionMethod::BlewUpScale(&Node(), orgScale_, 0.2f, 2));
   StartTask(ExtensionMethod::BlinKFlash(&Node(), 2, 0.9f));
   ++collected_;

@@ -34,7 +34,7 @@ void GameManager::Reflect(Reflector& r) {
   r("availDress", availDress);
   r("swingCurve", swingCurve);
   r("scaleCurve", scaleCurve);
-  r("fillCamDis", fillCamDis);
+  r("fillCamDis", fillCamDis, FieldBounds{0, 1000});
 }
 
 void GameManager::CheckLevel(LevelCheck& check) const {

@@ -2,6 +2,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/motion/extension_method.h"
+#include "game/sound/sound_board.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
@@ -26,7 +27,7 @@ void UIManager::CheckLevel(LevelCheck& check) const {
 }
 
 bool UIManager::Invoke(std::string_view method) {
-  if (method != "Next") return false;
+  if (!HasMethod(method)) return false;
   Next();
   return true;
 }
@@ -36,6 +37,9 @@ void UIManager::OnCreate() { instance = this; }
 FrameTask UIManager::ShowCompleted(bool success, float delay) {
   co_await Seconds{delay};
   CanvasGroup* group = success ? successGroup : failGroup;
+  SoundBoard::Stop(SoundEvent::Iron);
+  SoundBoard::Stop(SoundEvent::Music);
+  SoundBoard::Play(success ? SoundEvent::Success : SoundEvent::Failure);
   const EasingCurve* curve = GameManager::instance ? GameManager::instance->popCurve : nullptr;
   // The fade belongs to this UI manager, whoever started the wait.
   StartTask(ExtensionMethod::OpenCanvasGroup(group, 2, true, curve));

@@ -17,6 +17,7 @@ class UIManager : public Behaviour {
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   bool Invoke(std::string_view method) override;
+  bool HasMethod(std::string_view method) const override { return method == "Next"; }
 
   void OnCreate() override;
 

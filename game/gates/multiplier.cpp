@@ -8,6 +8,7 @@
 #include "game/motion/core_tweens.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
+#include "game/sound/sound_board.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
@@ -31,19 +32,19 @@ void Multiplier::Reflect(Reflector& r) {
   r("mulCols", mulCols);
   r("headerTxt", headerTxt);
   r("mulTxt", mulTxt);
-  r("minRate", minRate);
-  r("maxRate", maxRate);
+  r("minRate", minRate, FieldBounds{-10, 10});
+  r("maxRate", maxRate, FieldBounds{-10, 10});
   r("mulType", mulType);
   r("mulMesh", mulMesh);
-  r("boundaryX", boundaryX);
-  r("moveSpeed", moveSpeed);
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
+  r("moveSpeed", moveSpeed, FieldBounds{0, 100});
   r("twinned", twinned);
   r("isMoveZ", isMoveZ);
-  r("maxZMove", maxZMove);
-  r("moveSpeedZ", moveSpeedZ);
-  r("curRate", curRate);
+  r("maxZMove", maxZMove, FieldBounds{0, 1000});
+  r("moveSpeedZ", moveSpeedZ, FieldBounds{0, 100});
+  r("curRate", curRate, FieldBounds{-10, 10});
   r("isMoveable", isMoveable);
-  r("dir", dir);
+  r("dir", dir, FieldBounds{-1, 1});
 }
 
 void Multiplier::CheckLevel(LevelCheck& check) const {
@@ -167,6 +168,7 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 }
 
 void Multiplier::PassRunner() {
+  SoundBoard::Play(SoundEvent::Gate);
   StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));
   StartTask(ExtensionMethod::BlewUpScale(&Node(), Node().LocalScale(), kPulseInc, kPulseSpeed));
   // Served once: with the collider off neither the runner nor a projectile meets it again.

@@ -15,7 +15,7 @@ constexpr const char* kPlayerTag = "Player";
 void InteractionArea::Reflect(Reflector& r) {
   r("playerEntryPt", playerEntryPt);
   r("playerExitPt", playerExitPt);
-  r("playerChkSize", playerChkSize);
+  r("playerChkSize", playerChkSize, FieldBounds{0, 1000});
   r("ironBox", ironBox);
   r("playerLayer", playerLayer);
 }

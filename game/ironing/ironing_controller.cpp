@@ -7,6 +7,7 @@
 #include "game/ironing/ironing_dress.h"
 #include "game/motion/texture_utils.h"
 #include "game/player/player_movement.h"
+#include "game/sound/sound_board.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -37,13 +38,13 @@ void IroningController::Reflect(Reflector& r) {
   r("brush", brush);
   r("paintBG", paintBG);
   r("paintCam", paintCam);
-  r("horSpeed", horSpeed);
-  r("verSpeed", verSpeed);
-  r("boundaryX", boundaryX);
+  r("horSpeed", horSpeed, FieldBounds{0, 100});
+  r("verSpeed", verSpeed, FieldBounds{0, 100});
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
   r("heatFX", heatFX);
   r("moveStarted", moveStarted);
-  r("ironRot", ironRot);
-  r("rotSpeed", rotSpeed);
+  r("ironRot", ironRot, FieldBounds{-360, 360});
+  r("rotSpeed", rotSpeed, FieldBounds{0, 3600});
 }
 
 void IroningController::CheckLevel(LevelCheck& check) const {
@@ -167,7 +168,12 @@ FrameTask IroningController::SelectCloth(IroningDress* ironingDress) {
 }
 
 void IroningController::SwitchOnBrush(bool switchOn) {
-  if (brush && brush->Object().ActiveSelf() != switchOn) brush->Object().SetActive(switchOn);
+  if (brush && brush->Object().ActiveSelf() != switchOn) {
+    brush->Object().SetActive(switchOn);
+    // The hiss lasts as long as the brush paints.
+    if (switchOn) SoundBoard::Play(SoundEvent::Iron);
+    else SoundBoard::Stop(SoundEvent::Iron);
+  }
   if (switchOn || !selCloth) return;
   IroningDress* dress = selCloth;
   if (RenderTarget* target = paintCam ? paintCam->targetTexture : nullptr) {

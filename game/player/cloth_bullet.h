@@ -8,7 +8,7 @@
 class ClothBullet : public Behaviour {
  public:
   COMPONENT_TYPE(ClothBullet, Behaviour)
-  void Reflect(Reflector& r) override { r("rotSpeed", rotSpeed); }
+  void Reflect(Reflector& r) override { r("rotSpeed", rotSpeed, FieldBounds{-3600, 3600}); }
 
   void OnUpdate() override;
 

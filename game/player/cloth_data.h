@@ -14,12 +14,12 @@ struct ClothData {
   float maxRange = 30;
 
   void Reflect(Reflector& r) {
-    r("moveSpeed", moveSpeed);
-    r("curSpeed", curSpeed);
-    r("minSpeed", minSpeed);
-    r("maxSpeed", maxSpeed);
-    r("range", range);
-    r("minRange", minRange);
-    r("maxRange", maxRange);
+    r("moveSpeed", moveSpeed, FieldBounds{0.1, 200});
+    r("curSpeed", curSpeed, FieldBounds{0.1, 60});
+    r("minSpeed", minSpeed, FieldBounds{0.1, 60});
+    r("maxSpeed", maxSpeed, FieldBounds{0.1, 60});
+    r("range", range, FieldBounds{0.1, 1000});
+    r("minRange", minRange, FieldBounds{0.1, 1000});
+    r("maxRange", maxRange, FieldBounds{0.1, 1000});
   }
 };

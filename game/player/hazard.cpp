@@ -2,6 +2,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
+#include "game/sound/sound_board.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 
@@ -17,5 +18,6 @@ void Hazard::OnTriggerEnter(Collider& other) {
   const GameManager* gm = GameManager::instance;
   if (!runner || !gm || gm->gameState != GameState::Playing) return;
   fired_ = true;
+  SoundBoard::Play(SoundEvent::Hazard);
   runner->Die();
 }

@@ -4,6 +4,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
+#include "game/sound/sound_board.h"
 #include "platform/core/math.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/physics_world.h"
@@ -25,24 +26,23 @@ PlayerMovement::~PlayerMovement() {
 }
 
 void PlayerMovement::Reflect(Reflector& r) {
-  r("horSpeed", horSpeed);
-  r("verSpeed", verSpeed);
+  r("horSpeed", horSpeed, FieldBounds{0, 100});
+  r("verSpeed", verSpeed, FieldBounds{0, 100});
   r("clothData", clothData);
-  r("walkDisX", walkDisX);
+  r("walkDisX", walkDisX, FieldBounds{0, 100});
   r("starFX", starFX);
-  r("boundaryX", boundaryX);
-  r("touchDeltaX", touchDeltaX);
+  r("boundaryX", boundaryX, FieldBounds{0, 1000});
+  r("touchDeltaX", touchDeltaX, FieldBounds{0.01, 10000});
   r("bulletContainer", bulletContainer);
   r("bulletObj", bulletObj);
   r("shootingLayer", shootingLayer);
-  r("initialPlayerDis", initialPlayerDis);
-  r("playerDis", playerDis);
+  r("initialPlayerDis", initialPlayerDis, FieldBounds{0, 100});
+  r("playerDis", playerDis, FieldBounds{0, 100});
   r("fakeDeath", fakeDeath);
   r("gunBodyTrans", gunBodyTrans);
 }
 
 void PlayerMovement::CheckLevel(LevelCheck& check) const {
-  if (!(touchDeltaX > 0)) check.Problem("touchDeltaX", "a positive number", std::to_string(touchDeltaX));
   if (!bulletObj) check.Problem("bulletObj", "a projectile template", "nothing");
   else if (!bulletObj->GetComponent<ClothBullet>())
     check.Problem("bulletObj", "a template that carries a ClothBullet", bulletObj->Path());
@@ -140,4 +140,5 @@ void PlayerMovement::ReleaseBullet() {
   const int count = gm ? static_cast<int>(gm->clothCols.size()) : 0;
   if (count > 0) bullColInd = (bullColInd + 1) % count;
   bullet->SetStartPos(Node().Position(), bullColInd);
+  SoundBoard::Play(SoundEvent::Shot);
 }

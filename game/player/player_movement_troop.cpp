@@ -2,6 +2,7 @@
 
 #include "game/closets/closet.h"
 #include "game/flow/game_manager.h"
+#include "game/sound/sound_board.h"
 #include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -11,6 +12,7 @@
 void PlayerMovement::AddModel(Closet* girlMove) {
   // No duplicate check: a closet joins once, when its hop ends.
   followPlayers.push_back(girlMove);
+  SoundBoard::Play(SoundEvent::Join);
 }
 
 Vec3 PlayerMovement::TroopSlot(int index) const {

@@ -10,6 +10,6 @@ struct CMFollowData {
 
   void Reflect(Reflector& r) {
     r("shoulderOffset", shoulderOffset);
-    r("camDis", camDis);
+    r("camDis", camDis, FieldBounds{0, 1000});
   }
 };

@@ -20,7 +20,7 @@ void OutfitUI::CheckLevel(LevelCheck& check) const {
 }
 
 bool OutfitUI::Invoke(std::string_view method) {
-  if (method != "SelectOutfitUI") return false;
+  if (!HasMethod(method)) return false;
   SelectOutfitUI();
   return true;
 }

@@ -16,6 +16,7 @@ class OutfitUI : public Behaviour {
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   bool Invoke(std::string_view method) override;
+  bool HasMethod(std::string_view method) const override { return method == "SelectOutfitUI"; }
 
   // Sets the button's type, count and picture (the picture of the type's number).
   void UpdateUI(int sprInd, int counts);

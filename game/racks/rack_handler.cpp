@@ -5,29 +5,28 @@
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
+#include "game/sound/sound_board.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
 
 void RackHandler::Reflect(Reflector& r) {
-  r("totalSpaces", totalSpaces);
-  r("dis", dis);
-  r("yDis", yDis);
+  r("totalSpaces", totalSpaces, FieldBounds{1, 200});
+  r("dis", dis, FieldBounds{-100, 100});
+  r("yDis", yDis, FieldBounds{-100, 100});
   r("hangerObj", hangerObj);
   r("hangLocalPos", hangLocalPos);
-  r("hangLocalRot", hangLocalRot);
-  r("hangerHeightCounts", hangerHeightCounts);
+  r("hangLocalRot", hangLocalRot, FieldBounds{-360, 360});
+  r("hangerHeightCounts", hangerHeightCounts, FieldBounds{0, 200});
   r("preferredOutfitTypes", preferredOutfitTypes);
   r("cMFollowData", cMFollowData);
   r("skipHanger", skipHanger);
   r("isDrawer", isDrawer);
-  r("drawerOpenLen", drawerOpenLen);
-  r("drawerTiltAngle", drawerTiltAngle);
+  r("drawerOpenLen", drawerOpenLen, FieldBounds{-100, 100});
+  r("drawerTiltAngle", drawerTiltAngle, FieldBounds{-360, 360});
 }
 
 void RackHandler::CheckLevel(LevelCheck& check) const {
-  if (totalSpaces < 1)
-    check.Problem("totalSpaces", "at least 1 place", std::to_string(totalSpaces));
   if (!hangerObj) check.Problem("hangerObj", "a hanger template", "nothing");
   // A drawer slides within its parent's space; without one it has nowhere to slide.
   if (isDrawer && !Node().Parent())
@@ -92,6 +91,7 @@ FrameTask RackHandler::Fill(OutfitData* outfitData) {
   garment.SetLocalPosition(dress->localDressPos);
   garment.SetLocalScale(dress->wardrobeScale);
   ++curSpaceInd;
+  SoundBoard::Play(SoundEvent::Hang);
   const GameManager* gm = GameManager::instance;
   if (isDrawer || skipHanger) {
     // The blow-up activates the garment (the suitcase's own are inactive until now).

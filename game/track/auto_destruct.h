@@ -10,7 +10,7 @@ class SceneNode;
 class AutoDestruct : public Behaviour {
  public:
   COMPONENT_TYPE(AutoDestruct, Behaviour)
-  void Reflect(Reflector& r) override { r("destructionDis", destructionDis); }
+  void Reflect(Reflector& r) override { r("destructionDis", destructionDis, FieldBounds{0, 100000}); }
   void OnStart() override;
   void OnUpdate() override;
 

@@ -21,14 +21,14 @@ constexpr size_t kPlacedReserve = 128;
 }  // namespace
 
 void SpawnController::Reflect(Reflector& r) {
-  r("initialCounts", initialCounts);
-  r("spacing", spacing);
+  r("initialCounts", initialCounts, FieldBounds{0, 200});
+  r("spacing", spacing, FieldBounds{0, 1000});
   r("initialOffset", initialOffset);
   r("spawnItem", spawnItem);
-  r("maxCount", maxCount);
-  r("maxSpawnDis", maxSpawnDis);
-  r("updateIntervalDis", updateIntervalDis);
-  r("randMax", randMax);
+  r("maxCount", maxCount, FieldBounds{0, 50});
+  r("maxSpawnDis", maxSpawnDis, FieldBounds{0, 100000});
+  r("updateIntervalDis", updateIntervalDis, FieldBounds{0, 10000});
+  r("randMax", randMax, FieldBounds{0, 100});
   r("excludeSkip", excludeSkip);
   r("isObstacle", isObstacle);
   r("obsContainer", obsContainer);

@@ -7,21 +7,26 @@
 #include <thread>
 
 #include "platform/app/contact_sheet.h"
+#include "platform/audio/null_audio_device.h"
 #include "platform/app/null_backend.h"
 #include "platform/app/output_path.h"
 #include "platform/app/pacing_report.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/html5_backend.h"
+#include "platform/audio/web_audio_device.h"
 #else
+#include "platform/audio/sdl_audio_device.h"
 #include "platform/app/headless_backend.h"
 #include "platform/app/sdl_window_backend.h"
 #endif
 #include "platform/core/printable.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
 #include "platform/render/gpu_device.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/texture.h"
 #include "platform/scene/world.h"
@@ -46,9 +51,12 @@ App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options
 App::~App() {
   // The level's assets go before the GPU that holds their copies, and the GPU before its context.
   world_.reset();
+  tools_.reset();  // its GL objects go while the context is there
   engine_.gpu = nullptr;
   gpu_.reset();
   backend_.reset();
+  engine_.audio = nullptr;
+  audio_.reset();
 }
 
 const char* App::BackendName() const { return backend_ ? backend_->Name() : "none"; }
@@ -82,12 +90,30 @@ void App::OpenBackend() {
   }
   if (!backend_) backend_ = std::make_unique<NullBackend>(options_.width, options_.height);
   engine_.gpu = gpu_.get();
+  OpenAudio();
   SyncScreen();
+}
+
+void App::OpenAudio() {
+  // Only a player hears: a window or the page plays sound, a headless run records it.
+#ifdef __EMSCRIPTEN__
+  if (backend_->RealTime()) audio_ = std::make_unique<WebAudioDevice>();
+#else
+  if (backend_->RealTime()) {
+    std::string error;
+    audio_ = SdlAudioDevice::Create(error);
+    if (!audio_) std::fprintf(stderr, "no sound (%s)\n", error.c_str());
+  }
+#endif
+  if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
+  if (options_.muted) audio_->SetMuted(true);
+  engine_.audio = audio_.get();
 }
 
 void App::SyncScreen() {
   engine_.screenWidth = backend_->Width();
   engine_.screenHeight = backend_->Height();
+  engine_.safeArea = backend_->SafeArea();
   if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
 }
 
@@ -104,6 +130,7 @@ bool App::LoadScene(int index) {
     return false;
   }
   delegate_.OnLevelLoaded(*world_);
+  if (tools_) tools_->OnLevelLoaded(world_.get());
   ReadFrameRate();
   if (pacing_) pacing_->Break();  // the load's time is not a frame's
   return true;
@@ -113,6 +140,30 @@ void App::ReadFrameRate() {
   const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kDefaultFrameRate;
   pacer_.SetRate(rate);
   step_ = static_cast<float>(pacer_.Period());
+}
+
+void App::PollLiveReload() {
+  const bool force = tools_ && tools_->TakeReloadRequest();
+  switch (live_->Poll(force)) {
+    case LiveReload::Result::None:
+      return;
+    case LiveReload::Result::Refused:
+      std::fprintf(stderr, "%s changed but was refused; the running level stays:\n", Printable(options_.level).c_str());
+      for (const std::string& line : live_->Problems()) std::fprintf(stderr, "  %s\n", Printable(line).c_str());
+      if (tools_) tools_->ShowProblems(live_->Problems());
+      return;
+    case LiveReload::Result::Reload:
+      break;
+  }
+  if (tools_) tools_->ShowProblems({});
+  if (options_.keepPosition) delegate_.BeforeLiveReload(*world_);
+  if (tools_) tools_->OnLevelLoaded(nullptr);
+  if (!LoadScene(0)) {
+    failed_ = true;
+    return;
+  }
+  if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
+  std::fprintf(stderr, "reloaded %s\n", Printable(options_.level).c_str());
 }
 
 bool App::RunFrame(float dt, InputState& state) {
@@ -129,6 +180,13 @@ bool App::RunFrame(float dt, InputState& state) {
     return LoadScene(index);
   }
   return true;
+}
+
+// A headless screen is drawn only for the frames written out; a window shows every frame.
+bool App::ScreenRead(int frame) const {
+  if (!backend_->Offscreen() || options_.drawEveryFrame) return true;
+  return (!options_.framesOut.empty() && options_.every >= 1 && frame % options_.every == 0) ||
+         (sheet_ && sheet_->Wants(frame));
 }
 
 void App::WriteFrame(int frame) {
@@ -203,7 +261,27 @@ bool App::Start() {
   if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
   pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
+  StartTools();
   return LoadScene(0);
+}
+
+void App::StartTools() {
+#ifndef __EMSCRIPTEN__
+  // Designers' tools belong to a window on the desktop: a headless run stays as it was.
+  const bool window = backend_->RealTime() && !backend_->Offscreen();
+  std::string error;
+  if (window && toolsFactory_ && gpu_) {
+    tools_ = toolsFactory_(options_.level, error);
+    if (!tools_) std::fprintf(stderr, "no inspector (%s)\n", error.c_str());
+  }
+  if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
+    live_ = std::make_unique<LiveReload>(options_.level);
+    if (!live_->Start(&error)) {
+      std::fprintf(stderr, "no live reload: %s\n", error.c_str());
+      live_.reset();
+    }
+  }
+#endif
 }
 
 bool App::Step() {
@@ -226,12 +304,29 @@ bool App::Step() {
   }
   if (pacing_) pacing_->FrameStarted(now);
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
-  if (!RunFrame(step_, state_)) {
+  engine_.safeArea = backend_->SafeArea();
+  if (live_) {
+    PollLiveReload();
+    if (failed_) return false;
+  }
+  if (tools_ && !tools_->RunNextFrame()) {
+    // Paused in the inspector: the same moment drawn again, with the tools over it.
+    if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+    tools_->Draw();
+    backend_->Present();
+    return true;
+  }
+  if (gpu_) gpu_->screenWanted = ScreenRead(frame_ + 1);
+  // Input meant for the tools does not steer the game; their time scale slows or hurries it.
+  InputState none;
+  const float step = tools_ ? step_ * tools_->TimeScale() : step_;
+  if (!RunFrame(step, tools_ && tools_->CapturesInput() ? none : state_)) {
     failed_ = true;
     return false;
   }
   ++frame_;
   WriteFrame(frame_);
+  if (tools_) tools_->Draw();
   backend_->Present();
   // After the frame, so that a recording holds the key and its replay ends on the same frame.
   if (backend_->EscapeQuits() && engine_.input.GetKeyDown(Key::Escape)) return Quit();
@@ -258,6 +353,11 @@ int App::Finish() {
   if (sheet_) {
     // The last frame always closes the sheet: the run's ending is what it is read for.
     if (gpu_) {
+      if (!gpu_->screenWanted) {
+        // The last frame was not drawn to the screen: draw it now, the paint targets left alone.
+        gpu_->screenWanted = true;
+        if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
+      }
       if (!framePixels_) framePixels_ = std::make_unique<Texture>();
       if (gpu_->ReadScreen(*framePixels_)) sheet_->Add(*framePixels_);
     }

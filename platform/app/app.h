@@ -8,10 +8,13 @@
 
 #include "platform/app/app_delegate.h"
 #include "platform/app/frame_pacer.h"
+#include "platform/app/app_tools.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
 
 class AppBackend;
+class AudioDevice;
+class LiveReload;
 class GpuDevice;
 class Texture;
 class ContactSheet;
@@ -38,8 +41,16 @@ struct AppOptions {
   // "auto" (window when not headless, else headless EGL, else none), "window", "headless",
   // "none". The web build always has its page's canvas (or none).
   std::string backend = "auto";
+  // Headless: draw the screen every frame, read or not (checks that drawing changes nothing).
+  bool drawEveryFrame = false;
   // Print the spacing of the game frames on the wall clock at the end (mean, median, p99).
   bool pacingReport = false;
+  bool muted = false;  // start with sound off (the M key and the speaker button switch it)
+  // A window watches the level's files and reloads a changed level once it passes the
+  // loader's checks (F5 forces it); with keepPosition the delegate puts the player back where
+  // it was. "always" watches in any run (tests), "never" in none.
+  std::string liveReload = "window";
+  bool keepPosition = false;
 };
 
 // The main loop: loads the level, runs frames (window or headless), reloads when a level asks
@@ -68,9 +79,18 @@ class App {
   World* CurrentWorld() { return world_.get(); }
   // The backend's name once Run has picked it ("window", "headless", "none").
   const char* BackendName() const;
+  // Makes the tools drawn over a window (the inspector) once the window is open; a build
+  // without tools sets none.
+  using ToolsFactory = std::unique_ptr<AppTools> (*)(const std::string& levelFile, std::string& error);
+  void SetToolsFactory(ToolsFactory factory) { toolsFactory_ = factory; }
 
  private:
   bool LoadScene(int index);
+  // A changed level file that passed its checks replaces the running level; one that did not
+  // leaves it running and is reported.
+  void PollLiveReload();
+  // A window's inspector and live reload (desktop only).
+  void StartTools();
   // The player quit: the delegate learns it; false, for Step to return.
   bool Quit();
   bool RunFrame(float dt, InputState& state);
@@ -78,8 +98,10 @@ class App {
   // Every output path can be written; otherwise says which cannot, and why.
   bool CheckOutputs() const;
   void OpenBackend();
+  void OpenAudio();
   void SyncScreen();
   void WriteFrame(int frame);
+  bool ScreenRead(int frame) const;
 
   AppOptions options_;
   AppDelegate& delegate_;
@@ -87,12 +109,17 @@ class App {
   std::unique_ptr<World> world_;
   std::unique_ptr<AppBackend> backend_;
   std::unique_ptr<GpuDevice> gpu_;
+  // A window's sound card or the page's Web Audio; otherwise the null device, which records.
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Texture> framePixels_;  // reused for every written frame
   std::unique_ptr<ScriptedInput> replay_;  // --replay: the input of every frame
   std::unique_ptr<InputRecorder> recorder_;  // --record-input
   std::unique_ptr<ContactSheet> sheet_;      // --contact-sheet
   // Takes the level's frame rate for the step and the pacer.
   void ReadFrameRate();
+  ToolsFactory toolsFactory_ = nullptr;
+  std::unique_ptr<AppTools> tools_;          // over a window, when the build has them
+  std::unique_ptr<LiveReload> live_;         // a window's watch of the level's files
   // The main loop's state between Steps.
   InputState state_;
   float step_ = 1.0f / 30;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/input/input.h"
+#include "platform/scene/engine.h"
 
 // What the main loop needs of a platform: a GL context (or none), the size of the screen,
 // input events and presenting a frame. Backends: an SDL window, a headless EGL context, and
@@ -29,6 +30,8 @@ class AppBackend {
   virtual bool EscapeQuits() const { return true; }
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // The screen's edges that UI must keep clear of, in pixels (a phone's notch and bars).
+  virtual ScreenInsets SafeArea() const { return {}; }
   // Applies pending events to the input state.
   virtual Events PollEvents(InputState& /*state*/) { return {}; }
   // While true the game is paused (a minimised window); the loop waits instead of ticking.

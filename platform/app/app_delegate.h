@@ -18,6 +18,10 @@ class AppDelegate {
   // True when the run is over (a result panel is up, say). Asked only of runs nobody watches:
   // a window or a page runs until the player quits.
   virtual bool Finished(World&) { return false; }
+  // A live reload with the position kept: the old world before it goes, the new one after it
+  // was loaded and before its first frame.
+  virtual void BeforeLiveReload(World&) {}
+  virtual void AfterLiveReload(World&) {}
   // The player quit (Escape, the window closed); Summary follows.
   virtual void OnQuit(World&) {}
   // Extra top-level "game" object of the dump.

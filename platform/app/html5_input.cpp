@@ -16,6 +16,7 @@ std::optional<Key> KeyOfCode(std::string_view code) {
   if (code == "F3") return Key::F3;
   if (code == "F11") return Key::F11;
   if (code == "Space") return Key::Space;
+  if (code == "KeyM") return Key::M;
   return std::nullopt;
 }
 

@@ -18,6 +18,7 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_F3: return Key::F3;
     case SDL_SCANCODE_F11: return Key::F11;
     case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_M: return Key::M;
     default: return std::nullopt;
   }
 }

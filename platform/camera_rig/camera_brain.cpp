@@ -13,7 +13,7 @@ float EaseInOut(float t) {
 }
 }  // namespace
 
-void CameraBrain::Reflect(Reflector& r) { r("defaultBlend", defaultBlend); }
+void CameraBrain::Reflect(Reflector& r) { r("defaultBlend", defaultBlend, FieldBounds{0, 60}); }
 
 void CameraBrain::OnEnable() { RigOf(GetWorld()).Add(this); }
 
@@ -37,7 +37,7 @@ void CameraBrain::UpdateRig(float dt) {
     if (live_ && best && defaultBlend > 0) {
       fromPosition_ = Node().Position();
       fromRotation_ = Node().Rotation();
-      fromFov_ = cam ? cam->fieldOfView : best->fieldOfView;
+      fromFov_ = cam ? cam->fieldOfView : best->StateFieldOfView();
       blendTime_ = 0;  // the frame of the switch shows the start of the blend
       blendDuration_ = defaultBlend;
     } else {
@@ -50,13 +50,13 @@ void CameraBrain::UpdateRig(float dt) {
   if (!live_) return;  // no camera to follow: stay where the last one left the camera
 
   if (blendTime_ >= blendDuration_) {
-    Place(live_->StatePosition(), live_->StateRotation(), live_->fieldOfView);
+    Place(live_->StatePosition(), live_->StateRotation(), live_->StateFieldOfView());
     return;
   }
   const float t = EaseInOut(blendTime_ / blendDuration_);
   Place(glm::mix(fromPosition_, live_->StatePosition(), t),
         math::Slerp(fromRotation_, live_->StateRotation(), t),
-        math::Lerp(fromFov_, live_->fieldOfView, t));
+        math::Lerp(fromFov_, live_->StateFieldOfView(), t));
 }
 
 void CameraBrain::Place(Vec3 position, Quat rotation, float fov) {

@@ -16,8 +16,8 @@ float DampFraction(float dampTime, float dt) {
 void ThirdPersonFollow::Reflect(Reflector& r) {
   r("shoulderOffset", shoulderOffset);
   r("verticalArmLength", verticalArmLength);
-  r("cameraDistance", cameraDistance);
-  r("damping", damping);
+  r("cameraDistance", cameraDistance, FieldBounds{0, 1000});
+  r("damping", damping, FieldBounds{0, 100});
 }
 
 Vec3 ThirdPersonFollow::TargetPosition(const SceneNode& target) const {

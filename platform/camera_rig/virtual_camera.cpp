@@ -3,15 +3,16 @@
 #include <glm/geometric.hpp>
 
 #include "platform/camera_rig/camera_rig_system.h"
+#include "platform/camera_rig/screen_framing.h"
 #include "platform/camera_rig/third_person_follow.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 void VirtualCamera::Reflect(Reflector& r) {
-  r("priority", priority);
+  r("priority", priority, FieldBounds{-1000, 1000});
   r("follow", follow);
   r("lookAt", lookAt);
-  r("fieldOfView", fieldOfView);
+  r("fieldOfView", fieldOfView, FieldBounds{1, 179});
 }
 
 void VirtualCamera::OnEnable() {
@@ -32,10 +33,17 @@ void VirtualCamera::UpdateState(float dt) {
   if (followed) pos = hasState_ ? body->Step(statePosition_, *follow, dt) : body->TargetPosition(*follow);
 
   Quat rot = followed ? follow->Rotation() : Node().Rotation();
+  const ScreenFraming* framing = Object().GetComponent<ScreenFraming>();
+  const Engine& engine = GetWorld().GetEngine();
+  const float aspect = engine.screenHeight > 0 ? static_cast<float>(engine.screenWidth) / engine.screenHeight : 1;
+  stateFov_ = framing ? framing->FieldOfView(fieldOfView, aspect) : fieldOfView;
   if (lookAt && !lookAt->Object().IsDestroyed()) {
     const Vec3 dir = lookAt->Position() - pos;
     // A target on the camera itself gives no direction: keep the last one.
-    rot = glm::dot(dir, dir) > 1e-10f ? math::LookRotation(dir) : (hasState_ ? stateRotation_ : rot);
+    if (glm::dot(dir, dir) > 1e-10f)
+      rot = framing ? framing->Frame(math::LookRotation(dir), stateFov_) : math::LookRotation(dir);
+    else if (hasState_)
+      rot = stateRotation_;
   }
   statePosition_ = pos;
   stateRotation_ = rot;

@@ -12,7 +12,7 @@ float RawHorizontal(const InputState& s) {
 }
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "Left", "Right", "A", "D", "C", "Escape", "F3", "F11", "Space"};
+    "Left", "Right", "A", "D", "C", "Escape", "F3", "F11", "Space", "M"};
 
 }  // namespace
 

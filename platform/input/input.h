@@ -5,10 +5,10 @@
 
 #include "platform/core/math.h"
 
-enum class Key { Left, Right, A, D, C, Escape, F3, F11, Space, Count };
+enum class Key { Left, Right, A, D, C, Escape, F3, F11, Space, M, Count };
 
 // The key's name as input scripts write it: "Left", "Right", "A", "D", "C", "Escape", "F3",
-// "F11", "Space".
+// "F11", "Space", "M".
 std::string_view KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 

@@ -1,10 +1,12 @@
 #include "platform/level/asset_loader.h"
 
-#include <stb_image.h>
-
 #include <memory>
 
+#include "platform/audio/ogg_vorbis.h"
+#include "platform/audio/sound.h"
 #include "platform/core/easing_curve.h"
+#include "platform/core/file_read.h"
+#include "platform/level/image_file.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
 #include "platform/render/material.h"
@@ -24,6 +26,8 @@ bool Accepts(const Asset* a) {
 }
 
 constexpr int kMaxTextureSide = 4096;
+// Effects last a second or two and the music loop some seconds; decoded, a minute is 2.6 MB.
+constexpr float kMaxSoundSeconds = 60;
 }  // namespace
 
 bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) {
@@ -52,13 +56,14 @@ void AssetLoader::CheckKeys(const json& v, const std::string& ptr,
 void AssetLoader::Load(const json& assets, const std::string& ptr) {
   if (!assets.is_object()) return ctx_.Problem(ptr, "an object", LevelContext::Describe(assets));
   CheckKeys(assets, ptr, {"colors", "curves", "textures", "renderTargets", "meshes", "fonts",
-                          "sprites", "materials"});
+                          "sprites", "materials", "sounds"});
   using Section = void (AssetLoader::*)(const json&, const std::string&);
   static const std::pair<const char*, Section> order[] = {
       {"colors", &AssetLoader::Colors},     {"curves", &AssetLoader::Curves},
       {"textures", &AssetLoader::Textures}, {"renderTargets", &AssetLoader::RenderTargets},
       {"meshes", &AssetLoader::Meshes},     {"fonts", &AssetLoader::Fonts},
-      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials}};
+      {"sprites", &AssetLoader::Sprites},   {"materials", &AssetLoader::Materials},
+      {"sounds", &AssetLoader::Sounds}};
   for (const auto& [kind, fn] : order) {
     auto it = assets.find(kind);
     if (it == assets.end()) continue;
@@ -97,7 +102,8 @@ void AssetLoader::Curves(const json& section, const std::string& ptr) {
         ctx_.Problem(p + "/preset", "one of linear, easeInOut, constant", LevelContext::Describe(*pr));
         continue;
       }
-    } else if (auto k = v.find("keys"); k != v.end() && k->is_array() && !k->empty()) {
+    } else if (auto k = v.find("keys"); k != v.end() && k->is_array() && !k->empty() &&
+                                         k->size() <= field_bounds::kMaxListLength) {
       bool ok = true;
       for (size_t i = 0; i < k->size(); ++i) {
         float f[4] = {0, 0, 0, 0};
@@ -109,7 +115,7 @@ void AssetLoader::Curves(const json& section, const std::string& ptr) {
       }
       if (!ok) continue;
     } else {
-      ctx_.Problem(p, "\"keys\": [[time, value, inTangent, outTangent], ...] or a \"preset\"",
+      ctx_.Problem(p, "\"keys\": [[time, value, inTangent, outTangent], ...] (1..1000 keys) or a \"preset\"",
                    LevelContext::Describe(v));
       continue;
     }
@@ -131,17 +137,13 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
     if (auto f = v.find("file"); f != v.end()) {
       const std::string file = ctx_.SafeFilePath(*f, p + "/file");
       if (file.empty()) continue;
-      int w = 0, h = 0, n = 0;
-      stbi_set_flip_vertically_on_load(1);  // row 0 is the bottom row
-      unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-      if (!data) {
-        ctx_.Problem(p + "/file", "a readable PNG or JPEG image", LevelContext::Describe(*f));
+      std::string bytes, found;
+      if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+          !DecodeImageFile(bytes, kMaxTextureSide, *tex, found)) {
+        ctx_.Problem(p + "/file", "a PNG or JPEG image of at most 4096x4096 pixels",
+                     LevelContext::Describe(*f) + ", " + found);
         continue;
       }
-      tex->Resize(w, h);
-      std::copy(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, tex->Pixels().begin());
-      stbi_image_free(data);
-      tex->Apply();
     } else {
       int w = 64, h = 64;
       if (!ReadSize(v, p, w, h)) continue;
@@ -155,7 +157,8 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
       }
       if (auto x = v.find("color"); x != v.end() && !ctx_.ReadColor(*x, p + "/color", pat.color)) continue;
       if (auto x = v.find("color2"); x != v.end() && !ctx_.ReadColor(*x, p + "/color2", pat.color2)) continue;
-      if (auto x = v.find("cells"); x != v.end() && !ctx_.ReadInt(*x, p + "/cells", pat.cells)) continue;
+      if (auto x = v.find("cells"); x != v.end() && !ctx_.ReadInt(*x, p + "/cells", pat.cells, FieldBounds{1, 4096}))
+        continue;
       tex->Resize(w, h);
       if (!GenerateTexture(*tex, pat)) {
         ctx_.Problem(p + "/pattern", "one of solid, checker, stripes, dots, gradient, noise, creases",
@@ -217,9 +220,10 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
         ok = ctx_.ReadFloats(*x, p + "/size", &size.x, 3);
       }
     }
-    if (auto x = v.find("radius"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/radius", radius) && ok;
-    if (auto x = v.find("height"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/height", height) && ok;
-    if (auto x = v.find("depth"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/depth", depth) && ok;
+    constexpr FieldBounds kExtent{0, 10000};
+    if (auto x = v.find("radius"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/radius", radius, kExtent) && ok;
+    if (auto x = v.find("height"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/height", height, kExtent) && ok;
+    if (auto x = v.find("depth"); x != v.end()) ok = ctx_.ReadFloat(*x, p + "/depth", depth, kExtent) && ok;
     if (auto x = v.find("segments"); x != v.end()) ok = ctx_.ReadInt(*x, p + "/segments", segments) && ok;
     if (auto x = v.find("subdivisions"); x != v.end())
       ok = ctx_.ReadInt(*x, p + "/subdivisions", subdivisions) && ok;
@@ -237,8 +241,8 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
     else if (kind == "extrusion") {
       auto o = v.find("outline");
       std::vector<Vec2> outline;
-      if (o == v.end() || !o->is_array() || o->size() < 3) {
-        ctx_.Problem(p + "/outline", "an array of at least 3 [x, y] points",
+      if (o == v.end() || !o->is_array() || o->size() < 3 || o->size() > field_bounds::kMaxListLength) {
+        ctx_.Problem(p + "/outline", "an array of 3..1000 [x, y] points",
                      o == v.end() ? "nothing" : LevelContext::Describe(*o));
         continue;
       }
@@ -309,7 +313,7 @@ void AssetLoader::Sprites(const json& section, const std::string& ptr) {
     if (auto x = v.find("uvMin"); x != v.end()) ok = ctx_.ReadFloats(*x, p + "/uvMin", &sprite->uvMin.x, 2) && ok;
     if (auto x = v.find("uvMax"); x != v.end()) ok = ctx_.ReadFloats(*x, p + "/uvMax", &sprite->uvMax.x, 2) && ok;
     if (auto x = v.find("pixelsPerUnit"); x != v.end())
-      ok = ctx_.ReadFloat(*x, p + "/pixelsPerUnit", sprite->pixelsPerUnit) && ok;
+      ok = ctx_.ReadFloat(*x, p + "/pixelsPerUnit", sprite->pixelsPerUnit, FieldBounds{0.01, 100000}) && ok;
     if (!ok) continue;
     sprite->set_path("sprites/" + it.key());
     ctx_.world.AddAsset(std::move(sprite));
@@ -340,17 +344,23 @@ void AssetLoader::Materials(const json& section, const std::string& ptr) {
     if (auto x = v.find("texture"); x != v.end())
       m->mainTexture = static_cast<Texture*>(
           ctx_.ReadAsset(*x, p + "/texture", Texture::kTypeName, &Accepts<Texture>));
-    if (auto x = v.find("colors"); x != v.end() && x->is_object())
+    if (auto x = v.find("colors"); x != v.end() && !x->is_object())
+      ctx_.Problem(p + "/colors", "an object of named colours", LevelContext::Describe(*x));
+    else if (x != v.end())
       for (auto c = x->begin(); c != x->end(); ++c) {
         Rgba col;
         if (ctx_.ReadColor(*c, p + "/colors/" + PointerKey(c.key()), col)) m->SetColor(c.key(), col);
       }
-    if (auto x = v.find("floats"); x != v.end() && x->is_object())
+    if (auto x = v.find("floats"); x != v.end() && !x->is_object())
+      ctx_.Problem(p + "/floats", "an object of named numbers", LevelContext::Describe(*x));
+    else if (x != v.end())
       for (auto f = x->begin(); f != x->end(); ++f) {
         float val = 0;
         if (ctx_.ReadFloat(*f, p + "/floats/" + PointerKey(f.key()), val)) m->SetFloat(f.key(), val);
       }
-    if (auto x = v.find("textures"); x != v.end() && x->is_object())
+    if (auto x = v.find("textures"); x != v.end() && !x->is_object())
+      ctx_.Problem(p + "/textures", "an object of named textures", LevelContext::Describe(*x));
+    else if (x != v.end())
       for (auto t = x->begin(); t != x->end(); ++t) {
         auto* tex = static_cast<Texture*>(ctx_.ReadAsset(*t, p + "/textures/" + PointerKey(t.key()),
                                                          Texture::kTypeName, &Accepts<Texture>));
@@ -358,5 +368,27 @@ void AssetLoader::Materials(const json& section, const std::string& ptr) {
       }
     m->set_path("materials/" + it.key());
     ctx_.world.AddAsset(std::move(m));
+  }
+}
+
+void AssetLoader::Sounds(const json& section, const std::string& ptr) {
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    const std::string p = ptr + "/" + PointerKey(it.key());
+    const json& v = *it;
+    if (!v.is_object() || !v.contains("file")) {
+      ctx_.Problem(p, "an object with a \"file\"", LevelContext::Describe(v));
+      continue;
+    }
+    CheckKeys(v, p, {"file"});
+    const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+    if (file.empty()) continue;
+    auto sound = std::make_unique<Sound>();
+    std::string expected;
+    if (!DecodeOggVorbisFile(file, *sound, kMaxSoundSeconds, expected)) {
+      ctx_.Problem(p + "/file", expected, LevelContext::Describe(v["file"]));
+      continue;
+    }
+    sound->set_path("sounds/" + it.key());
+    ctx_.world.AddAsset(std::move(sound));
   }
 }

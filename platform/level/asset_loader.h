@@ -5,7 +5,7 @@
 
 // Makes the assets of a level file's "assets" section, kind by kind in an order where each
 // kind may refer to the kinds before it: colors, curves, textures, renderTargets, meshes, fonts,
-// sprites, materials.
+// sprites, materials, sounds.
 class AssetLoader {
  public:
   explicit AssetLoader(LevelContext& ctx) : ctx_(ctx) {}
@@ -20,6 +20,7 @@ class AssetLoader {
   void Fonts(const nlohmann::json& section, const std::string& ptr);
   void Sprites(const nlohmann::json& section, const std::string& ptr);
   void Materials(const nlohmann::json& section, const std::string& ptr);
+  void Sounds(const nlohmann::json& section, const std::string& ptr);
   // Reports keys of an asset's object that are not in allowed.
   // An image's "width" and "height" (the defaults stay when absent), checked against the limit.
   bool ReadSize(const nlohmann::json& v, const std::string& ptr, int& w, int& h);

@@ -46,14 +46,14 @@ void JsonFieldReader::Bool(const char* name, bool& v) {
   v = j->get<bool>();
 }
 
-void JsonFieldReader::Int(const char* name, int& v) {
+void JsonFieldReader::Int(const char* name, int& v, const FieldBounds& bounds) {
   std::string ptr;
-  if (const json* j = Enter(name, ptr)) ctx_.ReadInt(*j, ptr, v);
+  if (const json* j = Enter(name, ptr)) ctx_.ReadInt(*j, ptr, v, bounds);
 }
 
-void JsonFieldReader::Float(const char* name, float& v) {
+void JsonFieldReader::Float(const char* name, float& v, const FieldBounds& bounds) {
   std::string ptr;
-  if (const json* j = Enter(name, ptr)) ctx_.ReadFloat(*j, ptr, v);
+  if (const json* j = Enter(name, ptr)) ctx_.ReadFloat(*j, ptr, v, bounds);
 }
 
 void JsonFieldReader::String(const char* name, std::string& v) {
@@ -61,10 +61,13 @@ void JsonFieldReader::String(const char* name, std::string& v) {
   const json* j = Enter(name, ptr);
   if (!j) return;
   if (!j->is_string()) return ctx_.Problem(ptr, "a string", LevelContext::Describe(*j));
+  if (j->get_ref<const std::string&>().size() > field_bounds::kMaxStringLength)
+    return ctx_.Problem(ptr, "a string of at most " + std::to_string(field_bounds::kMaxStringLength) + " bytes",
+                        LevelContext::Describe(*j));
   v = j->get<std::string>();
 }
 
-void JsonFieldReader::Floats(const char* name, float* v, int n) {
+void JsonFieldReader::Floats(const char* name, float* v, int n, const FieldBounds& bounds) {
   std::string ptr;
   const json* j = Enter(name, ptr);
   if (!j) return;
@@ -76,7 +79,7 @@ void JsonFieldReader::Floats(const char* name, float* v, int n) {
     }
     return;
   }
-  ctx_.ReadFloats(*j, ptr, v, n);
+  ctx_.ReadFloats(*j, ptr, v, n, bounds);
 }
 
 void JsonFieldReader::Enum(const char* name, int& v, std::span<const char* const> names) {
@@ -175,6 +178,11 @@ bool JsonFieldReader::BeginArray(const char* name, size_t& count) {
   if (!j) return false;
   if (!j->is_array()) {
     ctx_.Problem(ptr, "an array", LevelContext::Describe(*j));
+    return false;
+  }
+  if (j->size() > field_bounds::kMaxListLength) {
+    ctx_.Problem(ptr, "an array of at most " + std::to_string(field_bounds::kMaxListLength) + " elements",
+                 LevelContext::Describe(*j));
     return false;
   }
   count = j->size();

@@ -18,10 +18,10 @@ class JsonFieldReader : public Reflector {
   void Finish();
 
   void Bool(const char* name, bool& v) override;
-  void Int(const char* name, int& v) override;
-  void Float(const char* name, float& v) override;
+  void Int(const char* name, int& v, const FieldBounds& bounds) override;
+  void Float(const char* name, float& v, const FieldBounds& bounds) override;
   void String(const char* name, std::string& v) override;
-  void Floats(const char* name, float* v, int n) override;
+  void Floats(const char* name, float* v, int n, const FieldBounds& bounds) override;
   void Enum(const char* name, int& v, std::span<const char* const> names) override;
   void Mask(const char* name, uint32_t& v) override;
   void ObjectRef(const char* name, SceneObject*& v) override;

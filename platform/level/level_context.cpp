@@ -1,5 +1,7 @@
 #include "platform/level/level_context.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/scene/asset.h"
@@ -34,41 +36,54 @@ std::string LevelContext::Describe(const json& v) {
   return "an object";
 }
 
-bool LevelContext::ReadFloat(const json& v, const std::string& ptr, float& out) {
+std::string DescribeBounds(const FieldBounds& b) {
+  auto one = [](double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", d);
+    return std::string(buf);
+  };
+  return one(b.min) + ".." + one(b.max);
+}
+
+bool LevelContext::ReadFloat(const json& v, const std::string& ptr, float& out, const FieldBounds& b) {
   if (!v.is_number()) {
     Problem(ptr, "a number", Describe(v));
     return false;
   }
-  out = v.get<float>();
+  // Compared as the float the game will hold: 1e300 is infinite there, 1e-50 is 0.
+  const float f = v.get<float>();
+  if (!std::isfinite(f) || f < b.min || f > b.max) {
+    Problem(ptr, "a number in " + DescribeBounds(b), Describe(v));
+    return false;
+  }
+  out = f;
   return true;
 }
 
-bool LevelContext::ReadInt(const json& v, const std::string& ptr, int& out) {
+bool LevelContext::ReadInt(const json& v, const std::string& ptr, int& out, const FieldBounds& b) {
   if (!v.is_number_integer()) {
     Problem(ptr, "an integer", Describe(v));
     return false;
   }
-  const int64_t i = v.get<int64_t>();
-  if (i < INT32_MIN || i > INT32_MAX) {
-    Problem(ptr, "a 32-bit integer", Describe(v));
+  // An unsigned literal beyond int64 reads as a huge value, never as a wrapped small one.
+  const double d = v.is_number_unsigned() ? static_cast<double>(v.get<uint64_t>())
+                                          : static_cast<double>(v.get<int64_t>());
+  if (d < b.min || d > b.max || d < INT32_MIN || d > INT32_MAX) {
+    Problem(ptr, "an integer in " + DescribeBounds(b), Describe(v));
     return false;
   }
-  out = static_cast<int>(i);
+  out = static_cast<int>(v.get<int64_t>());
   return true;
 }
 
-bool LevelContext::ReadFloats(const json& v, const std::string& ptr, float* out, int n) {
+bool LevelContext::ReadFloats(const json& v, const std::string& ptr, float* out, int n,
+                              const FieldBounds& b) {
   if (!v.is_array() || v.size() != static_cast<size_t>(n)) {
     Problem(ptr, "an array of " + std::to_string(n) + " numbers", Describe(v));
     return false;
   }
-  for (int i = 0; i < n; ++i) {
-    if (!v[static_cast<size_t>(i)].is_number()) {
-      Problem(ptr + "/" + std::to_string(i), "a number", Describe(v[static_cast<size_t>(i)]));
-      return false;
-    }
-    out[i] = v[static_cast<size_t>(i)].get<float>();
-  }
+  for (int i = 0; i < n; ++i)
+    if (!ReadFloat(v[static_cast<size_t>(i)], ptr + "/" + std::to_string(i), out[i], b)) return false;
   return true;
 }
 
@@ -91,6 +106,10 @@ bool LevelContext::ReadColor(const json& v, const std::string& ptr, Rgba& out) {
         return false;
       }
       c[i] = v[i].get<float>();
+      if (!(c[i] >= 0 && c[i] <= 1)) {  // also refuses NaN and the infinities
+        Problem(ptr, expected, Describe(v));
+        return false;
+      }
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;

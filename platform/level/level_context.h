@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/scene/field_bounds.h"
 
 class Asset;
 class SceneObject;
@@ -13,6 +14,10 @@ class World;
 // What one load shares between its steps: the file for messages, the folder assets are read
 // from, the world being built and the problems found so far.
 struct LevelContext {
+  // Level, part, image and font files: the default level's files are a few hundred KB, a
+  // phone's memory holds a JSON tree of about ten times its text.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+
   World& world;
   std::string file;
   std::string folder;
@@ -23,10 +28,14 @@ struct LevelContext {
   // A short description of a JSON value for "found ...".
   static std::string Describe(const nlohmann::json& v);
 
-  // Value parsers; each reports its own problem and returns false.
-  bool ReadFloat(const nlohmann::json& v, const std::string& ptr, float& out);
-  bool ReadInt(const nlohmann::json& v, const std::string& ptr, int& out);
-  bool ReadFloats(const nlohmann::json& v, const std::string& ptr, float* out, int n);
+  // Value parsers; each reports its own problem and returns false. A float is finite as a
+  // single-precision float and within bounds; an integer within bounds.
+  bool ReadFloat(const nlohmann::json& v, const std::string& ptr, float& out,
+                 const FieldBounds& bounds = field_bounds::kAny);
+  bool ReadInt(const nlohmann::json& v, const std::string& ptr, int& out,
+               const FieldBounds& bounds = field_bounds::kAny);
+  bool ReadFloats(const nlohmann::json& v, const std::string& ptr, float* out, int n,
+                  const FieldBounds& bounds = field_bounds::kAny);
   bool ReadColor(const nlohmann::json& v, const std::string& ptr, Rgba& out);
   // "asset:kind/name" -> the asset already made, checked with accepts.
   Asset* ReadAsset(const nlohmann::json& v, const std::string& ptr, const char* typeName,
@@ -36,6 +45,9 @@ struct LevelContext {
   // "/A/B", "template:T/B", ".", "./A", "../A" relative to holder.
   SceneObject* ResolveObject(const std::string& path, SceneObject* holder) const;
 };
+
+// "1..10000", "0.01..3600": a range as the messages and the documentation write it.
+std::string DescribeBounds(const FieldBounds& bounds);
 
 // JSON pointer escaping of one key.
 std::string PointerKey(const std::string& key);

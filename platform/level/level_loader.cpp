@@ -1,9 +1,10 @@
 #include "platform/level/level_loader.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <new>
 
+#include "platform/core/file_read.h"
 #include "platform/level/asset_loader.h"
 #include "platform/level/json_field_reader.h"
 #include "platform/scene/world.h"
@@ -12,16 +13,38 @@ using nlohmann::json;
 
 namespace {
 
+// The parser's account of a syntax error without its "last read" echo of the file's bytes,
+// which may be anything: "syntax error while parsing value - invalid literal".
+std::string SyntaxError(const json::parse_error& e) {
+  std::string what = e.what();
+  const size_t col = what.find("column ");
+  if (col != std::string::npos && what.find(": ", col) != std::string::npos) what = what.substr(what.find(": ", col) + 2);
+  const size_t last = what.find("; last read: '");
+  if (last != std::string::npos) {
+    const size_t close = what.find("'", last + 14);
+    what.erase(last, close == std::string::npos ? std::string::npos : close + 1 - last);
+  }
+  std::string out;
+  for (unsigned char c : what) out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+  return out;
+}
+
 // Parses a level or part file; false with its one line when the text is not JSON we can hold.
+// A syntax error names its line and column, counted from 1 as editors do.
 bool Parse(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
   try {
     out = json::parse(text);
     return true;
   } catch (const json::parse_error& e) {
     // The parser counts bytes from 1 and reports one past the end for a cut-off file.
-    errors.push_back(file + ": /: expected JSON, found " +
-                     (e.byte > text.size() ? std::string("the text ending early")
-                                           : "a syntax error at byte " + std::to_string(e.byte)));
+    const size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') ++line, column = 1;
+      else ++column;
+    }
+    errors.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": expected JSON, found " +
+                     (e.byte > text.size() ? std::string("the text ending early") : "a " + SyntaxError(e)));
   } catch (const json::exception&) {
     // The only other failure of parsing: a number literal beyond a double's range ("1e999").
     errors.push_back(file + ": /: expected JSON numbers within a double's range, found a number beyond it");
@@ -160,14 +183,11 @@ class Builder {
       const std::string ptr = "/include/" + std::to_string(i);
       const std::string path = ctx_.SafeFilePath(inc[i], ptr);
       if (path.empty()) continue;
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        ctx_.Problem(ptr, "a readable part file", LevelContext::Describe(inc[i]));
+      std::string text, found;
+      if (!ReadRegularFile(path, LevelContext::kMaxFileBytes, text, found)) {
+        ctx_.Problem(ptr, "a readable part file", LevelContext::Describe(inc[i]) + ", " + found);
         continue;
       }
-      std::stringstream ss;
-      ss << in.rdbuf();
-      const std::string text = ss.str();
       const std::string name =
           (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
       json part;
@@ -313,26 +333,34 @@ class Builder {
 
 bool LevelLoader::Load(World& world, const std::string& file) {
   errors_.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors_.push_back(file + ": /: expected a readable level file, found nothing at that path");
+  std::string text, found;
+  if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, text, found)) {
+    errors_.push_back(file + ": /: expected a readable level file, found " + found);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   const std::string folder = std::filesystem::path(file).parent_path().string();
-  return LoadText(world, ss.str(), file, folder);
+  return LoadText(world, text, file, folder);
 }
 
 bool LevelLoader::LoadText(World& world, const std::string& text, const std::string& file,
                            const std::string& folder) {
   errors_.clear();
-  json root;
-  if (!Parse(text, file, root, errors_)) return false;
-  LevelContext ctx{world, file, folder, errors_, {}};
-  world.BeginLoading();
-  Builder(ctx).Build(root);
-  if (!errors_.empty()) return false;  // the caller discards the world: no hook has run
-  world.FinishLoading();
-  return true;
+  // Whatever a file asks for, loading ends in a refusal, never in a terminate: the bounds keep
+  // sizes small, and this is the last line for what they do not foresee (memory running out
+  // on a small device, a size no check knew of).
+  try {
+    json root;
+    if (!Parse(text, file, root, errors_)) return false;
+    LevelContext ctx{world, file, folder, errors_, {}};
+    world.BeginLoading();
+    Builder(ctx).Build(root);
+    if (!errors_.empty()) return false;  // the caller discards the world: no hook has run
+    world.FinishLoading();
+    return true;
+  } catch (const std::bad_alloc&) {
+    errors_.push_back(file + ": /: expected a level that fits in memory, found one whose loading ran out of it");
+  } catch (const std::exception& e) {
+    errors_.push_back(file + ": /: expected a level that loads, found an error while loading (" + std::string(e.what()) + ")");
+  }
+  return false;
 }

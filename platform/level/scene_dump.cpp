@@ -14,10 +14,10 @@ class JsonWriter : public Reflector {
  public:
   explicit JsonWriter(json& root) { stack_.push_back(&root); }
   void Bool(const char* n, bool& v) override { Put(n, v); }
-  void Int(const char* n, int& v) override { Put(n, v); }
-  void Float(const char* n, float& v) override { Put(n, v); }
+  void Int(const char* n, int& v, const FieldBounds&) override { Put(n, v); }
+  void Float(const char* n, float& v, const FieldBounds&) override { Put(n, v); }
   void String(const char* n, std::string& v) override { Put(n, v); }
-  void Floats(const char* n, float* v, int count) override {
+  void Floats(const char* n, float* v, int count, const FieldBounds&) override {
     json a = json::array();
     for (int i = 0; i < count; ++i) a.push_back(v[i]);
     Put(n, a);

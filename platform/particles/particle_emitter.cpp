@@ -10,31 +10,30 @@
 #include "platform/scene/world.h"
 
 void ParticleEmitter::Reflect(Reflector& r) {
-  r("duration", duration);
+  r("duration", duration, FieldBounds{0.01, 3600});
   r("looping", looping);
   r("playOnAwake", playOnAwake);
-  r("rateOverTime", rateOverTime);
+  r("rateOverTime", rateOverTime, FieldBounds{0, 1000});
   r("bursts", bursts);
-  r("lifetime", lifetime);
-  r("speed", speed);
-  r("size", size);
+  r("lifetime", lifetime, FieldBounds{0.01, 60});
+  r("speed", speed, FieldBounds{0, 1000});
+  r("size", size, FieldBounds{0, 100});
   r("colorMin", colorMin);
   r("colorMax", colorMax);
-  r("gravity", gravity);
+  r("gravity", gravity, FieldBounds{-100, 100});
   r("shape", shape);
-  r("coneAngle", coneAngle);
-  r("shapeRadius", shapeRadius);
-  r("maxParticles", maxParticles);
+  r("coneAngle", coneAngle, FieldBounds{0, 180});
+  r("shapeRadius", shapeRadius, FieldBounds{0, 1000});
+  r("maxParticles", maxParticles, FieldBounds{1, 10000});
   r("material", material);
-  r("emissionRateMultiplier", emissionRateMultiplier);
+  r("emissionRateMultiplier", emissionRateMultiplier, FieldBounds{0, 100});
 }
 
 void ParticleEmitter::CheckLevel(LevelCheck& check) const {
-  // A looping cycle of no length would never end a frame's work.
-  if (!(duration > 0)) check.Problem("duration", "more than 0 seconds", std::to_string(duration));
-  if (maxParticles < 1) check.Problem("maxParticles", "at least 1", std::to_string(maxParticles));
-  if (!(lifetime.x > 0) || lifetime.y < lifetime.x)
-    check.Problem("lifetime", "min > 0 and max >= min",
+  // The bounds keep duration and lifetime above a small minimum (a looping cycle of no length
+  // would never end a frame's work); what is left is their order.
+  if (lifetime.y < lifetime.x)
+    check.Problem("lifetime", "max >= min",
                   std::to_string(lifetime.x) + ", " + std::to_string(lifetime.y));
 }
 

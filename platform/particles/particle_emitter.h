@@ -19,8 +19,8 @@ struct ParticleBurst {
   float time = 0;
   int count = 10;
   void Reflect(Reflector& r) {
-    r("time", time);
-    r("count", count);
+    r("time", time, FieldBounds{0, 3600});
+    r("count", count, FieldBounds{0, 10000});
   }
 };
 

@@ -3,5 +3,5 @@
 void BoxCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r("center", center);
-  r("size", size);
+  r("size", size, FieldBounds{0, 100000});
 }

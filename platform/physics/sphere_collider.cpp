@@ -3,5 +3,5 @@
 void SphereCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r("center", center);
-  r("radius", radius);
+  r("radius", radius, FieldBounds{0, 100000});
 }

@@ -5,22 +5,29 @@
 #include "platform/render/render_system.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/level_check.h"
 #include "platform/scene/world.h"
 #include "platform/render/render_target.h"
 
 void Camera::Reflect(Reflector& r) {
-  r("fieldOfView", fieldOfView);
+  r("fieldOfView", fieldOfView, FieldBounds{1, 179});
   r("orthographic", orthographic);
-  r("orthographicSize", orthographicSize);
-  r("nearClip", nearClip);
-  r("farClip", farClip);
+  r("orthographicSize", orthographicSize, FieldBounds{0.01, 100000});
+  r("nearClip", nearClip, FieldBounds{0.001, 100000});
+  r("farClip", farClip, FieldBounds{0.01, 100000});
   r("clearMode", clearMode);
   r("background", background);
   r.Mask("cullingMask", cullingMask);
   r("targetTexture", targetTexture);
-  r("depth", depth);
+  r("depth", depth, FieldBounds{-1000, 1000});
   r("depthTexture", depthTexture);
   r("enabled", enabled);
+}
+
+void Camera::CheckLevel(LevelCheck& check) const {
+  // A projection with equal or crossed clip planes divides by zero or draws nothing.
+  if (!(nearClip < farClip))
+    check.Problem("farClip", "more than nearClip (" + std::to_string(nearClip) + ")", std::to_string(farClip));
 }
 
 Camera* Camera::Main(World& world) {

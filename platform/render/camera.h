@@ -19,6 +19,7 @@ class Camera : public Component {
  public:
   COMPONENT_TYPE(Camera, Component)
   void Reflect(Reflector& r) override;
+  void CheckLevel(LevelCheck& check) const override;
 
   float fieldOfView = 60;  // vertical, degrees
   bool orthographic = false;

@@ -121,20 +121,25 @@ void GlRenderer::RestoreSceneState() {
   glUseProgram(scene_.Id());
 }
 
-void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bool gizmos) {
+void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bool gizmos, bool targets,
+                        bool screen) {
   RestoreSceneState();
-  // Nothing of the last frame shows where no screen camera draws.
-  BindScreen();
-  glClearColor(0, 0, 0, 1);
-  glClearDepthf(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (screen) {
+    // Nothing of the last frame shows where no screen camera draws.
+    BindScreen();
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   SetLight(system);
   for (Camera* camera : order) {
+    if (!(camera->targetTexture ? targets : screen)) continue;
     DrawCamera(system, *camera);
     overlay_->BeginWorld(view_, projection_, targetWidth_, targetHeight_);
     for (RenderHook* hook : system.Overlays()) hook->AfterCamera(*overlay_, *camera);
     overlay_->End();
   }
+  if (!screen) return;
   BindScreen();
   if (gizmos) DrawGizmos(system);
   overlay_->BeginScreen(screenWidth_, screenHeight_);

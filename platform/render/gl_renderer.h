@@ -30,7 +30,7 @@ class GlRenderer {
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
 
-  void Render(RenderSystem& system, std::span<Camera* const> order, bool gizmos);
+  void Render(RenderSystem& system, std::span<Camera* const> order, bool gizmos, bool targets, bool screen);
   bool ReadBack(RenderTarget& target);
   bool ReadScreen(Texture& out);
   bool Blit(const Texture& source, RenderTarget& target);

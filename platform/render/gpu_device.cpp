@@ -46,8 +46,9 @@ void GpuDevice::SetScreen(int width, int height, bool offscreen) { gl_->SetScree
 int GpuDevice::ScreenWidth() const { return gl_->ScreenWidth(); }
 int GpuDevice::ScreenHeight() const { return gl_->ScreenHeight(); }
 
-void GpuDevice::Render(RenderSystem& system, std::span<Camera* const> order) {
-  gl_->Render(system, order, showGizmos);
+void GpuDevice::Render(RenderSystem& system, std::span<Camera* const> order, bool targets) {
+  const bool screen = screenWanted || !shots_.empty();
+  gl_->Render(system, order, showGizmos, targets, screen);
   WriteQueuedScreenshots();
 }
 

@@ -35,7 +35,10 @@ class GpuDevice {
 
   // Draws the cameras in the given order, each followed by the overlays' AfterCamera, then
   // the overlays' AfterCameras and the gizmos (when shown) on the screen. RenderSystem calls it.
-  void Render(RenderSystem& system, std::span<Camera* const> order);
+  // Cameras with a target always draw (the game reads them); the screen's cameras and overlays
+  // only when the screen is wanted or a screenshot is queued. With targets false only the
+  // screen is drawn (a picture of the frame that is over, targets left as they are).
+  void Render(RenderSystem& system, std::span<Camera* const> order, bool targets = true);
 
   // The GPU contents of a render target into its CPU pixels (false if it was never drawn).
   bool ReadBack(RenderTarget& target);
@@ -53,6 +56,9 @@ class GpuDevice {
 
   // Debug shapes of the behaviours (OnDrawGizmos), drawn over the main camera's picture.
   bool showGizmos = false;
+  // Whether anything shows or reads this frame's screen. A headless main loop clears it for
+  // frames nobody looks at, so they cost only what the game itself reads (paint targets).
+  bool screenWanted = true;
 
  private:
   GpuDevice() = default;

@@ -2,7 +2,7 @@
 
 void DirectionalLight::Reflect(Reflector& r) {
   r("color", color);
-  r("intensity", intensity);
+  r("intensity", intensity, FieldBounds{0, 10});
   r("ambient", ambient);
 }
 

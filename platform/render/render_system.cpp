@@ -47,7 +47,7 @@ Camera* RenderSystem::MainCamera() const {
   return nullptr;
 }
 
-void RenderSystem::Render() {
+void RenderSystem::Render(bool targets) {
   GpuDevice* gpu = world_->GetEngine().gpu;
   if (!gpu) return;
   order_.clear();
@@ -61,5 +61,5 @@ void RenderSystem::Render() {
   };
   for (size_t i = 1; i < order_.size(); ++i)
     for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
-  gpu->Render(*this, order_);
+  gpu->Render(*this, order_, targets);
 }

@@ -43,8 +43,9 @@ class RenderSystem : public WorldSystem {
   // The first enabled active camera tagged "MainCamera".
   Camera* MainCamera() const;
 
-  // Draws every camera now (the render phase calls this).
-  void Render();
+  // Draws every camera now (the render phase calls this). With targets false only the screen's
+  // cameras draw: a picture of the state as it is, the targets the game reads left untouched.
+  void Render(bool targets = true);
 
   World& GetWorld() const { return *world_; }
 

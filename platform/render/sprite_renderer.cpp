@@ -6,7 +6,7 @@
 void SpriteRenderer::Reflect(Reflector& r) {
   r("sprite", sprite);
   r("color", color);
-  r("size", size);
+  r("size", size, FieldBounds{0, 1000});
   r("enabled", enabled);
 }
 

@@ -32,6 +32,8 @@ class Behaviour : public Component {
 
   // Calls a public method by name (a button's authored listener); false if there is none.
   virtual bool Invoke(std::string_view /*method*/) { return false; }
+  // Whether Invoke knows the method: the loader refuses a listener naming one it does not.
+  virtual bool HasMethod(std::string_view /*method*/) const { return false; }
 
   // Runs the task's first step now; the task belongs to this behaviour from then on.
   TaskHandle StartTask(FrameTask task);

@@ -9,10 +9,10 @@ class FieldCopier::Recorder : public Reflector {
  public:
   explicit Recorder(std::vector<Entry>& tape) : tape_(tape) {}
   void Bool(const char*, bool& v) override { Push(&v); }
-  void Int(const char*, int& v) override { Push(&v); }
-  void Float(const char*, float& v) override { Push(&v); }
+  void Int(const char*, int& v, const FieldBounds&) override { Push(&v); }
+  void Float(const char*, float& v, const FieldBounds&) override { Push(&v); }
   void String(const char*, std::string& v) override { Push(&v); }
-  void Floats(const char*, float* v, int) override { Push(v); }
+  void Floats(const char*, float* v, int, const FieldBounds&) override { Push(v); }
   // Enumerations also reach the visitor through a temporary: keep the value.
   void Enum(const char*, int& v, std::span<const char* const>) override {
     tape_.push_back({nullptr, static_cast<size_t>(static_cast<uint32_t>(v)), nullptr});
@@ -41,10 +41,10 @@ class FieldCopier::Applier : public Reflector {
   Applier(const std::vector<Entry>& tape, const CloneRemap& remap)
       : tape_(tape), remap_(remap) {}
   void Bool(const char*, bool& v) override { v = *static_cast<bool*>(Next()); }
-  void Int(const char*, int& v) override { v = *static_cast<int*>(Next()); }
-  void Float(const char*, float& v) override { v = *static_cast<float*>(Next()); }
+  void Int(const char*, int& v, const FieldBounds&) override { v = *static_cast<int*>(Next()); }
+  void Float(const char*, float& v, const FieldBounds&) override { v = *static_cast<float*>(Next()); }
   void String(const char*, std::string& v) override { v = *static_cast<std::string*>(Next()); }
-  void Floats(const char*, float* v, int n) override {
+  void Floats(const char*, float* v, int n, const FieldBounds&) override {
     std::memcpy(v, Next(), sizeof(float) * static_cast<size_t>(n));
   }
   void Enum(const char*, int& v, std::span<const char* const>) override {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/scene/field_bounds.h"
 #include "platform/scene/type_info.h"
 
 class Asset;
@@ -28,11 +29,14 @@ class Reflector {
   virtual ~Reflector() = default;
 
   virtual void Bool(const char* name, bool& v) = 0;
-  virtual void Int(const char* name, int& v) = 0;
-  virtual void Float(const char* name, float& v) = 0;
+  // bounds: the values the level may give (field_bounds.h).
+  virtual void Int(const char* name, int& v, const FieldBounds& bounds) = 0;
+  virtual void Float(const char* name, float& v, const FieldBounds& bounds) = 0;
   virtual void String(const char* name, std::string& v) = 0;
-  // Vec2/Vec3/Vec4 and Rgba: n floats.
-  virtual void Floats(const char* name, float* v, int n) = 0;
+  // Vec2/Vec3/Vec4 and Rgba: n floats, each within bounds.
+  virtual void Floats(const char* name, float* v, int n, const FieldBounds& bounds) = 0;
+  // An Rgba colour: four floats in 0..1, which tools may show as a colour.
+  virtual void Color(const char* name, float* rgba) { Floats(name, rgba, 4, field_bounds::kColor); }
   virtual void Enum(const char* name, int& v, std::span<const char* const> names) = 0;
   // A set of physics layers as a bit mask.
   virtual void Mask(const char* name, uint32_t& v) = 0;
@@ -49,13 +53,13 @@ class Reflector {
   virtual void EndRecord() = 0;
 
   void operator()(const char* n, bool& v) { Bool(n, v); }
-  void operator()(const char* n, int& v) { Int(n, v); }
-  void operator()(const char* n, float& v) { Float(n, v); }
+  void operator()(const char* n, int& v, const FieldBounds& b = field_bounds::kAny) { Int(n, v, b); }
+  void operator()(const char* n, float& v, const FieldBounds& b = field_bounds::kAny) { Float(n, v, b); }
   void operator()(const char* n, std::string& v) { String(n, v); }
-  void operator()(const char* n, Vec2& v) { Floats(n, &v.x, 2); }
-  void operator()(const char* n, Vec3& v) { Floats(n, &v.x, 3); }
-  void operator()(const char* n, Vec4& v) { Floats(n, &v.x, 4); }
-  void operator()(const char* n, Rgba& v) { Floats(n, &v.r, 4); }
+  void operator()(const char* n, Vec2& v, const FieldBounds& b = field_bounds::kAny) { Floats(n, &v.x, 2, b); }
+  void operator()(const char* n, Vec3& v, const FieldBounds& b = field_bounds::kAny) { Floats(n, &v.x, 3, b); }
+  void operator()(const char* n, Vec4& v, const FieldBounds& b = field_bounds::kAny) { Floats(n, &v.x, 4, b); }
+  void operator()(const char* n, Rgba& v) { Color(n, &v.r); }
   void operator()(const char* n, PhysicsLayers& v) { Mask(n, v.mask); }
   void operator()(const char* n, SceneObject*& v) { ObjectRef(n, v); }
   void operator()(const char* n, SceneNode*& v) { NodeRef(n, v); }
@@ -104,6 +108,17 @@ class Reflector {
     v.resize(count);
     static_assert(!std::is_same_v<T, bool>, "vector<bool> has no addressable elements");
     for (size_t i = 0; i < count; ++i) (*this)(nullptr, v[i]);
+    EndArray();
+  }
+
+  // A list of numbers, each within bounds.
+  template <class T>
+    requires(std::is_same_v<T, int> || std::is_same_v<T, float>)
+  void operator()(const char* n, std::vector<T>& v, const FieldBounds& b) {
+    size_t count = v.size();
+    if (!BeginArray(n, count)) return;
+    v.resize(count);
+    for (size_t i = 0; i < count; ++i) (*this)(nullptr, v[i], b);
     EndArray();
   }
 };

@@ -9,9 +9,13 @@ void Button::Reflect(Reflector& r) {
 }
 
 void Button::CheckLevel(LevelCheck& check) const {
-  for (const ButtonListener& l : onClick) {
+  for (size_t i = 0; i < onClick.size(); ++i) {
+    const ButtonListener& l = onClick[i];
     if (!l.target) check.Problem("onClick", "a target behaviour for every listener", "nothing");
     if (l.method.empty()) check.Problem("onClick", "a method name for every listener", "\"\"");
+    if (!l.target || l.method.empty() || l.target->HasMethod(l.method)) continue;
+    const std::string field = "onClick/" + std::to_string(i) + "/method";
+    check.Problem(field.c_str(), std::string("a method of ") + l.target->Type().name, "\"" + l.method + "\"");
   }
 }
 

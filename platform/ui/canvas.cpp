@@ -1,6 +1,9 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/common.hpp>
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -8,9 +11,11 @@
 
 void Canvas::Reflect(Reflector& r) {
   r("renderMode", renderMode);
-  r("referenceResolution", referenceResolution);
-  r("matchWidthOrHeight", matchWidthOrHeight);
-  r("sortOrder", sortOrder);
+  r("referenceResolution", referenceResolution, FieldBounds{1, 10000});
+  r("screenMatchMode", screenMatchMode);
+  r("matchWidthOrHeight", matchWidthOrHeight, FieldBounds{0, 1});
+  r("fitSafeArea", fitSafeArea);
+  r("sortOrder", sortOrder, FieldBounds{-1000, 1000});
 }
 
 void Canvas::OnEnable() { UiOf(GetWorld()).AddCanvas(this); }
@@ -25,9 +30,14 @@ float Canvas::ScaleFactor() const {
   if (e.screenWidth <= 0 || e.screenHeight <= 0 || referenceResolution.x <= 0 ||
       referenceResolution.y <= 0)
     return 1;
-  const float logW = std::log2(static_cast<float>(e.screenWidth) / referenceResolution.x);
-  const float logH = std::log2(static_cast<float>(e.screenHeight) / referenceResolution.y);
-  return std::exp2(math::Lerp(logW, logH, math::Clamp01(matchWidthOrHeight)));
+  const float byWidth = static_cast<float>(e.screenWidth) / referenceResolution.x;
+  const float byHeight = static_cast<float>(e.screenHeight) / referenceResolution.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
+    case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
+  return std::exp2(math::Lerp(std::log2(byWidth), std::log2(byHeight), math::Clamp01(matchWidthOrHeight)));
 }
 
 Vec2 Canvas::Size() const {
@@ -45,5 +55,11 @@ UiFrame Canvas::RootFrame() const {
     return f;
   }
   f.rectSize = Size();
+  if (!fitSafeArea) return f;
+  const ScreenInsets& in = GetWorld().GetEngine().safeArea;
+  const float k = 1 / ScaleFactor();
+  // Insets larger than the screen (a bad report) leave an empty rectangle, never a negative one.
+  f.rectMin = Vec2(std::max(0.0f, in.left), std::max(0.0f, in.bottom)) * k;
+  f.rectSize = glm::max(f.rectSize - f.rectMin - Vec2(std::max(0.0f, in.right), std::max(0.0f, in.top)) * k, Vec2(0));
   return f;
 }

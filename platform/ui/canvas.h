@@ -11,12 +11,24 @@ inline std::span<const char* const> EnumNames(RenderMode) {
   return names;
 }
 
+// How a screen canvas's reference resolution meets the screen. MatchWidthOrHeight blends the
+// two ratios by matchWidthOrHeight; Expand matches whichever keeps the whole reference
+// resolution on the screen (width on a screen narrower than the reference's aspect, height on
+// a wider one), so an element placed inside it is never cut off; Shrink matches the other one
+// (the reference resolution covers the screen).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+inline std::span<const char* const> EnumNames(ScreenMatchMode) {
+  static const char* const names[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
+  return names;
+}
+
 // The root of a UI.
 //
 // ScreenSpace: its children are laid out in a reference resolution that is scaled to the
-// screen (matching width and height by matchWidthOrHeight, 0 = width, 1 = height, blended in
-// log space so that a screen twice as wide and half as high keeps the scale at 0.5). Drawn over
-// every camera's picture.
+// screen by screenMatchMode (with MatchWidthOrHeight: 0 = width, 1 = height, blended in log
+// space so that a screen twice as wide and half as high keeps the scale at 0.5). With
+// fitSafeArea its children are laid out in the screen's safe area (Engine::safeArea), clear of a
+// notch and the system's bars. Drawn over every camera's picture.
 //
 // WorldSpace: a flat panel in the scene. Canvas units are units of the canvas node's local x, y
 // (its scale maps them to the world: 0.01 makes 100 units a metre); the panel spans the
@@ -36,7 +48,9 @@ class Canvas : public Component {
 
   RenderMode renderMode = RenderMode::ScreenSpace;
   Vec2 referenceResolution{1080, 1920};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;
+  bool fitSafeArea = false;
   int sortOrder = 0;
 
   bool IsWorld() const { return renderMode == RenderMode::WorldSpace; }
@@ -46,8 +60,9 @@ class Canvas : public Component {
   // The canvas's size in canvas units: the screen divided by the scale factor, or the world
   // panel's size.
   Vec2 Size() const;
-  // The frame of the canvas itself: on the screen origin bottom left, spanning Size(); in the
-  // world in the node's local units, its origin at the node.
+  // The frame of the canvas itself: on the screen origin bottom left, spanning Size() (less the
+  // safe area's insets with fitSafeArea); in the world in the node's local units, its origin at
+  // the node.
   UiFrame RootFrame() const;
   Vec2 ScreenToCanvas(Vec2 screen) const { return screen / ScaleFactor(); }
 };

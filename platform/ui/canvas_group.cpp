@@ -1,6 +1,6 @@
 #include "platform/ui/canvas_group.h"
 
 void CanvasGroup::Reflect(Reflector& r) {
-  r("alpha", alpha);
+  r("alpha", alpha, FieldBounds{0, 1});
   r("blocksRaycasts", blocksRaycasts);
 }

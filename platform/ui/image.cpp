@@ -6,5 +6,5 @@ void Image::Reflect(Reflector& r) {
   Graphic::Reflect(r);
   r("sprite", sprite);
   r("fillMethod", fillMethod);
-  r("fillAmount", fillAmount);
+  r("fillAmount", fillAmount, FieldBounds{0, 1});
 }

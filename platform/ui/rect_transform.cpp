@@ -6,8 +6,8 @@
 #include "platform/ui/canvas.h"
 
 void RectTransform::Reflect(Reflector& r) {
-  r("anchorMin", anchorMin);
-  r("anchorMax", anchorMax);
+  r("anchorMin", anchorMin, FieldBounds{0, 1});
+  r("anchorMax", anchorMax, FieldBounds{0, 1});
   r("pivot", pivot);
   r("anchoredPosition", anchoredPosition);
   r("sizeDelta", sizeDelta);

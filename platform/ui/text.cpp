@@ -10,7 +10,7 @@ void Text::Reflect(Reflector& r) {
   Graphic::Reflect(r);
   r("text", text);
   r("font", font);
-  r("fontSize", fontSize);
+  r("fontSize", fontSize, FieldBounds{0.01, 1000});
   r("alignment", alignment);
 }
 

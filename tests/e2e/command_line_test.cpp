@@ -60,6 +60,8 @@ TEST_F(CommandLine, RefusesWhatCannotWorkWithAClearLineBeforeAnythingRuns) {
        "--reload-at-end needs the autopilot"},
       {"autopilot and a replay", {"--level", tiny, "--autopilot", "--replay", "garbage.txt"}, 2,
        "--autopilot and --replay both give the input"},
+      {"keep-position without live reload", {"--level", tiny, "--keep-position", "--no-live-reload"}, 2,
+       "--keep-position needs live reload"},
       {"a missing level, by its absolute path", {"--level", "levels/missing.json", "--headless"}, 1,
        D() + "/levels/missing.json"},
       {"a replay of binary garbage, escaped", {"--level", tiny, "--headless", "--replay", "garbage.txt"}, 1,

@@ -179,3 +179,31 @@ test('with ?autopilot=1 the page plays to the success panel', { timeout: (autopi
       assert.fail(`a tap at ${JSON.stringify(button)} did not play again: ${JSON.stringify(await status(page))}`);
     });
   });
+
+test('the first tap starts the sound and the speaker button mutes it, remembered by the page', async (t) => {
+  const { page } = await openGame(t);
+  const sound = () => page.evaluate(() => ({
+    context: Module.sfx.ctx ? Module.sfx.ctx.state : 'none',
+    muted: Module.sfx.muted,
+    stored: window.localStorage.getItem('closetRunner.muted'),
+  }));
+  assert.equal((await sound()).context, 'none', 'a browser starts audio only after a gesture');
+  await page.touchscreen.tap(195, 600);
+  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+  assert.equal((await sound()).muted, false);
+
+  // The speaker sits in the top right corner: 120 reference units 36 in from both edges.
+  const box = await page.evaluate(() => {
+    const r = document.querySelector('#canvas').getBoundingClientRect();
+    const scale = Math.sqrt((r.width / 1080) * (r.height / 1920));
+    return { x: r.right - (36 + 60) * scale, y: r.top + (36 + 60) * scale };
+  });
+  await page.touchscreen.tap(box.x, box.y);
+  await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 5000 }).catch(() => {});
+  assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' });
+
+  await page.reload();
+  await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
+    { timeout: 60000 });
+  assert.equal((await sound()).muted, true, 'the choice outlives the page');
+});

@@ -58,7 +58,7 @@ std::vector<BadLevel> BadLevels() {
   const std::string pmOk = R"("bulletObj": "template:Bullet")";
   return {
       // The file itself.
-      {"not JSON", "{\"objects\": [{\"name\": \"Runner\",", {"level.json: /: expected JSON, found the text ending early"}},
+      {"not JSON", "{\"objects\": [{\"name\": \"Runner\",", {"level.json:1:32: expected JSON, found the text ending early"}},
       {"a number beyond a double", R"({"objects": [{"name": "a", "position": [1e999, 0, 0]}]})",
        {"level.json: /: expected JSON numbers within a double's range, found a number beyond it"}},
       {"children nested past the limit", Level(Nested(70)),
@@ -106,17 +106,17 @@ std::vector<BadLevel> BadLevels() {
        Level(One("GM", "GameManager", gmOk + R"(, "availDress": ["template:Shirt", null])"), kGarment),
        {At(kObj + "/availDress/1", "a garment template", "nothing")}},
       {"steering that divides by zero", Level(One("Runner", "PlayerMovement", pmOk + R"(, "touchDeltaX": 0)"), kBullet),
-       {At(kObj + "/touchDeltaX", "a positive number", "0.000000")}},
+       {At(kObj + "/touchDeltaX", "a number in 0.01..10000", "0")}},
       {"negative steering travel", Level(One("Runner", "PlayerMovement", pmOk + R"(, "touchDeltaX": -20)"), kBullet),
-       {At(kObj + "/touchDeltaX", "a positive number", "-20.000000")}},
+       {At(kObj + "/touchDeltaX", "a number in 0.01..10000", "-20")}},
       {"runner without a projectile", Level(One("Runner", "PlayerMovement")),
        {At(kObj + "/bulletObj", "a projectile template", "nothing")}},
       {"projectile template without ClothBullet", Level(One("Runner", "PlayerMovement", R"("bulletObj": "template:Hanger")"), kHanger),
        {At(kObj + "/bulletObj", "a template that carries a ClothBullet", "template:Hanger")}},
       {"rack without a place", Level(One("Rack", "RackHandler", R"("totalSpaces": 0, "hangerObj": "template:Hanger")"), kHanger),
-       {At(kObj + "/totalSpaces", "at least 1 place", "0")}},
+       {At(kObj + "/totalSpaces", "an integer in 1..200", "0")}},
       {"rack with negative places", Level(One("Rack", "RackHandler", R"("totalSpaces": -3, "hangerObj": "template:Hanger")"), kHanger),
-       {At(kObj + "/totalSpaces", "at least 1 place", "-3")}},
+       {At(kObj + "/totalSpaces", "an integer in 1..200", "-3")}},
       {"rack without a hanger template", Level(One("Rack", "RackHandler", R"("totalSpaces": 2)")),
        {At(kObj + "/hangerObj", "a hanger template", "nothing")}},
       {"drawer without a parent", Level(One("Drawer", "RackHandler", R"("hangerObj": "template:Hanger", "isDrawer": true)"), kHanger),
@@ -147,7 +147,7 @@ std::vector<BadLevel> BadLevels() {
        Level(One("FX", "ParticleSpawner", R"("parContainer": [{"parType": "GateFX", "parFX": "template:Hanger"}])"), kHanger),
        {At(kObj + "/parContainer/0/parFX", "a template whose root carries a ParticleEmitter", "template:Hanger")}},
       {"emitter with a cycle of no length", Level(One("Sparks", "ParticleEmitter", R"("duration": 0)")),
-       {At(kObj + "/duration", "more than 0 seconds", "0.000000")}},
+       {At(kObj + "/duration", "a number in 0.01..3600", "0")}},
       {"gate with one colour",
        Level(One("Gate", "Multiplier", R"("mulCols": [[1, 0, 0]], "mulMesh": ["./Head", "./Body"])",
                  R"("children": [{"name": "Head", "components": [{"type": "MeshRenderer"}]}, {"name": "Body", "components": [{"type": "MeshRenderer"}]}])")),
@@ -189,8 +189,9 @@ std::vector<BadLevel> BadLevels() {
       // Several problems of one file, each on its own line.
       {"every problem of the file",
        Level(One("Rack", "RackHandler", R"("totalSpaces": 0)") + ", " + One("Runner", "PlayerMovement", pmOk + R"(, "touchDeltaX": -1)"), kBullet),
-       {At(kObj + "/totalSpaces", "at least 1 place", "0"), At(kObj + "/hangerObj", "a hanger template", "nothing"),
-        At("/objects/1/components/0/touchDeltaX", "a positive number", "-1.000000")}},
+       {At(kObj + "/totalSpaces", "an integer in 1..200", "0"),
+        At("/objects/1/components/0/touchDeltaX", "a number in 0.01..10000", "-1"),
+        At(kObj + "/hangerObj", "a hanger template", "nothing")}},
   };
 }
 

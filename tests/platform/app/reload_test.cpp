@@ -39,8 +39,9 @@ class Director : public Behaviour {
       co_await Seconds{0.01f};
     }
   }
+  bool HasMethod(std::string_view method) const override { return method == "Next"; }
   bool Invoke(std::string_view method) override {
-    if (method != "Next") return false;
+    if (!HasMethod(method)) return false;
     GetWorld().GetEngine().LoadScene(0);
     return true;
   }

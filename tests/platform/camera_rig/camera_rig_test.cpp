@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera_rig/camera_brain.h"
+#include "platform/camera_rig/screen_framing.h"
 #include "platform/camera_rig/third_person_follow.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/render/camera.h"
@@ -146,6 +147,57 @@ TEST(ThirdPersonFollow, PositionForAKnownOffsetAndDistance) {
     world.Tick(0.1f);
     ExpectNear(v->StatePosition(), c.expected, 1e-5f, c.name);
     ExpectNear(cam->Node().Forward(), target->Node().Forward(), 1e-5f, c.name);
+  }
+}
+
+// The shot a phone player sees: on every screen shape the followed target stands at the
+// framing's screen height, and a portrait screen narrower than the reference keeps the reference's
+// width of the scene in view (the field of view grows, up to its cap); a wider one keeps the
+// authored angle.
+TEST(ScreenFraming, PlacesTheTargetAtItsScreenHeightAndKeepsTheWidthOnNarrowScreens) {
+  struct Case {
+    int width, height;
+    float fov;  // vertical, degrees
+  };
+  const Case cases[] = {
+      {1080, 1920, 60},     // the reference aspect
+      {390, 844, 70.2f},    // narrower: tan(fov / 2) * aspect = tan(30) * 9 / 16
+      {360, 800, 71.64f},   // narrower still
+      {768, 1024, 60},      // wider: the authored angle
+      {844, 390, 60},       // landscape
+      {100, 1000, 80},      // the cap
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    Engine engine;
+    engine.screenWidth = c.width;
+    engine.screenHeight = c.height;
+    World world{engine};
+    SceneObject* runner = world.CreateObject("Runner");
+    runner->Node().SetPosition({2, 0, 30});
+    SceneObject* main = world.CreateObject("Main");
+    world.AddComponent<CameraBrain>(*main);
+    auto* camera = world.AddComponent<Camera>(*main);
+    SceneObject* cam = world.CreateObject("Cam");
+    auto* v = world.AddComponent<VirtualCamera>(*cam);
+    v->fieldOfView = 60;
+    v->follow = v->lookAt = &runner->Node();
+    auto* body = world.AddComponent<ThirdPersonFollow>(*cam);
+    body->shoulderOffset = {0, 5, 0};
+    body->cameraDistance = 8;
+    auto* framing = world.AddComponent<ScreenFraming>(*cam);
+    framing->maxFieldOfView = 80;
+    framing->screenY = 0.3f;
+    world.Activate(*main);
+    world.Activate(*cam);
+    world.Activate(*runner);
+    world.Tick(1 / 30.0f);
+
+    EXPECT_NEAR(camera->fieldOfView, c.fov, 0.05f) << what;
+    EXPECT_FLOAT_EQ(v->fieldOfView, 60) << what << ": the authored angle is kept";
+    const Vec3 at = camera->WorldToScreenPoint(runner->Node().Position());
+    EXPECT_NEAR(at.x / c.width, 0.5f, 1e-3f) << what;
+    EXPECT_NEAR(at.y / c.height, 0.3f, 1e-3f) << what;
   }
 }
 

@@ -144,8 +144,8 @@ struct BadCase {
 };
 
 const BadCase kBad[] = {
-    {"not JSON", "{\"objects\": [", "level.json: /: expected JSON, found the text ending early"},
-    {"bad token", "{\"objects\": x}", "level.json: /: expected JSON, found a syntax error at byte 13"},
+    {"not JSON", "{\"objects\": [", "level.json:1:14: expected JSON, found the text ending early"},
+    {"bad token", "{\"objects\": x}", "level.json:1:13: expected JSON, found a syntax error while parsing value - invalid literal"},
     {"not an object", "[]", "level.json: /: expected an object with assets, templates and objects, found an array of 0"},
     {"unknown section", R"({"scenes": []})", "level.json: /scenes: expected include, assets, templates or objects, found \"scenes\""},
     {"objects not a list", R"({"objects": {}})", "level.json: /objects: expected an array of objects, found an object"},
@@ -297,11 +297,11 @@ TEST_F(LoaderTest, PartFilesJoinTheLevelAndReportProblemsUnderTheirOwnName) {
        partName + ": /objects/0/layer: expected a layer in 0..31, found 40"},
       {R"({"include": ["x.json"]})", "parts/b.json",
        partName + ": /include: expected assets, templates or objects, found \"include\""},
-      {R"({"objects": [)", "parts/b.json", partName + ": /: expected JSON, found the text ending early"},
+      {R"({"objects": [)", "parts/b.json", partName + ":1:14: expected JSON, found the text ending early"},
       {"{}", "../b.json",
        (dir / "level.json").string() + ": /include/0: expected a file path inside the level's folder, found \"../b.json\""},
       {"{}", "parts/missing.json",
-       (dir / "level.json").string() + ": /include/0: expected a readable part file, found \"parts/missing.json\""},
+       (dir / "level.json").string() + ": /include/0: expected a readable part file, found \"parts/missing.json\", nothing at that path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.include);

@@ -16,8 +16,9 @@ namespace {
 class ClickCounter : public Behaviour {
  public:
   COMPONENT_TYPE(ClickCounter, Behaviour)
+  bool HasMethod(std::string_view method) const override { return method == "Hit"; }
   bool Invoke(std::string_view method) override {
-    if (method != "Hit") return false;
+    if (!HasMethod(method)) return false;
     ++hits;
     return true;
   }
@@ -152,13 +153,24 @@ TEST_F(UiTest, ClonedButtonIsClickableAndKeepsItsAuthoredListener) {
 }
 
 TEST(UiLayout, CanvasScalesFromItsReferenceResolution) {
+  using M = ScreenMatchMode;
   struct Case {
     int width, height;
+    M mode;
     float match, scale;
   };
   const Case cases[] = {
-      {1080, 1920, 0.5f, 1}, {540, 960, 0.5f, 0.5f}, {1080, 960, 0, 1},
-      {1080, 960, 1, 0.5f},  {1080, 960, 0.5f, 0.70710677f},
+      {1080, 1920, M::MatchWidthOrHeight, 0.5f, 1},
+      {540, 960, M::MatchWidthOrHeight, 0.5f, 0.5f},
+      {1080, 960, M::MatchWidthOrHeight, 0, 1},
+      {1080, 960, M::MatchWidthOrHeight, 1, 0.5f},
+      {1080, 960, M::MatchWidthOrHeight, 0.5f, 0.70710677f},
+      // Expand matches the width on a screen narrower than 9:16, the height on a wider one.
+      {390, 844, M::Expand, 0, 390.0f / 1080},
+      {844, 390, M::Expand, 0, 390.0f / 1920},
+      {768, 1024, M::Expand, 0, 1024.0f / 1920},
+      {390, 844, M::Shrink, 0, 844.0f / 1920},
+      {844, 390, M::Shrink, 0, 844.0f / 1080},
   };
   for (const Case& c : cases) {
     Engine engine;
@@ -166,10 +178,94 @@ TEST(UiLayout, CanvasScalesFromItsReferenceResolution) {
     engine.screenHeight = c.height;
     World world{engine};
     auto* canvas = world.AddComponent<Canvas>(*world.CreateObject("Canvas"));
+    canvas->screenMatchMode = c.mode;
     canvas->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height << " " << c.match;
     EXPECT_NEAR(canvas->Size().x, c.width / c.scale, 1e-2f);
   }
+}
+
+// A bottom tray of six buttons and a centred panel button, laid out as the game's are, on the
+// phone screens players have, with and without a notch and a home bar.
+constexpr const char* kPhoneLevel = R"({
+  "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "screenMatchMode": "Expand", "fitSafeArea": true}],
+     "children": [
+      {"name": "Tray", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, 40], "sizeDelta": [-60, 240]}], "children": [
+        {"name": "Row", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-30, -20]},
+          {"type": "HorizontalLayoutGroup", "spacing": 12}], "children": [
+          {"name": "B0", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "B1", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "B2", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "B3", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "B4", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "B5", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]}
+        ]}]},
+      {"name": "Next", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, -300], "sizeDelta": [560, 180]},
+        {"type": "Image"}, {"type": "Button"}]}
+    ]}
+  ]
+})";
+
+TEST(UiLayout, ExpandedCanvasKeepsEveryButtonInsideThePhoneScreensSafeArea) {
+  struct Case {
+    int width, height;
+    ScreenInsets insets;
+  };
+  const Case cases[] = {
+      {360, 800, {}},  {390, 844, {}}, {412, 915, {}}, {768, 1024, {}}, {844, 390, {}},
+      {1170, 2532, {0, 0, 141, 102}},  // a notch and a home bar at 3 pixels a point
+      {2532, 1170, {141, 141, 0, 63}},  // the same phone turned
+  };
+  RegisterPlatformTypes(TypeRegistry::Get());
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    Engine engine;
+    engine.screenWidth = c.width;
+    engine.screenHeight = c.height;
+    engine.safeArea = c.insets;
+    World world{engine};
+    LevelLoader loader;
+    ASSERT_TRUE(loader.LoadText(world, kPhoneLevel, "phone.json", ".")) << testing::PrintToString(loader.Errors());
+    world.Tick(1 / 30.0f);
+    UiSystem& ui = UiOf(world);
+    const float scale = world.Find("/Canvas")->GetComponent<Canvas>()->ScaleFactor();
+    Vec2 trayMin, traySize;
+    world.Find("/Canvas/Tray")->GetComponent<RectTransform>()->CanvasRect(trayMin, traySize);
+    for (const char* path : {"/Canvas/Tray/Row/B0", "/Canvas/Tray/Row/B5", "/Canvas/Next"}) {
+      SceneObject* o = world.Find(path);
+      Vec2 min, size;
+      o->GetComponent<RectTransform>()->CanvasRect(min, size);
+      if (o->Node().Parent()->Object().name == "Row") {
+        EXPECT_GE(min.x, trayMin.x) << what << " " << path << " sticks out of the tray";
+        EXPECT_LE(min.x + size.x, trayMin.x + traySize.x) << what << " " << path << " sticks out of the tray";
+      }
+      min *= scale;
+      size *= scale;
+      EXPECT_GE(min.x, c.insets.left - 1e-3f) << what << " " << path;
+      EXPECT_GE(min.y, c.insets.bottom - 1e-3f) << what << " " << path;
+      EXPECT_LE(min.x + size.x, c.width - c.insets.right + 1e-3f) << what << " " << path;
+      EXPECT_LE(min.y + size.y, c.height - c.insets.top + 1e-3f) << what << " " << path;
+      // Presses find the button where it is drawn.
+      EXPECT_EQ(ui.ButtonAt(min + size * 0.5f), o->GetComponent<Button>()) << what << " " << path;
+    }
+  }
+}
+
+TEST(UiLayout, SafeAreaInsetsLargerThanTheScreenLeaveAnEmptyCanvas) {
+  Engine engine;
+  engine.screenWidth = 100;
+  engine.screenHeight = 200;
+  engine.safeArea = {80, 80, 150, 150};
+  World world{engine};
+  auto* canvas = world.AddComponent<Canvas>(*world.CreateObject("Canvas"));
+  canvas->fitSafeArea = true;
+  const UiFrame f = canvas->RootFrame();
+  EXPECT_EQ(f.rectSize, Vec2(0, 0));
 }
 
 TEST(UiLayout, RectFollowsAnchorsPivotAndParentScale) {

@@ -1,0 +1,105 @@
+#include "game/sound/sound_board.h"
+
+#include "platform/render/sprite.h"
+#include "platform/scene/level_check.h"
+#include "platform/scene/world.h"
+#include "platform/ui/image.h"
+
+SoundBoard* SoundBoard::instance = nullptr;
+
+SoundBoard::~SoundBoard() {
+  if (instance == this) instance = nullptr;
+  // The level's loops end with it (its sounds are freed next).
+  if (device_)
+    for (VoiceId v : loops_) device_->Stop(v);
+}
+
+void SoundBoard::Reflect(Reflector& r) {
+  r("cues", cues);
+  r("speakerIcon", speakerIcon);
+  r("soundOnSprite", soundOnSprite);
+  r("soundOffSprite", soundOffSprite);
+}
+
+void SoundBoard::CheckLevel(LevelCheck& check) const {
+  std::array<bool, static_cast<size_t>(SoundEvent::Count)> seen{};
+  for (size_t i = 0; i < cues.size(); ++i) {
+    const SoundCue& c = cues[i];
+    const std::string field = "cues/" + std::to_string(i);
+    if (!c.sound) check.Problem((field + "/sound").c_str(), "a sound asset", "nothing");
+    if (!(c.volume >= 0 && c.volume <= 1))
+      check.Problem((field + "/volume").c_str(), "a volume in 0..1", std::to_string(c.volume));
+    if (c.vibrate < 0 || c.vibrate > 1000)
+      check.Problem((field + "/vibrate").c_str(), "milliseconds in 0..1000", std::to_string(c.vibrate));
+    const auto e = static_cast<size_t>(c.event);
+    if (e < seen.size() && seen[e])
+      check.Problem((field + "/event").c_str(), "one cue per event", EnumNames(c.event)[e]);
+    if (e < seen.size()) seen[e] = true;
+  }
+}
+
+void SoundBoard::OnCreate() {
+  instance = this;
+  device_ = GetWorld().GetEngine().audio;
+  byEvent_.fill(nullptr);
+  for (const SoundCue& c : cues) {
+    const auto e = static_cast<size_t>(c.event);
+    if (e < byEvent_.size() && c.sound) byEvent_[e] = &c;
+  }
+}
+
+void SoundBoard::OnStart() {
+  if (const AudioDevice* device = device_) ShowMuted(device->Muted());
+  PlayCue(SoundEvent::Music);
+}
+
+void SoundBoard::OnUpdate() {
+  if (GetWorld().GetEngine().input.GetKeyDown(Key::M)) ToggleMute();
+}
+
+bool SoundBoard::Invoke(std::string_view method) {
+  if (!HasMethod(method)) return false;
+  ToggleMute();
+  return true;
+}
+
+void SoundBoard::ToggleMute() {
+  AudioDevice* device = device_;
+  if (!device) return;
+  device->SetMuted(!device->Muted());
+  ShowMuted(device->Muted());
+}
+
+void SoundBoard::ShowMuted(bool muted) {
+  if (!speakerIcon) return;
+  Sprite* s = muted ? soundOffSprite : soundOnSprite;
+  if (s) speakerIcon->sprite = s;
+}
+
+void SoundBoard::Play(SoundEvent event) {
+  if (instance) instance->PlayCue(event);
+}
+
+void SoundBoard::Stop(SoundEvent event) {
+  if (instance) instance->StopCue(event);
+}
+
+void SoundBoard::PlayCue(SoundEvent event) {
+  const auto e = static_cast<size_t>(event);
+  const SoundCue* cue = e < byEvent_.size() ? byEvent_[e] : nullptr;
+  AudioDevice* device = cue ? device_ : nullptr;
+  if (!device) return;
+  if (cue->vibrate > 0) device->Vibrate(cue->vibrate);
+  if (!cue->loop) {
+    device->Play(*cue->sound, cue->volume, false);
+    return;
+  }
+  if (loops_[e] == 0) loops_[e] = device->Play(*cue->sound, cue->volume, true);
+}
+
+void SoundBoard::StopCue(SoundEvent event) {
+  const auto e = static_cast<size_t>(event);
+  if (e >= loops_.size() || loops_[e] == 0) return;
+  if (AudioDevice* device = device_) device->Stop(loops_[e]);
+  loops_[e] = 0;
+}

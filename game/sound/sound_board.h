@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "game/sound/sound_cue.h"
+#include "platform/audio/audio_device.h"
+#include "platform/scene/behaviour.h"
+
+class Image;
+class Sprite;
+
+// The level's table of sounds by event, and the mute switch (the M key, or a button whose
+// listener calls "ToggleMute"). Behaviours call the static Play / Stop, which do nothing
+// without a board or an audio device: sound never changes what happens in a run. One per
+// level, reached through instance.
+class SoundBoard : public Behaviour {
+ public:
+  COMPONENT_TYPE(SoundBoard, Behaviour)
+  ~SoundBoard() override;
+  void Reflect(Reflector& r) override;
+  void CheckLevel(LevelCheck& check) const override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  bool Invoke(std::string_view method) override;
+  bool HasMethod(std::string_view method) const override { return method == "ToggleMute"; }
+
+  // Plays the event's cue. A looping cue that plays already is left as it is.
+  static void Play(SoundEvent event);
+  // Stops the event's loop, if it plays.
+  static void Stop(SoundEvent event);
+  void ToggleMute();
+
+  static SoundBoard* instance;
+
+  std::vector<SoundCue> cues;
+  Image* speakerIcon = nullptr;    // shows the switch's state
+  Sprite* soundOnSprite = nullptr;
+  Sprite* soundOffSprite = nullptr;
+
+ private:
+  void PlayCue(SoundEvent event);
+  void StopCue(SoundEvent event);
+  void ShowMuted(bool muted);
+
+  // Made at creation from cues: the lookup by event, and each loop's voice.
+  std::array<const SoundCue*, static_cast<size_t>(SoundEvent::Count)> byEvent_{};
+  std::array<VoiceId, static_cast<size_t>(SoundEvent::Count)> loops_{};
+  AudioDevice* device_ = nullptr;  // the engine's, which outlives the level
+};

@@ -1,0 +1,28 @@
+#include "platform/audio/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/audio/audio_device.h"
+
+Sound::~Sound() {
+  if (device) device->Release(*this);
+}
+
+float Sound::Seconds() const {
+  return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+}
+
+float Sound::Peak() const {
+  int peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return static_cast<float>(peak) / 32768.0f;
+}
+
+float Sound::Rms() const {
+  if (samples.empty()) return 0;
+  double sum = 0;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0);
+}

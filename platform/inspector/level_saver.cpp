@@ -1,0 +1,94 @@
+#include "platform/inspector/level_saver.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/level/json_text_patch.h"
+#include "platform/level/level_sources.h"
+
+namespace {
+
+bool ReadText(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+bool WriteText(const std::string& file, const std::string& text) {
+  const std::string temp = file + ".saving";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    if (!out.flush()) return false;
+  }
+  return std::rename(temp.c_str(), file.c_str()) == 0;
+}
+
+// The pointer of the ordinal-th component of that type inside the object at objectPtr.
+std::string ComponentPointer(const std::string& text, const std::string& objectPtr,
+                             const std::string& type, int ordinal) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return "";
+  const nlohmann::json::json_pointer at(objectPtr + "/components");
+  if (!doc.contains(at) || !doc.at(at).is_array()) return "";
+  const nlohmann::json& list = doc.at(at);
+  int seen = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_object() || list[i].value("type", "") != type) continue;
+    if (seen++ == ordinal) return objectPtr + "/components/" + std::to_string(i);
+  }
+  return "";
+}
+
+}  // namespace
+
+bool LevelSaver::Save(const std::string& levelFile, const std::vector<Change>& changes) {
+  problems_.clear();
+  written_.clear();
+  LevelSources sources;
+  std::string error;
+  if (!sources.Read(levelFile, &error)) problems_.push_back(error);
+
+  std::map<std::string, std::string> texts;  // file -> its text with the changes so far
+  for (const Change& c : changes) {
+    const LevelSources::Source* source = sources.Find(c.objectPath);
+    const std::string what = c.objectPath + " " + c.type + c.field;
+    if (!source) {
+      problems_.push_back(what + ": not saved, the object is not declared in the level's files");
+      continue;
+    }
+    auto [it, fresh] = texts.try_emplace(source->file);
+    if (fresh && !ReadText(source->file, it->second)) {
+      problems_.push_back(source->file + ": cannot be read");
+      continue;
+    }
+    const std::string component = ComponentPointer(it->second, source->pointer, c.type, c.ordinal);
+    if (component.empty()) {
+      problems_.push_back(what + ": not saved, " + source->file + " has no such component at " +
+                          source->pointer);
+      continue;
+    }
+    JsonTextPatch patch(it->second);
+    const bool placed = patch.Set(component + c.field, c.json, &error) ||
+                        (!c.wholeField.empty() && patch.Set(component + c.wholeField, c.wholeJson, &error));
+    if (!placed) {
+      problems_.push_back(source->file + ": " + error);
+      continue;
+    }
+    it->second = patch.Text();
+  }
+  for (const auto& [file, text] : texts) {
+    std::string before;
+    if (ReadText(file, before) && before == text) continue;
+    if (!WriteText(file, text)) problems_.push_back(file + ": cannot be written");
+    else written_.push_back(file);
+  }
+  return problems_.empty();
+}

@@ -1,0 +1,65 @@
+// The level file's "sounds" kind: Ogg Vorbis files decoded at load, refused with a message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/audio/sound.h"
+#include "platform/level/level_loader.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SoundAssetTest : testing::Test {
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("sound_asset_test_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(SOURCE_DIR) / "levels/default/sounds/hit.ogg", folder / "hit.ogg",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(folder / "noise.ogg") << "not a vorbis stream";
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  bool Load(World& world, const std::string& sounds) {
+    return loader.LoadText(world, R"({"assets": {"sounds": )" + sounds + "}}", "level.json", folder.string());
+  }
+  fs::path folder;
+  LevelLoader loader;
+};
+
+TEST_F(SoundAssetTest, DecodesAFileToMonoSamplesAtItsRate) {
+  Engine engine;
+  World world(engine);
+  ASSERT_TRUE(Load(world, R"({"hit": {"file": "hit.ogg"}})")) << testing::PrintToString(loader.Errors());
+  const auto* hit = dynamic_cast<const Sound*>(world.FindAsset("sounds/hit"));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->sampleRate, 22050);
+  EXPECT_NEAR(hit->Seconds(), 0.12f, 0.01f);
+}
+
+TEST_F(SoundAssetTest, RefusesWhatIsNotAReadableSoundInsideTheFolder) {
+  const struct {
+    const char* sounds;
+    const char* message;
+  } cases[] = {
+      {R"({"s": {"file": "noise.ogg"}})", "level.json: /assets/sounds/s/file: expected an Ogg Vorbis file, found \"noise.ogg\""},
+      {R"({"s": {"file": "missing.ogg"}})", "level.json: /assets/sounds/s/file: expected an Ogg Vorbis file, found \"missing.ogg\""},
+      {R"({"s": {"file": "../hit.ogg"}})", "level.json: /assets/sounds/s/file: expected a file path inside the level's folder, found \"../hit.ogg\""},
+      {R"({"s": "hit.ogg"})", "level.json: /assets/sounds/s: expected an object with a \"file\", found \"hit.ogg\""},
+      {R"({"s": {"file": "hit.ogg", "loop": true}})", "level.json: /assets/sounds/s/loop: expected one of file, found \"loop\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sounds);
+    Engine engine;
+    World world(engine);
+    loader = LevelLoader{};
+    EXPECT_FALSE(Load(world, c.sounds));
+    ASSERT_EQ(loader.Errors().size(), 1u) << testing::PrintToString(loader.Errors());
+    EXPECT_EQ(loader.Errors()[0], c.message);
+  }
+}
+
+}  // namespace
