@@ -7,6 +7,7 @@
 #include <new>
 
 #include "bench/level_runs.h"
+#include "bench/smoke.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -53,4 +54,4 @@ BENCHMARK(BM_SteadyPlayAllocations)->Iterations(1)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_smoke::RunBenchmarks(argc, argv); }

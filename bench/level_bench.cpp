@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/level_runs.h"
+#include "bench/smoke.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -97,7 +98,7 @@ void BM_DefaultLevelRun(benchmark::State& state) {
   state.counters["frames"] = runFrames;
   state.counters["us_per_frame"] = wall / (static_cast<double>(runFrames) * state.iterations()) * 1e6;
 }
-BENCHMARK(BM_DefaultLevelRun)->ArgName("observer")->Arg(1)->Arg(0)->Iterations(5)->UseManualTime()
+BENCHMARK(BM_DefaultLevelRun)->ArgName("observer")->Arg(1)->Arg(0)->Iterations(bench_smoke::Runs(5))->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // --- scaled levels ----------------------------------------------------------------------------
@@ -175,8 +176,16 @@ std::string PooledLevel(int defaultIdle, int& added) {
         for (const json& c : o["children"]) n += self(c, self);
       return n;
     };
+    // Idle copies are never cloned: they keep no spare copies of their own (which would also
+    // take the level past the loader's total).
+    auto dropSpares = [](json& o, auto& self) -> void {
+      o.erase("spares");
+      if (o.contains("children"))
+        for (json& c : o["children"]) self(c, self);
+    };
     for (size_t i = 0; added < (kScale - 1) * defaultIdle; ++i) {
       json copy = templates[i % templates.size()];
+      dropSpares(copy, dropSpares);
       added += count(copy, count);
       reserve["children"].push_back(copy);
     }
@@ -215,6 +224,30 @@ std::string ActiveLevel() {
   });
 }
 
+// Ten times the track: the spawners keep laying it ten times as far, and the hazards placed along
+// it are repeated nine more times behind the default's, one track length apart.
+std::string LongLevel() {
+  return ScaledLevel("long", [](json& level, json& track) {
+    (void)level;
+    constexpr float kTrackLength = 520;
+    for (json& spawner : (*FindChild(track["objects"], "TrackSpawners"))["children"]) {
+      if (!spawner.contains("components")) continue;
+      json& c = spawner["components"][0];
+      if (c.contains("maxSpawnDis")) c["maxSpawnDis"] = c["maxSpawnDis"].get<float>() * kScale;
+    }
+    json& hazards = (*FindChild(track["objects"], "Hazards"))["children"];
+    json longer = hazards;
+    for (int k = 1; k < kScale; ++k)
+      for (const json& h : json(hazards)) {
+        json copy = h;
+        copy["name"] = h["name"].get<std::string>() + "_" + std::to_string(k);
+        copy["position"][2] = copy["position"][2].get<float>() + kTrackLength * static_cast<float>(k);
+        longer.push_back(copy);
+      }
+    hazards = longer;
+  });
+}
+
 // Per-frame cost of the game's part over the first frames, scaled level over default, both
 // measured in each iteration so that the machine's load falls on both alike.
 void Scaling(benchmark::State& state, const std::string& scaled) {
@@ -222,6 +255,10 @@ void Scaling(benchmark::State& state, const std::string& scaled) {
   for (auto _ : state) {
     const RunFigures a = Run(kDefaultLevel, false, kScalingFrames);
     const RunFigures b = Run(scaled, false, kScalingFrames);
+    if (a.frames < kScalingFrames || b.frames < kScalingFrames) {
+      state.SkipWithError("a level did not play its frames (did it load?)");
+      return;
+    }
     base += a.gameSeconds / a.frames;
     big += b.gameSeconds / b.frames;
     ratio += (b.gameSeconds / b.frames) / (a.gameSeconds / a.frames);
@@ -241,12 +278,17 @@ void BM_ScalingPooled(benchmark::State& state) {
   state.counters["default_idle_objects"] = idle;
   state.counters["added_idle_objects"] = added;
 }
-BENCHMARK(BM_ScalingPooled)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingPooled)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScalingActive(benchmark::State& state) {
   Scaling(state, ActiveLevel());
 }
-BENCHMARK(BM_ScalingActive)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingActive)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScalingLongTrack(benchmark::State& state) {
+  Scaling(state, LongLevel());
+}
+BENCHMARK(BM_ScalingLongTrack)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- peak memory ------------------------------------------------------------------------------
 
@@ -263,9 +305,7 @@ int PeakMemory() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0) return PeakMemory();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int code = bench_smoke::RunBenchmarks(argc, argv);
   fs::remove_all(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid())));
-  return 0;
+  return code;
 }

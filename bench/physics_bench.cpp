@@ -1,17 +1,21 @@
-// The physics phase on a track: static trigger volumes and solids in five lanes along +z, and
-// moving trigger boxes and solid spheres flying down the lanes, with the game's queries every
-// frame (one sphere cast ahead, three rays down, one box overlap). The same scene runs through
-// Bullet's btCollisionWorld as a peer reference when Bullet is available; both must report the
-// same entries.
+// The physics phase on a track: static trigger volumes, solids and flat mesh garments in five
+// lanes along +z, and moving trigger boxes and solid spheres flying down the lanes, with the
+// game's queries every frame (one sphere cast ahead, three rays down, one box overlap). The same
+// scene runs through Bullet's btCollisionWorld as a peer reference when Bullet is available; both
+// must report the same trigger entries and the same query hits (colliders, distances and texture
+// coordinates within kTolerance), or the program fails.
 //
-// The layout keeps every contact unambiguous for a discrete and a swept detector alike: all
-// positions lie on a 0.05 grid with surfaces never closer than 0.05 to touching, each mover
-// stays inside a lane, and a mover's step (0.3 per frame, 9 units per second) is shorter than any
-// overlap it passes through.
+// Three scenes: the real level's size (about 30 colliders, 10 moving), 300 colliders (50
+// moving) and 1500 (1000 moving). The layout keeps every contact unambiguous for a discrete and
+// a swept detector alike: all positions lie on a 0.05 grid with surfaces never closer than 0.05
+// to touching, each mover stays inside a lane, and a mover's step (0.3 per frame, 9 units per
+// second) is shorter than any overlap it passes through. The queries start half a grid step off
+// it, so that no ray runs along a face and no cast grazes one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -22,8 +26,12 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/scene/world.h"
+#include "bench/smoke.h"
 
 #ifdef HAVE_BULLET
 #include <btBulletCollisionCommon.h>
@@ -37,14 +45,21 @@ constexpr int kStep = 6;  // grid units per frame
 constexpr int kStaticLayer = 1;
 constexpr int kMoverLayer = 2;
 
+enum class Shape { Box, Sphere, Mesh };
+
 struct Body {
   int z0;  // grid units; statics on even, movers on odd units
   float x;
+  float y;
   Vec3 half;
-  bool sphere;
+  Shape shape;
   bool trigger;
   bool moving;
 };
+
+// A garment lying flat above the lane, facing up: the rays down meet it first.
+constexpr float kGarmentY = 1.0f;
+constexpr float kGarmentSize = 1.2f;
 
 struct Scene {
   int statics;
@@ -65,8 +80,13 @@ Scene MakeScene(int statics, int movers, float length) {
       Body b;
       b.z0 = 40 + i * spacing + 2 * rng.Range(0, 4);
       b.x = LaneX(lane);
-      b.sphere = i % 5 == 4;
-      b.half = b.sphere ? Vec3(0.5f) : Vec3(0.5f, 0.5f, 0.1f * static_cast<float>(rng.Range(1, 6)));
+      b.y = 0;
+      b.shape = i % 5 == 4 ? Shape::Sphere : (i % 5 == 2 ? Shape::Mesh : Shape::Box);
+      b.half = b.shape == Shape::Sphere ? Vec3(0.5f) : Vec3(0.5f, 0.5f, 0.1f * static_cast<float>(rng.Range(1, 6)));
+      if (b.shape == Shape::Mesh) {
+        b.y = kGarmentY;
+        b.half = Vec3(kGarmentSize / 2, 0, kGarmentSize / 2);
+      }
       b.trigger = i % 2 == 0;
       b.moving = false;
       s.bodies.push_back(b);
@@ -78,9 +98,10 @@ Scene MakeScene(int statics, int movers, float length) {
       Body b;
       b.z0 = i * spacing + 1 + 2 * rng.Range(0, 4);
       b.x = LaneX(lane);
-      b.sphere = i % 2 == 1;
+      b.y = 0;
+      b.shape = i % 2 == 1 ? Shape::Sphere : Shape::Box;
       b.half = Vec3(0.3f);
-      b.trigger = !b.sphere;
+      b.trigger = b.shape == Shape::Box;
       b.moving = true;
       s.bodies.push_back(b);
     }
@@ -92,15 +113,42 @@ Scene MakeScene(int statics, int movers, float length) {
 Vec3 PositionAt(const Scene& s, const Body& b, int frame) {
   int z = b.z0;
   if (b.moving) z = (b.z0 + frame * kStep) % s.length;
-  return Vec3(b.x, 0, static_cast<float>(z) * kGrid);
+  return Vec3(b.x, b.y, static_cast<float>(z) * kGrid);
 }
 
 // The queries' places move along the track with the frame, as the runner does.
 Vec3 RunnerAt(const Scene& s, int frame) {
-  return Vec3(LaneX(frame % kLanes), 0, static_cast<float>((frame * 4) % s.length) * kGrid);
+  return Vec3(LaneX(frame % kLanes), 0, (static_cast<float>((frame * 4) % s.length) + 0.5f) * kGrid);
 }
 
+constexpr float kCastLength = 11;
+constexpr float kRayLength = 2.5f;
+constexpr Vec3 kProbeHalf{1, 1, 1};
+
 using PairCounts = std::map<std::pair<int, int>, int>;
+
+// What one frame's queries found: body indices (-1 for none), distances and texture coordinates.
+struct Hit {
+  int body = -1;
+  float distance = 0;
+  Vec2 uv{0, 0};
+};
+struct FrameHits {
+  Hit cast;
+  Hit rays[3];
+  std::vector<int> overlaps;  // sorted
+};
+
+// The same hit within tolerance. Texture coordinates count on mesh hits only. Ours are closed
+// forms; Bullet casts against convex shapes iteratively (GJK), which on a sphere stops up to
+// about 3e-3 short of or past the surface.
+constexpr float kTolerance = 5e-3f;
+bool Same(const Hit& a, const Hit& b, bool uv) {
+  if (a.body != b.body) return false;
+  if (a.body < 0) return true;
+  if (std::fabs(a.distance - b.distance) > kTolerance) return false;
+  return !uv || (std::fabs(a.uv.x - b.uv.x) <= kTolerance && std::fabs(a.uv.y - b.uv.y) <= kTolerance);
+}
 
 // --- ours ------------------------------------------------------------------------------------
 
@@ -126,15 +174,20 @@ class Ours {
       o->layer = b.moving ? kMoverLayer : kStaticLayer;
       o->Node().SetLocalPosition(PositionAt(s, b, 0));
       Collider* c;
-      if (b.sphere) {
+      if (b.shape == Shape::Sphere) {
         auto* sc = world_.AddComponent<SphereCollider>(*o);
         sc->radius = b.half.x;
         c = sc;
+      } else if (b.shape == Shape::Mesh) {
+        auto* mc = world_.AddComponent<MeshCollider>(*o);
+        mc->mesh = GarmentMesh();
+        c = mc;
       } else {
         auto* bc = world_.AddComponent<BoxCollider>(*o);
         bc->size = b.half * 2.0f;
         c = bc;
       }
+      bodyOf_[c] = static_cast<int>(i);
       c->isTrigger = b.trigger;
       auto* tally = world_.AddComponent<EnterTally>(*o);
       tally->index = static_cast<int>(i);
@@ -145,22 +198,38 @@ class Ours {
     physics_ = &PhysicsOf(world_);
   }
 
-  void Frame(int frame) {
+  // With out, what the queries found is written there (the timed runs pass none).
+  void Frame(int frame, FrameHits* out = nullptr) {
     for (auto& [node, body] : movers_) node->SetLocalPosition(PositionAt(scene_, *body, frame));
     physics_->RunPhase(FramePhase::Physics);
     const Vec3 runner = RunnerAt(scene_, frame);
     RaycastHit hit;
-    found_ += physics_->SphereCast(runner, 0.2f, Vec3(0, 0, 1), 11, PhysicsLayers{1u << kStaticLayer}, &hit);
-    for (int i = -1; i <= 1; ++i)
-      found_ += physics_->Raycast(runner + Vec3(0, 2, i), Vec3(0, -1, 0), 2.5f, PhysicsLayers{1u << kStaticLayer}, &hit);
-    physics_->OverlapBox(runner + Vec3(0, 0, 3), Vec3(1, 1, 1), PhysicsLayers{1u << kMoverLayer}, hits_);
-    found_ += static_cast<int>(hits_.size());
+    const PhysicsLayers statics{1u << kStaticLayer};
+    const bool cast = physics_->SphereCast(runner, 0.2f, Vec3(0, 0, 1), kCastLength, statics, &hit);
+    if (out) out->cast = cast ? Hit{bodyOf_.at(hit.collider), hit.distance, {}} : Hit{};
+    for (int i = -1; i <= 1; ++i) {
+      const bool ray = physics_->Raycast(runner + Vec3(0, 2, i), Vec3(0, -1, 0), kRayLength, statics, &hit);
+      if (out) out->rays[i + 1] = ray ? Hit{bodyOf_.at(hit.collider), hit.distance, hit.textureCoord} : Hit{};
+    }
+    physics_->OverlapBox(runner + Vec3(0, 0, 3), kProbeHalf, PhysicsLayers{1u << kMoverLayer}, hits_);
+    if (out) {
+      out->overlaps.clear();
+      for (Collider* c : hits_) out->overlaps.push_back(bodyOf_.at(c));
+      std::sort(out->overlaps.begin(), out->overlaps.end());
+    }
   }
 
   std::vector<std::pair<int, int>>& Entered() { return entered_; }
-  long Found() const { return found_; }
 
  private:
+  Mesh* GarmentMesh() {
+    if (!garment_) {
+      garment_ = world_.MakeAsset<Mesh>();
+      mesh_builder::Plane(*garment_, Vec2(kGarmentSize));
+    }
+    return garment_;
+  }
+
   const Scene& scene_;
   Engine engine_;
   World world_{engine_};
@@ -168,7 +237,8 @@ class Ours {
   std::vector<std::pair<SceneNode*, const Body*>> movers_;
   std::vector<std::pair<int, int>> entered_;
   std::vector<Collider*> hits_;
-  long found_ = 0;
+  std::map<const Collider*, int> bodyOf_;
+  Mesh* garment_ = nullptr;
 };
 
 // --- Bullet ----------------------------------------------------------------------------------
@@ -186,6 +256,7 @@ struct TriggerPairFilter : btOverlapFilterCallback {
 };
 
 // Ray and sweep callbacks that keep only the query's layers.
+// The closest ray hit also keeps the triangle it met on a mesh.
 struct LayerRay : btCollisionWorld::ClosestRayResultCallback {
   LayerRay(const btVector3& a, const btVector3& b, int mask) : ClosestRayResultCallback(a, b) {
     m_collisionFilterMask = mask;
@@ -193,6 +264,11 @@ struct LayerRay : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* p) const override {
     return (static_cast<btCollisionObject*>(p->m_clientObject)->getUserIndex3() & m_collisionFilterMask) != 0;
   }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  int triangle = -1;
 };
 struct LayerSweep : btCollisionWorld::ClosestConvexResultCallback {
   LayerSweep(const btVector3& a, const btVector3& b, int mask) : ClosestConvexResultCallback(a, b) {
@@ -202,17 +278,24 @@ struct LayerSweep : btCollisionWorld::ClosestConvexResultCallback {
     return (static_cast<btCollisionObject*>(p->m_clientObject)->getUserIndex3() & m_collisionFilterMask) != 0;
   }
 };
+// The objects touching the probe (a contact test reports points, several per object).
 struct LayerContacts : btCollisionWorld::ContactResultCallback {
-  explicit LayerContacts(int mask) { m_collisionFilterMask = mask; }
+  LayerContacts(int mask, const btCollisionObject* probe, std::vector<int>* out) : probe(probe), out(out) {
+    m_collisionFilterMask = mask;
+  }
   bool needsCollision(btBroadphaseProxy* p) const override {
     return (static_cast<btCollisionObject*>(p->m_clientObject)->getUserIndex3() & m_collisionFilterMask) != 0;
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (cp.getDistance() <= 0) ++count;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > 0 || !out) return 0;
+    const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    const int i = other->getUserIndex();
+    if (std::find(out->begin(), out->end(), i) == out->end()) out->push_back(i);
     return 0;
   }
-  int count = 0;
+  const btCollisionObject* probe;
+  std::vector<int>* out;
 };
 
 btVector3 Bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
@@ -221,17 +304,27 @@ class Bullet {
  public:
   explicit Bullet(const Scene& s) : scene_(s) {
     probe_.setCollisionShape(&probeBox_);
+    startProbe_.setCollisionShape(&castSphere_);
     world_.setForceUpdateAllAabbs(false);
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     current_.reserve(4096);
     previous_.reserve(4096);
     entered_.reserve(4096);
+    mesh_builder::Plane(garment_, Vec2(kGarmentSize));
+    garmentArray_ = std::make_unique<btTriangleIndexVertexArray>(
+        garment_.TriangleCount(), reinterpret_cast<int*>(garment_.indices.data()), 3 * static_cast<int>(sizeof(uint32_t)),
+        static_cast<int>(garment_.positions.size()), &garment_.positions[0].x, static_cast<int>(sizeof(Vec3)));
+    garmentShape_ = std::make_unique<btBvhTriangleMeshShape>(garmentArray_.get(), true);
     for (size_t i = 0; i < s.bodies.size(); ++i) {
       const Body& b = s.bodies[i];
-      shapes_.push_back(b.sphere ? std::unique_ptr<btCollisionShape>(new btSphereShape(b.half.x))
-                                 : std::unique_ptr<btCollisionShape>(new btBoxShape(Bt(b.half))));
+      btCollisionShape* shape = garmentShape_.get();
+      if (b.shape != Shape::Mesh) {
+        shapes_.push_back(b.shape == Shape::Sphere ? std::unique_ptr<btCollisionShape>(new btSphereShape(b.half.x))
+                                                   : std::unique_ptr<btCollisionShape>(new btBoxShape(Bt(b.half))));
+        shape = shapes_.back().get();
+      }
       auto o = std::make_unique<btCollisionObject>();
-      o->setCollisionShape(shapes_.back().get());
+      o->setCollisionShape(shape);
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(PositionAt(s, b, 0))));
       o->setUserIndex(static_cast<int>(i));
       o->setUserIndex2((b.trigger ? kTriggerBit : 0) | (b.moving ? 0 : kStaticBit));
@@ -252,7 +345,7 @@ class Bullet {
     for (auto& o : objects_) world_.removeCollisionObject(o.get());
   }
 
-  void Frame(int frame) {
+  void Frame(int frame, FrameHits* out = nullptr) {
     for (auto& [o, body] : movers_)
       o->getWorldTransform().setOrigin(Bt(PositionAt(scene_, *body, frame)));
     world_.performDiscreteCollisionDetection();
@@ -273,26 +366,60 @@ class Bullet {
 
     const Vec3 runner = RunnerAt(scene_, frame);
     const btTransform from(btQuaternion::getIdentity(), Bt(runner));
-    const btTransform to(btQuaternion::getIdentity(), Bt(runner + Vec3(0, 0, 11)));
+    const btTransform to(btQuaternion::getIdentity(), Bt(runner + Vec3(0, 0, kCastLength)));
     LayerSweep sweep(from.getOrigin(), to.getOrigin(), 1 << kStaticLayer);
     world_.convexSweepTest(&castSphere_, from, to, sweep);
-    found_ += sweep.hasHit();
+    // A Bullet sweep passes over what the sphere starts in; ours hits that at distance 0 (the
+    // earliest joined of them), so the start is a contact test of its own.
+    startProbe_.setWorldTransform(from);
+    std::vector<int>* inside = out ? &startHits_ : nullptr;
+    startHits_.clear();
+    LayerContacts start(1 << kStaticLayer, &startProbe_, inside);
+    world_.contactTest(&startProbe_, start);
+    if (out && !startHits_.empty())
+      out->cast = Hit{*std::min_element(startHits_.begin(), startHits_.end()), 0, {}};
+    else if (out)
+      out->cast = sweep.hasHit() ? Hit{sweep.m_hitCollisionObject->getUserIndex(), sweep.m_closestHitFraction * kCastLength, {}}
+                                 : Hit{};
     for (int i = -1; i <= 1; ++i) {
-      const btVector3 a = Bt(runner + Vec3(0, 2, i)), b = Bt(runner + Vec3(0, -0.5f, i));
+      const btVector3 a = Bt(runner + Vec3(0, 2, i)), b = Bt(runner + Vec3(0, 2 - kRayLength, i));
       LayerRay ray(a, b, 1 << kStaticLayer);
       world_.rayTest(a, b, ray);
-      found_ += ray.hasHit();
+      if (out) out->rays[i + 1] = ray.hasHit() ? RayHit(ray) : Hit{};
     }
     probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(runner + Vec3(0, 0, 3))));
-    LayerContacts contacts(1 << kMoverLayer);
+    if (out) out->overlaps.clear();
+    LayerContacts contacts(1 << kMoverLayer, &probe_, out ? &out->overlaps : nullptr);
     world_.contactTest(&probe_, contacts);
-    found_ += contacts.count;
+    if (out) std::sort(out->overlaps.begin(), out->overlaps.end());
   }
 
   std::vector<std::pair<int, int>>& Entered() { return entered_; }
 
  private:
+  // The hit with the texture coordinate of a mesh hit, from its triangle's corners.
+  Hit RayHit(const LayerRay& ray) const {
+    const btCollisionObject* o = ray.m_collisionObject;
+    Hit h{o->getUserIndex(), ray.m_closestHitFraction * kRayLength, {}};
+    if (ray.triangle < 0 || o->getCollisionShape() != garmentShape_.get()) return h;
+    const btVector3 local = o->getWorldTransform().invXform(ray.m_hitPointWorld);
+    const uint32_t* idx = &garment_.indices[static_cast<size_t>(ray.triangle) * 3];
+    const Vec3 a = garment_.positions[idx[0]], b = garment_.positions[idx[1]], c = garment_.positions[idx[2]];
+    const Vec3 p(local.x(), local.y(), local.z());
+    // Barycentric weights of p in the triangle.
+    const Vec3 v0 = b - a, v1 = c - a, v2 = p - a;
+    const float d00 = glm::dot(v0, v0), d01 = glm::dot(v0, v1), d11 = glm::dot(v1, v1);
+    const float d20 = glm::dot(v2, v0), d21 = glm::dot(v2, v1);
+    const float den = d00 * d11 - d01 * d01;
+    const float v = (d11 * d20 - d01 * d21) / den, w = (d00 * d21 - d01 * d20) / den;
+    h.uv = garment_.uvs[idx[0]] * (1 - v - w) + garment_.uvs[idx[1]] * v + garment_.uvs[idx[2]] * w;
+    return h;
+  }
+
   const Scene& scene_;
+  Mesh garment_;
+  std::unique_ptr<btTriangleIndexVertexArray> garmentArray_;
+  std::unique_ptr<btBvhTriangleMeshShape> garmentShape_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -300,22 +427,24 @@ class Bullet {
   TriggerPairFilter filter_;
   btSphereShape castSphere_{0.2f};
   btBoxShape probeBox_{btVector3(1, 1, 1)};
-  btCollisionObject probe_;
+  btCollisionObject probe_, startProbe_;
+  std::vector<int> startHits_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<std::pair<btCollisionObject*, const Body*>> movers_;
   std::vector<std::pair<int, int>> current_, previous_, entered_;
-  long found_ = 0;
 };
 #endif
 
 // --- runs ------------------------------------------------------------------------------------
 
 struct Config {
+  const char* name;
   int statics, movers;
   float length;
 };
-const Config kConfigs[] = {{250, 50, 200}, {500, 1000, 600}};
+// The real level's size, the earlier 300, and a crowd of movers.
+const Config kConfigs[] = {{"level", 20, 10, 80}, {"300", 250, 50, 200}, {"1500", 500, 1000, 600}};
 
 constexpr int kWarmup = 60;
 
@@ -334,49 +463,91 @@ void RunFrames(benchmark::State& state, const Config& cfg) {
 }
 
 void BM_PhysicsOurs(benchmark::State& state) { RunFrames<Ours>(state, kConfigs[state.range(0)]); }
-BENCHMARK(BM_PhysicsOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsOurs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 #ifdef HAVE_BULLET
 void BM_PhysicsBullet(benchmark::State& state) { RunFrames<Bullet>(state, kConfigs[state.range(0)]); }
-BENCHMARK(BM_PhysicsBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsBullet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 #endif
 
-// Runs frames, returning the seconds per frame and the count of entries of each pair.
+// Runs frames, returning the count of entries of each pair and every frame's query hits.
 template <class Engine>
-double Measure(const Scene& scene, int frames, PairCounts& counts) {
+void Record(const Scene& scene, int frames, PairCounts& counts, std::vector<FrameHits>& hits) {
   Engine engine(scene);
   for (int f = 0; f < kWarmup; ++f) engine.Frame(f);
   engine.Entered().clear();
-  const auto start = std::chrono::steady_clock::now();
-  for (int f = kWarmup; f < kWarmup + frames; ++f) {
-    engine.Frame(f);
+  hits.resize(static_cast<size_t>(frames));
+  for (int f = 0; f < frames; ++f) {
+    engine.Frame(kWarmup + f, &hits[static_cast<size_t>(f)]);
     for (auto& p : engine.Entered()) ++counts[p];
     engine.Entered().clear();
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
+struct Tally {
+  long casts = 0, rays = 0, meshRays = 0, overlaps = 0;
+  void Add(const FrameHits& h) {
+    casts += h.cast.body >= 0;
+    for (const Hit& r : h.rays) {
+      rays += r.body >= 0;
+      meshRays += r.body >= 0 && (r.uv.x != 0 || r.uv.y != 0);
+    }
+    overlaps += static_cast<long>(h.overlaps.size());
+  }
+};
+
+// Counts the frames whose queries differ, printing the first few.
+int Differences(const Scene& scene, const std::vector<FrameHits>& ours, const std::vector<FrameHits>& other) {
+  int differ = 0;
+  for (size_t f = 0; f < ours.size(); ++f) {
+    const FrameHits& a = ours[f];
+    const FrameHits& b = other[f];
+    bool same = Same(a.cast, b.cast, false) && a.overlaps == b.overlaps;
+    for (int i = 0; i < 3; ++i) {
+      const int body = a.rays[i].body;
+      same = same && Same(a.rays[i], b.rays[i], body >= 0 && scene.bodies[static_cast<size_t>(body)].shape == Shape::Mesh);
+    }
+    if (same) continue;
+    if (++differ <= 5) {
+      std::printf("  frame %zu differs: cast %d %.4f / %d %.4f;", f + kWarmup, a.cast.body, a.cast.distance, b.cast.body,
+                  b.cast.distance);
+      for (int i = 0; i < 3; ++i)
+        std::printf(" ray %d %.4f (%.3f %.3f) / %d %.4f (%.3f %.3f);", a.rays[i].body, a.rays[i].distance, a.rays[i].uv.x,
+                    a.rays[i].uv.y, b.rays[i].body, b.rays[i].distance, b.rays[i].uv.x, b.rays[i].uv.y);
+      std::printf(" overlaps %zu / %zu\n", a.overlaps.size(), b.overlaps.size());
+    }
+  }
+  return differ;
+}
+
+// Returns the count of mismatches with Bullet: scenes whose entries differ plus frames whose
+// queries differ.
 int Compare() {
   int failures = 0;
+  const int frames = bench_smoke::On() ? 200 : 1000;
   for (const Config& cfg : kConfigs) {
     const Scene scene = MakeScene(cfg.statics, cfg.movers, cfg.length);
-    const int frames = 1000;
     PairCounts ours;
-    const double tOurs = Measure<Ours>(scene, frames, ours);
+    std::vector<FrameHits> ourHits;
+    Record<Ours>(scene, frames, ours, ourHits);
     long entries = 0;
     for (auto& [pair, n] : ours) entries += n;
-    std::printf("scene: %zu colliders, %d moving, %d frames\n", scene.bodies.size(), cfg.movers, frames);
+    Tally tally;
+    for (const FrameHits& h : ourHits) tally.Add(h);
+    std::printf("scene %s: %zu colliders, %d moving, %d frames: %ld entries, %ld cast hits, %ld ray hits (%ld on meshes), %ld overlaps\n",
+                cfg.name, scene.bodies.size(), cfg.movers, frames, entries, tally.casts, tally.rays, tally.meshRays,
+                tally.overlaps);
 #ifdef HAVE_BULLET
     PairCounts bullet;
-    const double tBullet = Measure<Bullet>(scene, frames, bullet);
-    const bool same = ours == bullet;
-    failures += same ? 0 : 1;
-    std::printf("  ours %.1f us/frame, bullet %.1f us/frame, entries %ld, same entries as bullet: %s\n",
-                tOurs * 1e6, tBullet * 1e6, entries, same ? "yes" : "NO");
-    std::printf("ours/bullet: %.3f\n", tOurs / tBullet);
-#else
-    std::printf("  ours %.1f us/frame, entries %ld (built without Bullet)\n", tOurs * 1e6, entries);
+    std::vector<FrameHits> bulletHits;
+    Record<Bullet>(scene, frames, bullet, bulletHits);
+    const bool sameEntries = ours == bullet;
+    const int differ = Differences(scene, ourHits, bulletHits);
+    failures += (sameEntries ? 0 : 1) + differ;
+    std::printf("  same entries as bullet: %s; frames whose queries differ from bullet's (tolerance %g): %d\n",
+                sameEntries ? "yes" : "NO", static_cast<double>(kTolerance), differ);
 #endif
   }
+  std::printf("mismatches with bullet: %d\n", failures);
   return failures;
 }
 
@@ -384,8 +555,6 @@ int Compare() {
 
 int main(int argc, char** argv) {
   const int failures = Compare();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return failures == 0 ? 0 : 1;
+  const int code = bench_smoke::RunBenchmarks(argc, argv);
+  return failures == 0 ? code : 1;
 }

@@ -3,8 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/gpu_device.h"
@@ -16,9 +22,26 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
 #include "platform/level/scene_list.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/render_system.h"
 #include "autopilot.h"
 #include "game/game_types.h"
+
+namespace {
+// Our heap allocations: the driver (Mesa) allocates with malloc, which this does not count.
+std::atomic<long> g_allocations{0};
+long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// The sized form frees what the counting operator new took from malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -157,36 +180,83 @@ void BM_DefaultLevelReload(benchmark::State& state) { LoadToFirstFrame(state, tr
 BENCHMARK(BM_DefaultLevelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_DefaultLevelReload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// The render phase of the default level's frames along the autopilot's run: every 60th frame
-// is drawn again several times, timed to the GPU's end.
-void BM_DefaultLevelRender(benchmark::State& state) {
+// The default level's frames along the whole autopilot run: the game's frames draw only what
+// it reads (as a headless run does); every 30th frame the screen is drawn four times, the first
+// to settle, the other three measured: draw calls, our CPU time to submit (the render phase up
+// to its return, before the GPU has finished), the whole frame to glFinish, and our heap
+// allocations. Run with LP_NUM_THREADS=1 for a phone-like single-core figure.
+// The calling thread's CPU time: what submitting costs, without waiting for the rasteriser.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+void BM_DefaultLevelFrames(benchmark::State& state) {
   DefaultLevel level;
   if (!level.Open(state)) return;
-  double ms = 0;
-  long draws = 0;
+  std::vector<double> frameMs, submitMs;
+  double drawCalls = 0, triangles = 0, objects = 0, culled = 0, shadowDraws = 0, overlayDraws = 0;
+  long allocations = 0, measured = 0;
   for (auto _ : state) {
     if (!level.Load()) return state.SkipWithError("the level did not load");
     Autopilot pilot;
     RenderSystem* render = nullptr;
-    for (int frame = 1; frame <= 1500; ++frame) {
+    for (int frame = 1; frame <= 2700; ++frame) {
       InputState input;
       pilot.Play(*level.world, input);
+      level.gpu->screenWanted = false;
       level.Frame(input);
-      if (frame % 60 != 0) continue;
+      if (frame % 30 != 0) continue;
       if (!render) render = level.world->GetSystem<RenderSystem>();
       if (!render) return state.SkipWithError("the level draws nothing");
+      level.gpu->screenWanted = true;
+      // Only the screen: the paint target keeps what the game drew.
+      render->Render(false);
       glFinish();
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < 5; ++i) render->RunPhase(FramePhase::Render);
-      glFinish();
-      ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      draws += 5;
+      for (int i = 0; i < 3; ++i) {
+        const long before = Allocations();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
+        render->Render(false);
+        const double cpuSubmitted = ThreadCpuMs();
+        glFinish();
+        const auto done = std::chrono::steady_clock::now();
+        allocations += Allocations() - before;
+        ++measured;
+        submitMs.push_back(cpuSubmitted - cpuStart);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
+      }
+      const RenderStats& stats = level.gpu->Stats();
+      if (stats.drawCalls > drawCalls) {
+        drawCalls = stats.drawCalls;
+        triangles = stats.triangles;
+        objects = stats.objects;
+        culled = stats.culled;
+        shadowDraws = stats.shadowDraws;
+        overlayDraws = stats.overlayDraws;
+      }
     }
   }
-  state.counters["budget"] = ms / static_cast<double>(draws) / kBudgetMs;
-  state.counters["ms_per_frame"] = ms / static_cast<double>(draws);
+  state.counters["draw_calls_max"] = drawCalls;
+  state.counters["triangles_at_max"] = triangles;
+  state.counters["objects_at_max"] = objects;
+  state.counters["culled_at_max"] = culled;
+  state.counters["shadow_draws_at_max"] = shadowDraws;
+  state.counters["overlay_draws_at_max"] = overlayDraws;
+  state.counters["submit_ms_p95"] = Percentile(submitMs, 0.95);
+  state.counters["frame_ms_p95"] = Percentile(frameMs, 0.95);
+  state.counters["frame_ms_median"] = Percentile(frameMs, 0.5);
+  state.counters["allocations_per_frame"] = measured ? static_cast<double>(allocations) / static_cast<double>(measured) : 0;
+  state.counters["budget"] = Percentile(frameMs, 0.5) / kBudgetMs;
 }
-BENCHMARK(BM_DefaultLevelRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DefaultLevelFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

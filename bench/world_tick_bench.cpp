@@ -1,6 +1,8 @@
 // World::Tick over 10,000 active behaviours, each with a task waiting a frame at a time.
 #include <benchmark/benchmark.h>
 
+#include "bench/smoke.h"
+
 #include "platform/scene/world.h"
 
 namespace {
@@ -38,4 +40,4 @@ BENCHMARK(BM_WorldTick)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_smoke::RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "game/closets/closets_types.h"
+#include "game/feedback/feedback_types.h"
 #include "game/flow/flow_types.h"
 #include "game/gates/gates_types.h"
 #include "game/ironing/ironing_types.h"
@@ -26,4 +27,5 @@ void RegisterGameTypes() {
   RegisterMotionTypes(r);
   RegisterToolsTypes(r);
   RegisterSoundTypes(r);
+  RegisterFeedbackTypes(r);
 }

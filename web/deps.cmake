@@ -19,6 +19,7 @@ foreach(h ${stb_headers})
   file(CREATE_LINK ${h} ${web_links}/${name} SYMBOLIC)
 endforeach()
 
+file(CREATE_LINK ${WEB_HOST_INCLUDE}/tiny_gltf.h ${web_links}/tiny_gltf.h SYMBOLIC)  # glTF models
 add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE ${web_links})
 add_library(glm::glm ALIAS web_headers)
@@ -37,6 +38,9 @@ add_library(OpenGL::EGL ALIAS web_egl)
 # nested one hands over to it by a tail call (no stack growth), which this clang emits only
 # with WebAssembly's tail-call feature (Chrome 112, Firefox 121, Safari 18.2 and later).
 add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# Built for size: the page's download is what a phone player waits for.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_link_options(-fexceptions -mtail-call)
 
 # The labels' font comes from the build machine, as on the desktop (the toolchain's search

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_types.h"
+#include "game/track/track_fairness.h"
 #include "platform/core/printable.h"
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
@@ -29,7 +30,8 @@ const char kUsage[] =
     "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
     "  --frames N           stop after N frames (default: when the run is over)\n"
     "  --seed N             seed of the random source (default 1)\n"
-    "  --validate           check the level and exit: 0 when good, else one line per problem\n"
+    "  --validate           check the level and exit: 0 when good (warnings may precede the ok),\n"
+    "                       else one line per problem\n"
     "  --dump FILE          after the run, write every object and the game state as JSON\n"
     "  --frames-out DIR     headless: write every Nth frame as PNG into DIR\n"
     "  --every N            with --frames-out: every Nth frame (default 30)\n"
@@ -186,6 +188,9 @@ int main(int argc, char** argv) {
     World world(engine);
     LevelLoader loader;
     if (loader.Load(world, opt.level)) {
+      // Warnings do not refuse the level: it plays, but a player may find it unfair.
+      for (const std::string& w : TrackFairness::Check(world))
+        std::printf("%s: warning: %s\n", Printable(opt.level).c_str(), Printable(w).c_str());
       std::printf("%s: ok\n", Printable(opt.level).c_str());
       return 0;
     }

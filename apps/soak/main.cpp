@@ -19,6 +19,8 @@ const char kUsage[] =
     "  --reloads N       reloads of the level (default 1000)\n"
     "  --runs N          monkey runs (default 1000)\n"
     "  --short           50 reloads and 50 runs (CI)\n"
+    "  --gpu             draw every frame with the headless GPU context (EGL), and check that\n"
+    "                    the GL objects stay as many over the reloads\n"
     "  --seed N          seed of the first run; run i uses seed N + i (default 1)\n"
     "  --max-seconds S   game time a run may take before it counts as a timeout (default 150)\n"
     "  --level FILE      level to play (default levels/default/level.json)\n"
@@ -31,6 +33,7 @@ struct Options {
   long long seed = 1;
   int maxSeconds = 150;
   long long heapSlack = 32 * 1024;
+  bool gpu = false;
   std::string level = "levels/default/level.json";
 };
 
@@ -51,7 +54,13 @@ AppOptions AppFor(const Options& o, uint64_t seed) {
   AppOptions a;
   a.level = o.level;
   a.headless = true;
-  a.backend = "none";
+  a.backend = o.gpu ? "headless" : "none";
+  if (o.gpu) {
+    // A quarter of the pixels of the default screen: the software rasteriser's time goes with
+    // them, and what is checked (GL objects, memory) does not.
+    a.width = 270;
+    a.height = 480;
+  }
   a.seed = seed;
   a.maxSeconds = static_cast<float>(o.maxSeconds);
   // The C key takes screenshots; nothing is drawn without a GPU, but keep any file out of the tree.
@@ -89,6 +98,13 @@ int Reloads(const Options& o, std::string& log) {
               Since(t0), reloads.ObjectsAtLoad(), reloads.ObjectsRunning());
   std::printf("heap in use: %zu bytes at load %d, %zu at the last (%+lld); resident %+lld bytes\n",
               reloads.heapFirst, reloads.WarmUpLoad(), reloads.heapLast, heapGrowth, rssGrowth);
+  if (o.gpu) {
+    const long long glGrowth = static_cast<long long>(reloads.glLast) - static_cast<long long>(reloads.glFirst);
+    std::printf("GL objects: %zu after load %d, %zu after load %d (%+lld)\n", reloads.glFirst, reloads.WarmUpLoad(),
+                reloads.glLast, o.reloads, glGrowth);
+    if (reloads.glFirst == 0) return Break("reloads: no GPU context (--gpu)", log);
+    if (glGrowth > 0) return Break("reloads: " + std::to_string(glGrowth) + " GL objects more over the reloads", log);
+  }
   if (heapGrowth > o.heapSlack)
     return Break("reloads: the heap grew by " + std::to_string(heapGrowth) + " bytes over " +
                      std::to_string(o.reloads - reloads.WarmUpLoad() + 1) + " reloads",
@@ -144,6 +160,8 @@ int main(int argc, char** argv) {
     } else if (a == "--short") {
       o.reloads = 50;
       o.runs = 50;
+    } else if (a == "--gpu") {
+      o.gpu = true;
     } else if (a == "--level") {
       if (i + 1 >= argc) return Usage("--level needs a file");
       o.level = argv[++i];

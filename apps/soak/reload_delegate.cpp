@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gl_objects.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/world.h"
 
 size_t HeapInUse() {
@@ -64,6 +66,10 @@ void ReloadDelegate::AfterFrame(World& world) {
   else if (objects != objectsRunning_ && fault_.empty())
     fault_ = "load " + std::to_string(loads_) + ": " + std::to_string(objects) + " objects after " +
              std::to_string(kFramesPerLoad) + " frames, the first load had " + std::to_string(objectsRunning_);
+  // Counted once the frames have drawn, so the level's meshes and textures are on the GPU.
+  if (world.GetEngine().gpu && (loads_ == warmUpLoad_ || loads_ == reloads_)) {
+    (loads_ == warmUpLoad_ ? glFirst : glLast) = LiveGlObjects();
+  }
   if (loads_ <= reloads_) world.GetEngine().LoadScene(0);
 }
 

@@ -24,6 +24,8 @@ class ReloadDelegate : public AppDelegate {
   // Heap in use and resident size at the load after warm-up and at the last load, in bytes
   // (0 where the allocator does not say, as under a sanitizer).
   size_t heapFirst = 0, heapLast = 0, rssFirst = 0, rssLast = 0;
+  // With a GPU: GL objects alive after the warm-up load's frames and after the last reload's.
+  size_t glFirst = 0, glLast = 0;
   int WarmUpLoad() const { return warmUpLoad_; }
 
  private:

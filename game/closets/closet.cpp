@@ -1,15 +1,19 @@
 #include "game/closets/closet.h"
 
 #include "game/closets/dress.h"
+#include "game/feedback/pop_labels.h"
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
 #include "game/sound/sound_board.h"
+#include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace {
 constexpr float kHangerSpacing = 0.1f;
+// A full closet's "+1" (one more in the troop) pops above its top.
+constexpr float kPopHeight = 2.6f;
 }
 
 void Closet::Reflect(Reflector& r) {
@@ -111,6 +115,8 @@ void Closet::Fill(ClothBullet& clothBullet) {
   ++curDressInd;
   if (IsDressAvailable()) return;
   SoundBoard::Play(SoundEvent::Fill);
+  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::SpawnFX, Node().Position());
+  PopLabels::Show("+1", Node().Position() + Vec3(0, kPopHeight, 0));
   GoToSidePlat();
 }
 

@@ -1,14 +1,18 @@
 #include "game/closets/closets_types.h"
 
 #include "game/closets/closet.h"
+#include "game/closets/closet_doors.h"
 #include "game/closets/dress.h"
 #include "game/closets/suitcase.h"
+#include "game/closets/closet_counter.h"
 #include "platform/scene/type_info.h"
 
 void RegisterClosetsTypes(TypeRegistry& registry) {
   // Garments and closets.
   registry.Add<Dress>();
   registry.Add<Closet>();
+  registry.Add<ClosetDoors>();
+  registry.Add<ClosetCounter>();
   // Suitcases, which collect the troop's garments.
   registry.Add<Suitcase>();
 }

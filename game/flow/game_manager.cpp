@@ -1,9 +1,12 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "game/flow/ui_manager.h"
 #include "platform/core/easing_curve.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
@@ -35,6 +38,7 @@ void GameManager::Reflect(Reflector& r) {
   r("swingCurve", swingCurve);
   r("scaleCurve", scaleCurve);
   r("fillCamDis", fillCamDis, FieldBounds{0, 1000});
+  r("hazardSightDis", hazardSightDis, FieldBounds{0, 1000});
 }
 
 void GameManager::CheckLevel(LevelCheck& check) const {
@@ -83,4 +87,18 @@ Dress* GameManager::GetAvailDress() {
   // The cursor moves before it is used, so the first closet gets template 1.
   curDressInd = (curDressInd + 1) % static_cast<int>(availDress.size());
   return availDress[static_cast<size_t>(curDressInd)];
+}
+
+void GameManager::OnDrawGizmos(Gizmos& g) {
+  // The stretches spawners keep clear, across the track.
+  if (!skipZ) return;
+  g.color = Rgba{1, 0.25f, 0.25f, 0.5f};
+  const size_t n = std::min(skipStartZ.size(), skipEndZ.size());
+  for (size_t i = 0; i < n; ++i) {
+    const float a = skipStartZ[i], b = skipEndZ[i];
+    g.DrawCube(Vec3(0, 0.05f, (a + b) * 0.5f), Vec3(8, 0.1f, b - a));
+    char text[48];
+    std::snprintf(text, sizeof text, "skip %.0f..%.0f", static_cast<double>(a), static_cast<double>(b));
+    g.DrawLabel(Vec3(0, 1, a), text);
+  }
 }

@@ -16,6 +16,8 @@ class Texture;
 class GameManager : public Behaviour {
  public:
   COMPONENT_TYPE(GameManager, Behaviour)
+  // The skip zones, across the track.
+  void OnDrawGizmos(Gizmos& g) override;
   ~GameManager() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
@@ -55,6 +57,9 @@ class GameManager : public Behaviour {
   EasingCurve* swingCurve = nullptr;
   EasingCurve* scaleCurve = nullptr;
   float fillCamDis = 0;
+  // How far past a gate, a closet or a camera cut the next hazard must stand at least, so that
+  // a player sees it in time to steer around it (the level check warns below it).
+  float hazardSightDis = 10;
 
   // Cursor of GetAvailDress.
   int curDressInd = 0;

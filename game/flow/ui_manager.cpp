@@ -1,6 +1,7 @@
 #include "game/flow/ui_manager.h"
 
 #include "game/flow/game_manager.h"
+#include "game/feedback/screen_fx.h"
 #include "game/motion/extension_method.h"
 #include "game/sound/sound_board.h"
 #include "platform/render/sprite.h"
@@ -40,9 +41,13 @@ FrameTask UIManager::ShowCompleted(bool success, float delay) {
   SoundBoard::Stop(SoundEvent::Iron);
   SoundBoard::Stop(SoundEvent::Music);
   SoundBoard::Play(success ? SoundEvent::Success : SoundEvent::Failure);
+  if (success) ScreenFx::Celebrate();
   const EasingCurve* curve = GameManager::instance ? GameManager::instance->popCurve : nullptr;
   // The fade belongs to this UI manager, whoever started the wait.
   StartTask(ExtensionMethod::OpenCanvasGroup(group, 2, true, curve));
 }
 
-void UIManager::Next() { GetWorld().GetEngine().LoadScene(0); }
+void UIManager::Next() {
+  // With a fade in the level, the reload waits for the screen to be covered.
+  if (!ScreenFx::FadeOutAndReload()) GetWorld().GetEngine().LoadScene(0);
+}

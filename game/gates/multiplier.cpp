@@ -9,6 +9,8 @@
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
 #include "game/sound/sound_board.h"
+#include "game/feedback/pop_labels.h"
+#include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
@@ -26,6 +28,8 @@ constexpr float kPulseInc = 0.3f;
 constexpr float kPulseSpeed = 4;
 constexpr float kFlashSpeed = 4;
 constexpr float kFlashMax = 0.4f;
+// The value pops above the gate's header.
+constexpr float kPopHeight = 2.2f;
 }  // namespace
 
 void Multiplier::Reflect(Reflector& r) {
@@ -169,6 +173,9 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 
 void Multiplier::PassRunner() {
   SoundBoard::Play(SoundEvent::Gate);
+  // The gate's value pops up where the runner passes it, over a burst of sparks.
+  if (mulTxt) PopLabels::Show(mulTxt->text, Node().Position() + Vec3(0, kPopHeight, 0));
+  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::GateFX, Node().Position());
   StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));
   StartTask(ExtensionMethod::BlewUpScale(&Node(), Node().LocalScale(), kPulseInc, kPulseSpeed));
   // Served once: with the collider off neither the runner nor a projectile meets it again.

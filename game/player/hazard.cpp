@@ -1,5 +1,6 @@
 #include "game/player/hazard.h"
 
+#include "game/feedback/screen_fx.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
 #include "game/sound/sound_board.h"
@@ -19,5 +20,6 @@ void Hazard::OnTriggerEnter(Collider& other) {
   if (!runner || !gm || gm->gameState != GameState::Playing) return;
   fired_ = true;
   SoundBoard::Play(SoundEvent::Hazard);
+  ScreenFx::Shake();
   runner->Die();
 }

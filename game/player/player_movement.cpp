@@ -1,6 +1,7 @@
 #include "game/player/player_movement.h"
 
 #include <cmath>
+#include <string>
 
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
@@ -40,12 +41,20 @@ void PlayerMovement::Reflect(Reflector& r) {
   r("playerDis", playerDis, FieldBounds{0, 100});
   r("fakeDeath", fakeDeath);
   r("gunBodyTrans", gunBodyTrans);
+  r("bodyParts", bodyParts);
 }
 
 void PlayerMovement::CheckLevel(LevelCheck& check) const {
   if (!bulletObj) check.Problem("bulletObj", "a projectile template", "nothing");
   else if (!bulletObj->GetComponent<ClothBullet>())
     check.Problem("bulletObj", "a template that carries a ClothBullet", bulletObj->Path());
+  // Hiding the runner itself (or something above it) would stop the runner.
+  for (size_t i = 0; i < bodyParts.size(); ++i) {
+    const std::string field = "bodyParts/" + std::to_string(i);
+    if (!bodyParts[i]) check.Problem(field.c_str(), "an object below the runner", "nothing");
+    else if (bodyParts[i] == &Object() || !bodyParts[i]->Node().IsChildOf(Node()))
+      check.Problem(field.c_str(), "an object below the runner", bodyParts[i]->Path());
+  }
 }
 
 void PlayerMovement::OnCreate() {

@@ -65,6 +65,10 @@ class PlayerMovement : public Behaviour {
   float playerDis = 1.5f;
   bool fakeDeath = false;             // not read by the code
   SceneNode* gunBodyTrans = nullptr;  // not read by the code
+  // The objects below the runner that make up its body with the runner's own mesh renderer
+  // (head, backpack, ...): hidden together at death and on the iron, shown again after the
+  // iron. Empty: on the iron only the first child is hidden, at death only the own renderer.
+  std::vector<SceneObject*> bodyParts;
 
   // Shared with the closets, the projectiles and the ironing station.
   std::vector<Closet*> followPlayers;       // the troop, in joining order
@@ -88,4 +92,6 @@ class PlayerMovement : public Behaviour {
   void FollowPlayer();
   // Restarts the shake task held in shakeCo.
   void ShakeIt();
+  // Shows or hides the whole body: the own mesh renderer and every object of bodyParts.
+  void ShowBody(bool show);
 };

@@ -12,7 +12,8 @@ constexpr float kSlideSpeed = 4.0f;
 FrameTask PlayerMovement::MoveToPiping(IroningController* ironing, bool switchOn) {
   ironControlled = switchOn;
   // The body is hidden for the whole stay at the station.
-  if (SceneNode* body = Node().GetChild(0)) body->Object().SetActive(!switchOn);
+  if (!bodyParts.empty()) ShowBody(!switchOn);
+  else if (SceneNode* body = Node().GetChild(0)) body->Object().SetActive(!switchOn);
   if (switchOn) {
     if (!ironing) co_return;
     const EasingCurve* curve = GameManager::instance ? GameManager::instance->popCurve : nullptr;

@@ -36,7 +36,13 @@ void PlayerMovement::Die() {
     if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
   if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::KillFX, Node().Position());
   // The body disappears; the troop stays and keeps its slots.
-  if (auto* renderer = self.GetComponent<MeshRenderer>()) renderer->enabled = false;
+  ShowBody(false);
+}
+
+void PlayerMovement::ShowBody(bool show) {
+  if (auto* renderer = Object().GetComponent<MeshRenderer>()) renderer->enabled = show;
+  for (SceneObject* part : bodyParts)
+    if (part && part->ActiveSelf() != show) part->SetActive(show);
 }
 
 void PlayerMovement::Damage() {}

@@ -3,10 +3,12 @@
 #include "game/player/cloth_bullet.h"
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
+#include "game/player/troop_counter.h"
 #include "platform/scene/type_info.h"
 
 void RegisterPlayerTypes(TypeRegistry& registry) {
   registry.Add<PlayerMovement>();
   registry.Add<ClothBullet>();
   registry.Add<Hazard>();
+  registry.Add<TroopCounter>();
 }

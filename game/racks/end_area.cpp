@@ -33,6 +33,11 @@ void EndArea::OnStart() {
   player_ = PlayerMovement::instance ? &PlayerMovement::instance->Node() : nullptr;
 }
 
+float EndArea::FinalEndPlayerPos() const {
+  const float base = platformSpawner ? platformSpawner->LastPlacementZ() : SpawnerZ();
+  return base + platformOffsetZ - playerOffset;
+}
+
 float EndArea::SpawnerZ() const {
   if (platformSpawner) return platformSpawner->nextPos.z;
   // Without a spawner the end zone's own place is the base: it then stays where it stands.

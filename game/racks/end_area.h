@@ -22,6 +22,8 @@ class EndArea : public Behaviour {
   void GameCompleted();
 
   float EndPlayerPos() const { return endPlayerPos_; }
+  // The z the runner must pass once the whole track is laid, where the end zone comes to rest.
+  float FinalEndPlayerPos() const;
   bool EndStarted() const { return endStarted_; }
 
   static EndArea* instance;

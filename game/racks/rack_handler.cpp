@@ -1,6 +1,7 @@
 #include "game/racks/rack_handler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"
@@ -77,7 +78,14 @@ void RackHandler::OnStart() {
 
 void RackHandler::OnDrawGizmos(Gizmos& g) {
   g.color = Rgba{1, 1, 1, 0.3f};
-  for (int i = 0; i < totalSpaces; ++i) g.DrawSphere(Node().TransformPoint(PlaceLocalPoint(i)), 0.2f);
+  for (int i = 0; i < totalSpaces; ++i) {
+    const Vec3 place = Node().TransformPoint(PlaceLocalPoint(i));
+    g.DrawSphere(place, 0.2f);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", i);
+    g.DrawLabel(place + Vec3(0, 0.3f, 0), text);
+  }
+  g.DrawLabel(Node().Position() + Vec3(0, 2.2f, 0), Object().name);
 }
 
 FrameTask RackHandler::Fill(OutfitData* outfitData) {

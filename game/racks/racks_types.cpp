@@ -5,11 +5,13 @@
 #include "game/racks/outfit_ui.h"
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
+#include "game/racks/rack_hint.h"
 #include "platform/scene/type_info.h"
 
 void RegisterRacksTypes(TypeRegistry& registry) {
   registry.Add<OutfitManager>();
   registry.Add<OutfitUI>();
+  registry.Add<RackHint>();
   registry.Add<RackHandler>();
   registry.Add<RacksManager>();
   registry.Add<EndArea>();

@@ -27,10 +27,6 @@ void SoundBoard::CheckLevel(LevelCheck& check) const {
     const SoundCue& c = cues[i];
     const std::string field = "cues/" + std::to_string(i);
     if (!c.sound) check.Problem((field + "/sound").c_str(), "a sound asset", "nothing");
-    if (!(c.volume >= 0 && c.volume <= 1))
-      check.Problem((field + "/volume").c_str(), "a volume in 0..1", std::to_string(c.volume));
-    if (c.vibrate < 0 || c.vibrate > 1000)
-      check.Problem((field + "/vibrate").c_str(), "milliseconds in 0..1000", std::to_string(c.vibrate));
     const auto e = static_cast<size_t>(c.event);
     if (e < seen.size() && seen[e])
       check.Problem((field + "/event").c_str(), "one cue per event", EnumNames(c.event)[e]);

@@ -15,8 +15,8 @@ struct SoundCue {
   void Reflect(Reflector& r) {
     r("event", event);
     r("sound", sound);
-    r("volume", volume);
+    r("volume", volume, FieldBounds{0, 1});
     r("loop", loop);
-    r("vibrate", vibrate);
+    r("vibrate", vibrate, FieldBounds{0, 1000});
   }
 };

@@ -9,6 +9,8 @@ void ParticleContainerData::SetParData(World& world) {
   particleParent = &holder->Node();
   particleParent->SetParent(mainContainer, true);
   collectionFX.clear();
-  // A few idle instances are normal; reserving keeps steady play free of allocation.
+  // A few idle instances are normal; reserving keeps steady play free of allocation, and so
+  // does room under the holder for the instances cloned in play.
   collectionFX.reserve(8);
+  particleParent->ReserveChildren(8);
 }

@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
 #include "game/track/auto_destruct.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -89,6 +90,45 @@ void SpawnController::Spawn() {
 
 float SpawnController::ItemLength(int index) const {
   return index >= 0 && index < static_cast<int>(itemLengths_.size()) ? itemLengths_[index] : 0.0f;
+}
+
+float SpawnController::LastPlacementZ() const {
+  if (isObstacle || maxCount < 1 || spawnItem.empty()) return nextPos.z;
+  // The same walk as OnUpdate and SpawnItem, without placing anything.
+  float z = neverSpawned ? lastPos.z : initialOffset.z;
+  int index = linearSpawnInd;
+  bool first = !neverSpawned;
+  const int items = static_cast<int>(spawnItem.size());
+  for (int guard = 0; first || z + spacing < maxSpawnDis; ++guard) {
+    if (guard > 1000000) return nextPos.z;  // a track that never reaches its limit
+    for (int n = 0; n < maxCount; ++n) {
+      if (first) first = false;
+      else z += spacing + ItemLength(index) + randMax.z;
+      index = (index + 1) % items;
+    }
+  }
+  return z;
+}
+
+void SpawnController::PlannedSetZ(std::vector<float>& out) const {
+  if (!isObstacle || obsContainer.empty() || !obsContainer[0]) return;
+  float depth = 0;
+  for (const SceneNode* slot : obsContainer[0]->Children()) depth = std::max(depth, slot->LocalPosition().z);
+  // A set that does not advance the run would repeat for ever.
+  if (!(spacing + depth > 0)) return;
+  const GameManager* gm = GameManager::instance;
+  const bool skips = !excludeSkip && gm && gm->skipZ;
+  const size_t zones = gm ? std::min(gm->skipStartZ.size(), gm->skipEndZ.size()) : 0;
+  // The set-up places initialCounts sets whatever the distance; each later one only while its
+  // base (the last set's end plus spacing) stays below maxSpawnDis.
+  float base = initialOffset.z;
+  for (int made = 0; made < 100000; ++made, base += depth + spacing) {
+    if (static_cast<float>(made) >= initialCounts && !(base < maxSpawnDis)) break;
+    bool skipped = false;
+    for (size_t i = 0; skips && i < zones; ++i)
+      if (gm->skipStartZ[i] - kObstacleSkipMargin < base && base < gm->skipEndZ[i] + kObstacleSkipMargin) skipped = true;
+    if (!skipped) out.push_back(base);
+  }
 }
 
 void SpawnController::SpawnItem() {
@@ -198,4 +238,21 @@ bool SpawnController::CheckSkippable(SceneObject& spawnObj) {
     }
   }
   return false;
+}
+
+void SpawnController::OnDrawGizmos(Gizmos& g) {
+  // The stretch this spawner fills (from its start to maxSpawnDis), its next placement, and the
+  // distance ahead of the runner it keeps filled.
+  const Vec3 start = Node().Position() + initialOffset;
+  const Vec3 end(start.x, start.y, maxSpawnDis);
+  g.color = isObstacle ? Rgba{1, 0.45f, 0.2f, 1} : Rgba{0.3f, 0.9f, 0.4f, 1};
+  g.DrawLine(start, end);
+  g.DrawWireSphere(lastPos, 0.3f);
+  char text[96];
+  std::snprintf(text, sizeof text, "%s: to z %.0f", Object().name.c_str(), static_cast<double>(maxSpawnDis));
+  g.DrawLabel(start + Vec3(0, 0.6f, 0), text);
+  if (player_) {
+    const Vec3 p = player_->Position();
+    g.DrawLine(Vec3(start.x, start.y + 0.1f, p.z), Vec3(start.x, start.y + 0.1f, p.z + updateIntervalDis));
+  }
 }

@@ -16,9 +16,17 @@ class SpawnController : public Behaviour {
   void CheckLevel(LevelCheck& check) const override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnDrawGizmos(Gizmos& g) override;
 
   void SpawnItem();
   void SpawnObstacle();
+  // Where the base of the last placement of the whole run will lie, by the same steps as the
+  // spawning from the current state (lengths as measured at the set-up); obstacle spawners
+  // and those that cannot advance answer with the latest placement.
+  float LastPlacementZ() const;
+  // An obstacle spawner's plan from its authored fields alone: the base z of every set it will
+  // place over the run that no skip zone removes (a slot lies at base + its local z).
+  void PlannedSetZ(std::vector<float>& out) const;
   // The family of the next obstacle set: uniform among all but the last one used.
   int GetObsInd();
   // An inactive object for the slot: the pool's oldest, or a fresh clone under spawnCon.

@@ -6,6 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+// One of the page's safe-area insets in CSS pixels (left, right, top, bottom), which the page
+// keeps in Module.safeArea.
+EM_JS(double, web_safe_area_inset, (int edge), {
+  var s = Module.safeArea;
+  if (!s) return 0;
+  return edge === 0 ? s.left : edge === 1 ? s.right : edge === 2 ? s.top : s.bottom;
+});
+
 namespace {
 
 // Phones report ratios of 3 and more; past 2 the extra pixels cost more fill rate than they
@@ -117,6 +125,8 @@ void Html5Backend::ReadSize() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
   const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  const auto inset = [ratio](int edge) { return static_cast<float>(web_safe_area_inset(edge) * ratio); };
+  safeArea_ = {inset(0), inset(1), inset(2), inset(3)};
   if (w == cssWidth_ && h == cssHeight_ && ratio == ratio_) return;
   cssWidth_ = w;
   cssHeight_ = h;

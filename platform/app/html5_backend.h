@@ -23,6 +23,7 @@ class Html5Backend : public AppBackend {
   bool PacedByDisplay() const override { return true; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  ScreenInsets SafeArea() const override { return safeArea_; }
   Events PollEvents(InputState& state) override;
   // The game stands still while the page's tab is hidden and goes on where it was when shown.
   bool Paused() const override { return hidden_; }
@@ -32,7 +33,8 @@ class Html5Backend : public AppBackend {
 
  private:
   Html5Backend() = default;
-  // Matches the drawing buffer to the canvas's CSS size and the pixel ratio.
+  // Matches the drawing buffer to the canvas's CSS size and the pixel ratio, and reads the
+  // page's safe-area insets.
   void ReadSize();
 
   std::string canvas_;
@@ -41,4 +43,5 @@ class Html5Backend : public AppBackend {
   double cssWidth_ = 0, cssHeight_ = 0, ratio_ = 0;
   int width_ = 1, height_ = 1;
   bool hidden_ = false;
+  ScreenInsets safeArea_;
 };

@@ -5,15 +5,19 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/audio/sound.h"
 
-bool DecodeOggVorbisFile(const std::string& file, Sound& out, float maxSeconds, std::string& error) {
+bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std::string& found) {
   int vorbisError = 0;
-  stb_vorbis* v = stb_vorbis_open_filename(file.c_str(), &vorbisError, nullptr);
+  stb_vorbis* v = bytes.size() > static_cast<size_t>(INT32_MAX)
+                      ? nullptr
+                      : stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), &vorbisError, nullptr);
   if (!v) {
-    error = "an Ogg Vorbis file";
+    found = "data that is not Ogg Vorbis";
     return false;
   }
   const stb_vorbis_info info = stb_vorbis_get_info(v);
@@ -21,12 +25,13 @@ bool DecodeOggVorbisFile(const std::string& file, Sound& out, float maxSeconds, 
   const int channels = info.channels;
   if (channels < 1 || info.sample_rate < 8000 || info.sample_rate > 96000) {
     stb_vorbis_close(v);
-    error = "mono or stereo Vorbis at 8000..96000 Hz";
+    found = "Vorbis at " + std::to_string(info.sample_rate) + " Hz";
     return false;
   }
   if (frames == 0 || static_cast<float>(frames) > maxSeconds * static_cast<float>(info.sample_rate)) {
     stb_vorbis_close(v);
-    error = "a sound of at most " + std::to_string(static_cast<int>(maxSeconds)) + " s";
+    found = frames == 0 ? std::string("no samples")
+                        : "a sound of " + std::to_string(frames / info.sample_rate) + " s";
     return false;
   }
   out.sampleRate = static_cast<int>(info.sample_rate);
@@ -35,7 +40,7 @@ bool DecodeOggVorbisFile(const std::string& file, Sound& out, float maxSeconds, 
   const int got = stb_vorbis_get_samples_short_interleaved(v, 1, out.samples.data(), static_cast<int>(frames));
   stb_vorbis_close(v);
   if (got <= 0) {
-    error = "a Vorbis stream that decodes";
+    found = "a Vorbis stream that does not decode";
     out.samples.clear();
     return false;
   }

@@ -1,5 +1,8 @@
 #include "platform/camera_rig/camera_brain.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "platform/camera_rig/camera_rig_system.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/render/camera.h"
@@ -30,7 +33,16 @@ bool CameraBrain::IsBlending() const {
   return best && best != live_;
 }
 
+void CameraBrain::Shake(float maxAngle, float seconds, float frequency) {
+  if (!(seconds > 0) || !(maxAngle > 0)) return;
+  shakeAngle_ = maxAngle;
+  shakeDuration_ = seconds;
+  shakeFrequency_ = frequency;
+  shakeTime_ = 0;
+}
+
 void CameraBrain::UpdateRig(float dt) {
+  if (shakeTime_ < shakeDuration_) shakeTime_ += dt;
   VirtualCamera* best = RigOf(GetWorld()).Best();
   if (best != live_) {
     const Camera* cam = Object().GetComponent<Camera>();
@@ -60,6 +72,14 @@ void CameraBrain::UpdateRig(float dt) {
 }
 
 void CameraBrain::Place(Vec3 position, Quat rotation, float fov) {
+  if (shakeTime_ < shakeDuration_) {
+    const float left = 1 - shakeTime_ / shakeDuration_;
+    const float phase = 2 * std::numbers::pi_v<float> * shakeFrequency_ * shakeTime_;
+    // Roll and pitch out of step, so the shake does not look like a nod.
+    const float roll = shakeAngle_ * left * std::sin(phase);
+    const float pitch = 0.6f * shakeAngle_ * left * std::sin(1.7f * phase + 1);
+    rotation = rotation * math::FromEuler(Vec3(pitch, 0, roll));
+  }
   Node().SetPosition(position);
   Node().SetRotation(rotation);
   if (auto* cam = Object().GetComponent<Camera>()) cam->fieldOfView = fov;

@@ -22,6 +22,10 @@ class CameraBrain : public Component {
   bool IsBlending() const;
   VirtualCamera* Live() const { return live_; }
   void UpdateRig(float dt);
+  // A short shake on top of wherever the camera is placed: it turns about its own forward and
+  // right axes by up to maxAngle degrees, frequency times a second, dying away over seconds.
+  // A wave of time, not of random draws, so a shake never shifts the game's random source.
+  void Shake(float maxAngle, float seconds, float frequency = 14);
 
  private:
   void Place(Vec3 position, Quat rotation, float fov);
@@ -32,4 +36,8 @@ class CameraBrain : public Component {
   float fromFov_ = 60;
   float blendTime_ = 0;
   float blendDuration_ = 0;
+  float shakeAngle_ = 0;
+  float shakeDuration_ = 0;
+  float shakeTime_ = 0;
+  float shakeFrequency_ = 0;
 };

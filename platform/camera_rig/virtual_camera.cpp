@@ -1,10 +1,12 @@
 #include "platform/camera_rig/virtual_camera.h"
 
+#include <cstdio>
 #include <glm/geometric.hpp>
 
 #include "platform/camera_rig/camera_rig_system.h"
 #include "platform/camera_rig/screen_framing.h"
 #include "platform/camera_rig/third_person_follow.h"
+#include "platform/render/gizmos.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -50,4 +52,16 @@ void VirtualCamera::UpdateState(float dt) {
   hasState_ = true;
   Node().SetPosition(pos);
   Node().SetRotation(rot);
+}
+
+void VirtualCamera::OnDrawGizmos(Gizmos& g) {
+  const Vec3 at = hasState_ ? statePosition_ : Node().Position();
+  g.color = Rgba{0.4f, 0.7f, 1, 1};
+  g.DrawWireCube(at, Vec3(0.4f, 0.3f, 0.5f));
+  if (follow) g.DrawLine(at, follow->Position());
+  g.color = Rgba{1, 0.9f, 0.3f, 1};
+  if (lookAt) g.DrawLine(at, lookAt->Position());
+  char text[96];
+  std::snprintf(text, sizeof text, "%s (priority %d)", Object().name.c_str(), priority);
+  g.DrawLabel(at + Vec3(0, 0.4f, 0), text);
 }

@@ -18,6 +18,8 @@ class VirtualCamera : public Component {
   void Reflect(Reflector& r) override;
   void OnEnable() override;
   void OnDisable() override;
+  // Where it is and what it follows and looks at.
+  void OnDrawGizmos(Gizmos& g) override;
 
   int priority = 10;
   SceneNode* follow = nullptr;

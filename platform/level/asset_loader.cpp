@@ -7,8 +7,10 @@
 #include "platform/core/easing_curve.h"
 #include "platform/core/file_read.h"
 #include "platform/level/image_file.h"
+#include "platform/level/gltf_model.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
@@ -30,6 +32,9 @@ constexpr int kMaxTextureSide = 4096;
 constexpr float kMaxSoundSeconds = 60;
 }  // namespace
 
+AssetLoader::AssetLoader(LevelContext& ctx) : ctx_(ctx) {}
+AssetLoader::~AssetLoader() = default;
+
 bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) {
   if (auto x = v.find("width"); x != v.end() && !ctx_.ReadInt(*x, p + "/width", w)) return false;
   if (auto x = v.find("height"); x != v.end() && !ctx_.ReadInt(*x, p + "/height", h)) return false;
@@ -37,6 +42,17 @@ bool AssetLoader::ReadSize(const json& v, const std::string& p, int& w, int& h) 
     ctx_.Problem(p, "width and height in 1..4096", std::to_string(w) + "x" + std::to_string(h));
     return false;
   }
+  return true;
+}
+
+bool AssetLoader::Budget(size_t& used, size_t more, size_t limit, const std::string& ptr, const char* expected) {
+  if (more > limit - std::min(used, limit)) {
+    // Reported once: every asset after the first over the budget would say the same.
+    if (used <= limit) ctx_.Problem(ptr, expected, "more");
+    used = limit + 1;
+    return false;
+  }
+  used += more;
   return true;
 }
 
@@ -166,6 +182,9 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
         continue;
       }
     }
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height()),
+                LevelContext::kMaxTexturePixels, p, "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     if (auto x = v.find("filter"); x != v.end()) {
       if (*x == "point") tex->filter = FilterMode::Point;
       else if (*x != "bilinear") ctx_.Problem(p + "/filter", "point or bilinear", LevelContext::Describe(*x));
@@ -190,6 +209,9 @@ void AssetLoader::RenderTargets(const json& section, const std::string& ptr) {
     }
     CheckKeys(v, p, {"width", "height"});
     if (!ReadSize(v, p, w, h)) continue;
+    if (!Budget(ctx_.texturePixels, static_cast<size_t>(w) * static_cast<size_t>(h), LevelContext::kMaxTexturePixels, p,
+                "textures and render targets of at most 33554432 pixels in all"))
+      continue;
     auto rt = std::make_unique<RenderTarget>(w, h);
     rt->set_path("renderTargets/" + it.key());
     ctx_.world.AddAsset(std::move(rt));
@@ -200,8 +222,15 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
   for (auto it = section.begin(); it != section.end(); ++it) {
     const std::string p = ptr + "/" + PointerKey(it.key());
     const json& v = *it;
+    if (v.is_object() && v.contains("file")) {
+      auto mesh = std::make_unique<Mesh>();
+      if (!ModelMesh(v, p, *mesh)) continue;
+      mesh->set_path("meshes/" + it.key());
+      ctx_.world.AddAsset(std::move(mesh));
+      continue;
+    }
     if (!v.is_object() || !v.contains("primitive") || !v["primitive"].is_string()) {
-      ctx_.Problem(p, "an object with a \"primitive\"", LevelContext::Describe(v));
+      ctx_.Problem(p, "an object with a \"primitive\" or a model \"file\"", LevelContext::Describe(v));
       continue;
     }
     CheckKeys(v, p, {"primitive", "size", "radius", "height", "segments", "subdivisions", "outline", "depth"});
@@ -258,9 +287,48 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
                    json(kind).dump());
       continue;
     }
+    if (!Budget(ctx_.meshVertices, mesh->positions.size(), LevelContext::kMaxMeshVertices, p,
+                "meshes of at most 2097152 vertices in all"))
+      continue;
     mesh->set_path("meshes/" + it.key());
     ctx_.world.AddAsset(std::move(mesh));
   }
+}
+
+bool AssetLoader::ModelMesh(const json& v, const std::string& p, Mesh& out) {
+  CheckKeys(v, p, {"file", "mesh"});
+  const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+  if (file.empty()) return false;
+  auto& model = models_[file];
+  if (!model) {
+    auto opened = std::make_unique<GltfModel>();
+    std::string error;
+    if (!opened->Open(file, error)) {
+      ctx_.Problem(p + "/file", error, v["file"].dump());
+      return false;
+    }
+    model = std::move(opened);
+  }
+  const auto names = model->MeshNames();
+  std::string name;
+  if (auto m = v.find("mesh"); m != v.end()) {
+    if (!m->is_string()) {
+      ctx_.Problem(p + "/mesh", "a mesh name", LevelContext::Describe(*m));
+      return false;
+    }
+    name = m->get<std::string>();
+  } else if (names.size() == 1) {
+    name = names[0];
+  } else {
+    ctx_.Problem(p, "a \"mesh\" name for a file of " + std::to_string(names.size()) + " meshes", "none");
+    return false;
+  }
+  std::string error;
+  if (!model->Extract(name, out, error)) {
+    ctx_.Problem(v.contains("mesh") ? p + "/mesh" : p + "/file", error, json(name).dump());
+    return false;
+  }
+  return true;
 }
 
 void AssetLoader::Fonts(const json& section, const std::string& ptr) {
@@ -287,6 +355,13 @@ void AssetLoader::Fonts(const json& section, const std::string& ptr) {
     } else if (auto f = v.find("file"); f != v.end()) {
       font->file = ctx_.SafeFilePath(*f, p + "/file");
       if (font->file.empty()) continue;
+      // Baked once here, so a font that is not sound is refused now rather than met by the
+      // renderer in play.
+      std::string bytes, found;
+      if (!ReadRegularFile(font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
+        ctx_.Problem(p + "/file", "a TrueType font file", LevelContext::Describe(*f) + ", " + found);
+        continue;
+      }
     } else {
       ctx_.Problem(p, "\"system\" or \"file\"", "neither");
       continue;
@@ -383,9 +458,11 @@ void AssetLoader::Sounds(const json& section, const std::string& ptr) {
     const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
     if (file.empty()) continue;
     auto sound = std::make_unique<Sound>();
-    std::string expected;
-    if (!DecodeOggVorbisFile(file, *sound, kMaxSoundSeconds, expected)) {
-      ctx_.Problem(p + "/file", expected, LevelContext::Describe(v["file"]));
+    std::string bytes, found;
+    if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+        !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found)) {
+      ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
+                   LevelContext::Describe(v["file"]) + ", " + found);
       continue;
     }
     sound->set_path("sounds/" + it.key());

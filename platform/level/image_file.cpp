@@ -4,8 +4,40 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 #include "platform/render/texture.h"
+
+namespace {
+
+uint32_t BigEndian(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// Whether a PNG's compressed pixel data inflates to no more than its header's size allows.
+// The decoder grows its output buffer for as long as the stream goes on, and a stream can go
+// on without end (a Huffman table whose codes take no bits): inflating it once into a buffer
+// of the largest size its header allows finds that before the decoder meets it.
+bool PngDataFits(const std::string& bytes, uint32_t w, uint32_t h) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::string idat;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const size_t len = BigEndian(d + at);
+    if (len > bytes.size() - at - 12) return false;
+    if (std::equal(d + at + 4, d + at + 8, "IDAT")) idat.append(bytes, at + 8, len);
+    if (std::equal(d + at + 4, d + at + 8, "IEND")) break;
+    at += 12 + len;
+  }
+  // Eight bytes a pixel (16-bit RGBA) and a filter byte a row, for each of the seven passes an
+  // interlaced image may have.
+  const size_t most = static_cast<size_t>(h) * (static_cast<size_t>(w) * 8 + 1) + 7 * (static_cast<size_t>(h) + 8);
+  if (idat.empty() || most > static_cast<size_t>(INT_MAX) || idat.size() > static_cast<size_t>(INT_MAX)) return false;
+  std::vector<char> out(most);
+  return stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), idat.data(), static_cast<int>(idat.size())) >= 0;
+}
+
+}  // namespace
 
 bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::string& found) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -14,7 +46,32 @@ bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::s
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int len = static_cast<int>(bytes.size());
+  // Only the two formats a level may use reach the decoder: its other formats' readers are
+  // not all safe on hostile input (a PGM header claiming more pixels than follow reads past
+  // the buffer).
+  static const unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const bool png = bytes.size() >= 8 && std::equal(kPng, kPng + 8, data);
+  if (!png && !(bytes.size() >= 3 && std::equal(kJpeg, kJpeg + 3, data))) {
+    found = "no PNG or JPEG image";
+    return false;
+  }
   int w = 0, h = 0, n = 0;
+  // A PNG's size is the first thing in its header chunk; the decoder's own header reading
+  // refuses large images without saying how large.
+  if (png && bytes.size() >= 24 && std::equal(data + 12, data + 16, "IHDR")) {
+    const auto be = [&](size_t at) {
+      return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) | data[at + 3];
+    };
+    if (be(16) > static_cast<uint32_t>(maxSide) || be(20) > static_cast<uint32_t>(maxSide)) {
+      found = "an image of " + std::to_string(be(16)) + "x" + std::to_string(be(20)) + " pixels";
+      return false;
+    }
+    if (!PngDataFits(bytes, be(16), be(20))) {
+      found = "a PNG whose pixel data does not inflate to its size";
+      return false;
+    }
+  }
   if (!stbi_info_from_memory(data, len, &w, &h, &n)) {
     found = "no PNG or JPEG image";
     return false;

@@ -17,12 +17,22 @@ struct LevelContext {
   // Level, part, image and font files: the default level's files are a few hundred KB, a
   // phone's memory holds a JSON tree of about ten times its text.
   static constexpr size_t kMaxFileBytes = 16u << 20;
+  // What all of a level's textures and render targets may hold together (128 MB as RGBA), and
+  // all of its meshes' vertices (about 100 MB with normals, coordinates and indices).
+  static constexpr size_t kMaxTexturePixels = 32u << 20;
+  static constexpr size_t kMaxMeshVertices = 2u << 20;
+  // Objects (with their children) and components a level file may make: the default level
+  // makes about 220 objects and 600 components.
+  static constexpr size_t kMaxObjects = 20000;
+  static constexpr size_t kMaxComponents = 50000;
 
   World& world;
   std::string file;
   std::string folder;
   std::vector<std::string>& errors;
   std::map<std::string, Rgba> colors;  // assets/colors, for colour values
+  size_t texturePixels = 0;             // so far, against kMaxTexturePixels
+  size_t meshVertices = 0;              // so far, against kMaxMeshVertices
 
   void Problem(const std::string& pointer, const std::string& expected, const std::string& found);
   // A short description of a JSON value for "found ...".

@@ -227,6 +227,10 @@ class Builder {
                    name == v.end() ? "nothing" : LevelContext::Describe(*name));
       return nullptr;
     }
+    if (++objects_ > LevelContext::kMaxObjects) {
+      if (objects_ == LevelContext::kMaxObjects + 1) ctx_.Problem(ptr, "at most 20000 objects in the level", "more");
+      return nullptr;
+    }
     SceneObject* o = ctx_.world.CreateObject(name->get<std::string>(), parent);
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& k = it.key();
@@ -309,6 +313,11 @@ class Builder {
         ctx_.Problem(cp + "/type", "a known component type", LevelContext::Describe(*type));
         continue;
       }
+      if (++components_ > LevelContext::kMaxComponents) {
+        if (components_ == LevelContext::kMaxComponents + 1)
+          ctx_.Problem(cp, "at most 50000 components in the level", "more");
+        return;
+      }
       Component* comp = ctx_.world.AddComponent(o, *info);
       pending_.push_back({file, &c, cp, &o, comp});
     }
@@ -326,6 +335,7 @@ class Builder {
   std::vector<Pending> pending_;
   std::vector<std::pair<SceneObject*, int>> spares_;
   long spareTotal_ = 0;
+  size_t objects_ = 0, components_ = 0;
   bool spareTotalReported_ = false;
 };
 

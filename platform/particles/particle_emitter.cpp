@@ -37,9 +37,13 @@ void ParticleEmitter::CheckLevel(LevelCheck& check) const {
                   std::to_string(lifetime.x) + ", " + std::to_string(lifetime.y));
 }
 
-void ParticleEmitter::OnEnable() {
+void ParticleEmitter::PrepareStorage() {
   const size_t budget = static_cast<size_t>(std::max(maxParticles, 0));
   if (particles_.size() < budget) particles_.resize(budget);
+}
+
+void ParticleEmitter::OnEnable() {
+  PrepareStorage();
   GetWorld().GetOrAddSystem<ParticleSystem>().Add(this);
   if (playOnAwake) Play();
 }

@@ -43,6 +43,9 @@ class ParticleEmitter : public Component {
   // starts clean when it is taken again.
   void OnEnable() override;
   void OnDisable() override;
+  // The budget is made at load (and for spare copies), so a pooled effect's first play in
+  // steady play allocates nothing.
+  void PrepareStorage() override;
 
   float duration = 1;
   bool looping = false;

@@ -1,6 +1,8 @@
 #include "platform/physics/collider.h"
 
 #include "platform/physics/physics_world.h"
+#include "platform/render/gizmos.h"
+#include "platform/scene/scene_object.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/scene_object.h"
 
@@ -32,4 +34,11 @@ void Collider::Join() {
 
 void Collider::Leave() {
   if (proxy_ >= 0) PhysicsOf(GetWorld()).Remove(*this);
+}
+
+void Collider::OnDrawGizmos(Gizmos& g) {
+  if (!isTrigger || !enabled_ || proxy_ < 0) return;
+  g.color = Rgba{0.2f, 0.9f, 0.9f, 1};
+  g.DrawWireCube(worldBounds_.center, worldBounds_.Size());
+  g.DrawLabel(worldBounds_.center + Vec3(0, worldBounds_.extents.y + 0.2f, 0), Object().name);
 }

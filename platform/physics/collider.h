@@ -26,6 +26,8 @@ class Collider : public Component {
   const Bounds& WorldBounds() const { return worldBounds_; }
   void OnEnable() override;
   void OnDisable() override;
+  // A trigger's volume (its world box), labelled with its object's name.
+  void OnDrawGizmos(Gizmos& g) override;
 
  protected:
   bool enabled_ = true;

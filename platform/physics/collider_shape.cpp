@@ -46,54 +46,80 @@ Vec3 Normalized(Vec3 v, Vec3 fallback) {
 }  // namespace
 
 void ColliderShape::Bind(const Collider& c) {
-  if (dynamic_cast<const BoxCollider*>(&c)) kind_ = Kind::Box;
-  else if (dynamic_cast<const SphereCollider*>(&c)) kind_ = Kind::Sphere;
-  else if (dynamic_cast<const MeshCollider*>(&c)) kind_ = Kind::Mesh;
+  const TypeInfo& type = c.Type();
+  if (type.IsA(BoxCollider::StaticType())) kind_ = Kind::Box;
+  else if (type.IsA(SphereCollider::StaticType())) kind_ = Kind::Sphere;
+  else if (type.IsA(MeshCollider::StaticType())) kind_ = Kind::Mesh;
   else kind_ = Kind::None;
   mesh_ = nullptr;
-  meshVersion_ = 0;
-  placed_ = false;
+  chainLength_ = -1;
 }
 
-bool ColliderShape::SameAsPlaced(const Mat4& m, const Collider& c) const {
-  if (!placed_ || m != placedMatrix_) return false;
-  if (kind_ == Kind::Box) {
-    const auto& b = static_cast<const BoxCollider&>(c);
-    return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
+bool ColliderShape::SameAsPlaced(const Collider& c) const {
+  if (chainLength_ <= 0 || c.isTrigger != placedTrigger_) return false;
+  // Along the remembered chain: the collider's node cannot change, its parents can.
+  for (int i = 0; i < chainLength_; ++i) {
+    const Link& l = chain_[i];
+    const SceneNode* n = l.node;
+    const SceneNode* parent = i + 1 < chainLength_ ? chain_[i + 1].node : nullptr;
+    if (n->Parent() != parent || l.position != n->LocalPosition() || l.rotation != n->LocalRotation() ||
+        l.scale != n->LocalScale())
+      return false;
   }
-  if (kind_ == Kind::Sphere) {
-    const auto& s = static_cast<const SphereCollider&>(c);
-    return Vec4(s.center, s.radius) == placedFields_;
+  switch (kind_) {
+    case Kind::None:
+      return true;
+    case Kind::Box: {
+      const auto& b = static_cast<const BoxCollider&>(c);
+      return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
+    }
+    case Kind::Sphere: {
+      const auto& s = static_cast<const SphereCollider&>(c);
+      return Vec4(s.center, s.radius) == placedFields_;
+    }
+    case Kind::Mesh: {
+      const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh;
+      return mesh == placedMesh_ && (!mesh || mesh->Version() == placedMeshVersion_);
+    }
   }
   return false;
 }
 
-bool ColliderShape::SameRootPlacement(const Collider& c) const {
-  const SceneNode& n = c.Node();
-  return placed_ && placedAsRoot_ && !n.Parent() && n.LocalPosition() == rootPosition_ && n.LocalRotation() == rootRotation_ &&
-         n.LocalScale() == rootScale_ && SameAsPlaced(placedMatrix_, c);
+void ColliderShape::RememberPlacement(const Collider& c) {
+  placedTrigger_ = c.isTrigger;
+  int i = 0;
+  for (const SceneNode* n = &c.Node(); n; n = n->Parent(), ++i) {
+    if (i == kChain) {
+      chainLength_ = -1;
+      return;
+    }
+    chain_[i] = {n, n->LocalPosition(), n->LocalRotation(), n->LocalScale()};
+  }
+  chainLength_ = i;
+  if (kind_ == Kind::Box) {
+    const auto& b = static_cast<const BoxCollider&>(c);
+    placedFields_ = Vec4(b.center, 0);
+    placedSize_ = b.size;
+  } else if (kind_ == Kind::Sphere) {
+    const auto& s = static_cast<const SphereCollider&>(c);
+    placedFields_ = Vec4(s.center, s.radius);
+  } else if (kind_ == Kind::Mesh) {
+    placedMesh_ = static_cast<const MeshCollider&>(c).mesh;
+    placedMeshVersion_ = placedMesh_ ? placedMesh_->Version() : 0;
+  }
 }
 
-void ColliderShape::Place(const Collider& c) {
-  if ((kind_ == Kind::Box || kind_ == Kind::Sphere) && SameRootPlacement(c)) return;
-  const SceneNode& node = c.Node();
-  rootPosition_ = node.LocalPosition();
-  rootRotation_ = node.LocalRotation();
-  rootScale_ = node.LocalScale();
-  placedAsRoot_ = node.Parent() == nullptr;
-  const Mat4 m = node.LocalToWorld();
+bool ColliderShape::Place(const Collider& c) {
+  if (SameAsPlaced(c)) return false;
+  RememberPlacement(c);
+  const Mat4 m = c.Node().LocalToWorld();
   switch (kind_) {
     case Kind::None:
       anchor_ = Vec3(m[3]);
       lo_ = hi_ = anchor_;
-      return;
+      break;
     case Kind::Box: {
       const auto& b = static_cast<const BoxCollider&>(c);
-      if (SameAsPlaced(m, c)) return;
-      placed_ = true;
-      placedMatrix_ = m;
-      placedFields_ = Vec4(b.center, 0);
-      placedSize_ = b.size;
       Vec3 scale;
       Axes(m, c, box_.axis, scale);
       box_.center = Vec3(m * Vec4(b.center, 1));
@@ -103,21 +129,17 @@ void ColliderShape::Place(const Collider& c) {
       lo_ = box_.center - e;
       hi_ = box_.center + e;
       anchor_ = box_.center;
-      return;
+      break;
     }
     case Kind::Sphere: {
       const auto& s = static_cast<const SphereCollider&>(c);
-      if (SameAsPlaced(m, c)) return;
-      placed_ = true;
-      placedMatrix_ = m;
-      placedFields_ = Vec4(s.center, s.radius);
       const float scale = glm::max(glm::length(Vec3(m[0])), glm::max(glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))));
       center_ = Vec3(m * Vec4(s.center, 1));
       radius_ = std::fabs(s.radius) * scale;
       lo_ = center_ - radius_;
       hi_ = center_ + radius_;
       anchor_ = center_;
-      return;
+      break;
     }
     case Kind::Mesh: {
       const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh;
@@ -126,12 +148,9 @@ void ColliderShape::Place(const Collider& c) {
         mesh_ = nullptr;
         verts_.clear();
         lo_ = hi_ = anchor_;
-        return;
+        break;
       }
-      if (mesh == mesh_ && mesh->Version() == meshVersion_ && m == meshMatrix_) return;
       mesh_ = mesh;
-      meshVersion_ = mesh->Version();
-      meshMatrix_ = m;
       verts_.resize(mesh->positions.size());
       for (size_t i = 0; i < verts_.size(); ++i) verts_[i] = Vec3(m * Vec4(mesh->positions[i], 1));
       lo_ = hi_ = verts_[0];
@@ -139,9 +158,10 @@ void ColliderShape::Place(const Collider& c) {
         lo_ = glm::min(lo_, v);
         hi_ = glm::max(hi_, v);
       }
-      return;
+      break;
     }
   }
+  return true;
 }
 
 int ColliderShape::TriangleCount() const {

@@ -7,6 +7,7 @@
 
 class Collider;
 class Mesh;
+class SceneNode;
 struct RaycastHit;
 
 // The world-space form of one collider as of its last placement, and the tests against it.
@@ -16,9 +17,11 @@ class ColliderShape {
 
   // Takes the collider's kind; call once before the first Place.
   void Bind(const Collider& c);
-  // From the collider's fields and its node's world matrix. A mesh is transformed again only
-  // when the matrix or the mesh changed.
-  void Place(const Collider& c);
+  // From the collider's fields and its node's world matrix; false when nothing it is made from
+  // changed since the last placement (checked without a matrix), which leaves the shape as it is.
+  bool Place(const Collider& c);
+  // Whether the last placement still holds.
+  bool SameAsPlaced(const Collider& c) const;
 
   Kind kind() const { return kind_; }
   Vec3 lo() const { return lo_; }
@@ -41,19 +44,26 @@ class ColliderShape {
   // False for a triangle whose indices lie outside the vertices.
   bool Triangle(int i, Vec3& a, Vec3& b, Vec3& c) const;
 
-  // What the last placement was made from: an unchanged collider skips the work.
-  bool SameAsPlaced(const Mat4& m, const Collider& c) const;
-  // A root node's own placement, which tells without a matrix that it did not move.
-  bool SameRootPlacement(const Collider& c) const;
-  Vec3 rootPosition_{0, 0, 0}, rootScale_{0, 0, 0};
-  Quat rootRotation_{0, 0, 0, 0};
-  bool placedAsRoot_ = false;
-  Mat4 placedMatrix_{0.0f};
+  // What the last placement was made from: the local placement of the node and its ancestors
+  // (up to kChain of them) and the collider's own fields. A deeper chain is placed every time.
+  static constexpr int kChain = 6;
+  struct Link {
+    const SceneNode* node = nullptr;
+    Vec3 position{0, 0, 0};
+    Quat rotation{0, 0, 0, 0};
+    Vec3 scale{0, 0, 0};
+  };
+  void RememberPlacement(const Collider& c);
+  // What the check reads comes first, side by side.
+  Kind kind_ = Kind::None;
+  int chainLength_ = -1;  // -1: nothing remembered
+  bool placedTrigger_ = false;
   Vec4 placedFields_{0, 0, 0, 0};
   Vec3 placedSize_{0, 0, 0};
-  bool placed_ = false;
+  Link chain_[kChain];
+  const Mesh* placedMesh_ = nullptr;
+  uint64_t placedMeshVersion_ = 0;
 
-  Kind kind_ = Kind::None;
   Vec3 lo_{0, 0, 0}, hi_{0, 0, 0};
   Vec3 anchor_{0, 0, 0};
   collision::Obb box_;
@@ -61,6 +71,4 @@ class ColliderShape {
   float radius_ = 0;
   const Mesh* mesh_ = nullptr;
   std::vector<Vec3> verts_;  // the mesh's positions in world space
-  Mat4 meshMatrix_{0.0f};
-  uint64_t meshVersion_ = 0;
 };

@@ -17,9 +17,11 @@ struct Proxy {
   Vec3 lastAnchor{0, 0, 0};
   Vec3 motion{0, 0, 0};  // swept this phase
   bool fresh = true;     // not placed by a phase yet
+  bool resting = false;  // in the resting list
+  bool woke = false;     // left the resting list in this phase's sync, placed already
 };
 
-// One collider in the sweep order: its box swept over the last motion, sorted by lo.z.
+// One collider in a sweep list: its box swept over the last motion, sorted by lo.z.
 struct Entry {
   Vec3 lo, hi;
   int slot;
@@ -42,69 +44,152 @@ Vec3 CastEnd(Vec3 o, Vec3 d, float t) {
   return e;
 }
 
+bool ByLoZ(const Entry& a, const Entry& b) { return a.lo.z < b.lo.z; }
+
+// One sweep list, sorted along z, with the longest entry's length bounding a search window.
+struct SweepList {
+  std::vector<Entry> entries;
+  float maxSizeZ = 0;
+
+  void Insert(const Entry& e) {
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), e, ByLoZ), e);
+    maxSizeZ = std::max(maxSizeZ, e.hi.z - e.lo.z);
+  }
+  bool Erase(int slot) {
+    auto it = std::find_if(entries.begin(), entries.end(), [slot](const Entry& e) { return e.slot == slot; });
+    if (it == entries.end()) return false;
+    entries.erase(it);
+    return true;
+  }
+  // The entries that may meet [loZ, hiZ] along z.
+  std::vector<Entry>::const_iterator First(float loZ) const {
+    return std::lower_bound(entries.begin(), entries.end(), loZ - maxSizeZ,
+                            [](const Entry& x, float z) { return x.lo.z < z; });
+  }
+};
+
 }  // namespace
 
+// Colliders are kept in two sweep lists. A resting collider did not change in this phase and
+// did not move in the one before: it is placed once and stays in a list sorted once, and its
+// overlaps with other resting colliders are those of the last phase, so only pairs with a
+// moving side are tested. Everything else (moved, resized, just joined, or still swept over its
+// last motion) is in the moving list, sorted again each phase.
 struct PhysicsWorld::Impl {
   std::vector<Proxy> slots;
   std::vector<int> freeSlots;
-  std::vector<Entry> entries;
-  float maxSizeZ = 0;  // longest entry along z: bounds the search window of a query
+  SweepList resting, moving;
   uint32_t nextJoinId = 0;
   std::vector<Pair> current, previous, entered;
 
-  Proxy& Of(const Collider& c) { return slots[static_cast<size_t>(c.proxy_)]; }
+  Proxy& At(int slot) { return slots[static_cast<size_t>(slot)]; }
 
-  void InsertEntry(int slot) {
-    const Proxy& p = slots[static_cast<size_t>(slot)];
-    Entry e{p.shape.lo(), p.shape.hi(), slot, p.collider->isTrigger};
-    auto at = std::upper_bound(entries.begin(), entries.end(), e.lo.z,
-                               [](float z, const Entry& x) { return z < x.lo.z; });
-    entries.insert(at, e);
-    maxSizeZ = std::max(maxSizeZ, e.hi.z - e.lo.z);
+  void Fill(Entry& e, int slot) {
+    const Proxy& p = At(slot);
+    const Vec3 lo = p.shape.lo(), hi = p.shape.hi();
+    e.lo = glm::min(lo, lo - p.motion);
+    e.hi = glm::max(hi, hi - p.motion);
+    e.slot = slot;
+    e.trigger = p.collider->isTrigger;
+  }
+  Entry EntryOf(int slot) {
+    Entry e;
+    Fill(e, slot);
+    return e;
+  }
+
+  // Places a collider for this phase; true when it changed.
+  bool Place(Proxy& p) {
+    const bool changed = p.shape.Place(*p.collider);
+    const Vec3 anchor = p.shape.anchor();
+    p.motion = p.fresh ? Vec3(0) : anchor - p.lastAnchor;
+    if (glm::dot(p.motion, p.motion) > kMaxSweep * kMaxSweep) p.motion = Vec3(0);
+    p.lastAnchor = anchor;
+    p.fresh = false;
+    if (changed) p.collider->worldBounds_ = Bounds::FromMinMax(p.shape.lo(), p.shape.hi());
+    return changed;
   }
 
   void Sync() {
-    maxSizeZ = 0;
-    for (Entry& e : entries) {
-      Proxy& p = slots[static_cast<size_t>(e.slot)];
-      p.shape.Place(*p.collider);
-      const Vec3 anchor = p.shape.anchor();
-      p.motion = p.fresh ? Vec3(0) : anchor - p.lastAnchor;
-      if (glm::dot(p.motion, p.motion) > kMaxSweep * kMaxSweep) p.motion = Vec3(0);
-      p.lastAnchor = anchor;
-      p.fresh = false;
-      e.lo = glm::min(p.shape.lo(), p.shape.lo() - p.motion);
-      e.hi = glm::max(p.shape.hi(), p.shape.hi() - p.motion);
-      e.trigger = p.collider->isTrigger;
-      p.collider->worldBounds_ = Bounds::FromMinMax(p.shape.lo(), p.shape.hi());
-      maxSizeZ = std::max(maxSizeZ, e.hi.z - e.lo.z);
+    // Resting colliders that changed start moving; the rest are left as they are.
+    size_t keep = 0;
+    resting.maxSizeZ = 0;
+    constexpr size_t kAhead = 4;  // the checks wait on memory: fetch a few colliders ahead
+    for (size_t i = 0; i < resting.entries.size(); ++i) {
+      if (i + kAhead < resting.entries.size()) {
+        const Proxy& next = At(resting.entries[i + kAhead].slot);
+        __builtin_prefetch(&next.shape);
+        __builtin_prefetch(next.collider);
+      }
+      const Entry e = resting.entries[i];
+      Proxy& p = At(e.slot);
+      if (!p.shape.SameAsPlaced(*p.collider)) {
+        Place(p);
+        p.resting = false;
+        p.woke = true;
+        moving.entries.push_back(e);  // its box is set below
+        continue;
+      }
+      resting.entries[keep++] = e;
+      resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
     }
+    resting.entries.resize(keep);
+
+    // Moving colliders that neither changed now nor moved in the last phase come to rest.
+    keep = 0;
+    moving.maxSizeZ = 0;
+    for (size_t i = 0; i < moving.entries.size(); ++i) {
+      const int slot = moving.entries[i].slot;
+      Proxy& p = At(slot);
+      if (p.woke) {
+        p.woke = false;
+      } else {
+        const bool wasStill = !p.fresh && glm::dot(p.motion, p.motion) == 0.0f;
+        if (!Place(p) && wasStill) {
+          p.resting = true;
+          resting.Insert(EntryOf(slot));
+          continue;
+        }
+      }
+      Entry& e = moving.entries[keep++];  // written in place: keep <= i
+      Fill(e, slot);
+      moving.maxSizeZ = std::max(moving.maxSizeZ, e.hi.z - e.lo.z);
+    }
+    moving.entries.resize(keep);
     // Insertion sort: the order changes little from one frame to the next.
-    for (size_t i = 1; i < entries.size(); ++i) {
-      if (entries[i - 1].lo.z <= entries[i].lo.z) continue;
-      const Entry e = entries[i];
+    auto& m = moving.entries;
+    for (size_t i = 1; i < m.size(); ++i) {
+      if (m[i - 1].lo.z <= m[i].lo.z) continue;
+      const Entry e = m[i];
       size_t j = i;
-      for (; j > 0 && entries[j - 1].lo.z > e.lo.z; --j) entries[j] = entries[j - 1];
-      entries[j] = e;
+      for (; j > 0 && m[j - 1].lo.z > e.lo.z; --j) m[j] = m[j - 1];
+      m[j] = e;
     }
+  }
+
+  void Test(const Entry& ei, const Entry& ej) {
+    if (!ei.trigger && !ej.trigger) return;
+    if (!collision::BoxesOverlap(ei.lo, ei.hi, ej.lo, ej.hi)) return;
+    const Proxy& a = At(ei.slot);
+    const Proxy& b = At(ej.slot);
+    if (&a.collider->Object() == &b.collider->Object()) return;
+    if (!a.shape.Overlaps(b.shape, a.motion - b.motion)) return;
+    current.push_back(a.joinId < b.joinId ? Pair{Key(a.joinId, b.joinId), a.collider, b.collider}
+                                          : Pair{Key(b.joinId, a.joinId), b.collider, a.collider});
   }
 
   void FindPairs() {
     current.clear();
-    const size_t n = entries.size();
-    for (size_t i = 0; i < n; ++i) {
-      const Entry& ei = entries[i];
-      for (size_t j = i + 1; j < n && entries[j].lo.z <= ei.hi.z; ++j) {
-        const Entry& ej = entries[j];
-        if (!ei.trigger && !ej.trigger) continue;
-        if (!collision::BoxesOverlap(ei.lo, ei.hi, ej.lo, ej.hi)) continue;
-        const Proxy& a = slots[static_cast<size_t>(ei.slot)];
-        const Proxy& b = slots[static_cast<size_t>(ej.slot)];
-        if (&a.collider->Object() == &b.collider->Object()) continue;
-        if (!a.shape.Overlaps(b.shape, a.motion - b.motion)) continue;
-        current.push_back(a.joinId < b.joinId ? Pair{Key(a.joinId, b.joinId), a.collider, b.collider}
-                                              : Pair{Key(b.joinId, a.joinId), b.collider, a.collider});
-      }
+    // Pairs of two resting colliders overlap as they did.
+    for (const Pair& p : previous)
+      if (Resting(*p.a, static_cast<uint32_t>(p.key >> 32)) && Resting(*p.b, static_cast<uint32_t>(p.key)))
+        current.push_back(p);
+    const auto& m = moving.entries;
+    const auto& r = resting.entries;
+    for (size_t i = 0; i < m.size(); ++i) {
+      const Entry& ei = m[i];
+      for (size_t j = i + 1; j < m.size() && m[j].lo.z <= ei.hi.z; ++j) Test(ei, m[j]);
+      for (auto it = resting.First(ei.lo.z); it != r.end() && it->lo.z <= ei.hi.z; ++it) Test(ei, *it);
     }
     std::sort(current.begin(), current.end());
     entered.clear();
@@ -115,6 +200,10 @@ struct PhysicsWorld::Impl {
 
   static uint64_t Key(uint32_t first, uint32_t second) {
     return (static_cast<uint64_t>(first) << 32) | second;
+  }
+
+  bool Resting(const Collider& c, uint32_t joinId) {
+    return c.proxy_ >= 0 && c.joinId_ == joinId && At(c.proxy_).resting;
   }
 
   static bool StillIn(const Collider& c, uint32_t joinId) {
@@ -129,10 +218,10 @@ struct PhysicsWorld::Impl {
   static void Notify(Collider& self, Collider& other, const Pair& p) {
     SceneObject& o = self.Object();
     for (size_t i = 0; i < o.Components().size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(o.Components()[i].get());
-      if (!b) continue;
+      Component* c = o.Components()[i].get();
+      if (!c->Type().IsA(Behaviour::StaticType())) continue;
       if (!Live(p)) return;
-      b->OnTriggerEnter(other);
+      static_cast<Behaviour*>(c)->OnTriggerEnter(other);
     }
   }
 
@@ -146,17 +235,17 @@ struct PhysicsWorld::Impl {
     entered.clear();
   }
 
-  // Calls f(proxy) for each collider whose box may meet [lo, hi] and whose layer is in mask,
-  // in sweep order.
+  // Calls f(proxy) for each collider whose box may meet [lo, hi] and whose layer is in mask:
+  // the resting ones in sweep order, then the moving ones.
   template <class F>
   void Candidates(Vec3 lo, Vec3 hi, PhysicsLayers mask, F&& f) {
-    auto first = std::lower_bound(entries.begin(), entries.end(), lo.z - maxSizeZ,
-                                  [](const Entry& x, float z) { return x.lo.z < z; });
-    for (auto it = first; it != entries.end() && it->lo.z <= hi.z; ++it) {
-      if (!collision::BoxesOverlap(lo, hi, it->lo, it->hi)) continue;
-      Proxy& p = slots[static_cast<size_t>(it->slot)];
-      if (!mask.Contains(p.collider->Object().layer)) continue;
-      f(p);
+    for (const SweepList* list : {&resting, &moving}) {
+      for (auto it = list->First(lo.z); it != list->entries.end() && it->lo.z <= hi.z; ++it) {
+        if (!collision::BoxesOverlap(lo, hi, it->lo, it->hi)) continue;
+        Proxy& p = At(it->slot);
+        if (!mask.Contains(p.collider->Object().layer)) continue;
+        f(p);
+      }
     }
   }
 
@@ -182,7 +271,8 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(World&) : impl_(new Impl) {
-  impl_->entries.reserve(256);
+  impl_->resting.entries.reserve(256);
+  impl_->moving.entries.reserve(256);
   impl_->slots.reserve(256);
   impl_->freeSlots.reserve(256);
   // Overlapping pairs: a troop of closets side by side, each touching its neighbours.
@@ -196,10 +286,11 @@ PhysicsWorld::~PhysicsWorld() {
   delete impl_;
 }
 
-size_t PhysicsWorld::ColliderCount() const { return impl_->entries.size(); }
+size_t PhysicsWorld::ColliderCount() const { return impl_->resting.entries.size() + impl_->moving.entries.size(); }
 
 void PhysicsWorld::RunPhase(FramePhase phase) {
   if (phase != FramePhase::Physics) return;
+  queries_.NewFrame();
   impl_->Sync();
   impl_->FindPairs();
   impl_->Report();
@@ -220,6 +311,7 @@ void PhysicsWorld::Add(Collider& c) {
   p.collider = &c;
   p.joinId = ++m.nextJoinId;
   p.fresh = true;
+  p.resting = false;
   p.motion = Vec3(0);
   p.shape.Bind(c);
   p.shape.Place(c);
@@ -227,15 +319,14 @@ void PhysicsWorld::Add(Collider& c) {
   c.proxy_ = slot;
   c.joinId_ = p.joinId;
   c.worldBounds_ = Bounds::FromMinMax(p.shape.lo(), p.shape.hi());
-  m.InsertEntry(slot);
+  m.moving.Insert(m.EntryOf(slot));
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   if (c.proxy_ < 0) return;
   Impl& m = *impl_;
   const int slot = c.proxy_;
-  auto it = std::find_if(m.entries.begin(), m.entries.end(), [slot](const Entry& e) { return e.slot == slot; });
-  if (it != m.entries.end()) m.entries.erase(it);
+  if (!m.resting.Erase(slot)) m.moving.Erase(slot);
   m.slots[static_cast<size_t>(slot)].collider = nullptr;
   m.freeSlots.push_back(slot);
   c.proxy_ = -1;
@@ -248,8 +339,12 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   const float maxT = len > 1e-12f && maxDistance > 0 ? maxDistance : 0.0f;
   radius = std::fabs(radius);
   const Vec3 end = CastEnd(origin, d, maxT);
-  return impl_->Nearest(glm::min(origin, end) - radius, glm::max(origin, end) + radius, mask, maxT, hit,
+  RaycastHit local;
+  RaycastHit* out = hit ? hit : &local;
+  const bool found = impl_->Nearest(glm::min(origin, end) - radius, glm::max(origin, end) + radius, mask, maxT, out,
                         [&](Proxy& p, float limit, RaycastHit& h) { return p.shape.SphereCast(origin, radius, d, limit, h); });
+  queries_.Record(origin, d, radius, maxT, found ? out->distance : -1.0f);
+  return found;
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, PhysicsLayers mask,
@@ -259,8 +354,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Physi
   const Vec3 d = direction / len;
   const float maxT = maxDistance > 0 ? maxDistance : 0.0f;
   const Vec3 end = CastEnd(origin, d, maxT);
-  return impl_->Nearest(glm::min(origin, end), glm::max(origin, end), mask, maxT, hit,
+  RaycastHit local;
+  RaycastHit* out = hit ? hit : &local;
+  const bool found = impl_->Nearest(glm::min(origin, end), glm::max(origin, end), mask, maxT, out,
                         [&](Proxy& p, float limit, RaycastHit& h) { return p.shape.Raycast(origin, d, limit, h); });
+  queries_.Record(origin, d, 0.0f, maxT, found ? out->distance : -1.0f);
+  return found;
 }
 
 void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, PhysicsLayers mask,

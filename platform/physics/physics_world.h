@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/query_gizmos.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/world_system.h"
 
@@ -34,6 +35,10 @@ struct RaycastHit {
 // at the end pose), so a fast projectile still enters a thin volume it passed through. A collider
 // in its first phase after joining, or one that moved farther than kMaxSweep, is not swept: it
 // was placed there (a pooled object taken and moved, a teleport).
+//
+// Cost follows what moves: a collider at rest (nothing it is made from changed, checked without
+// a matrix) is not placed again, and pairs are tested only where one side moved, so a long track
+// of still volumes costs little more than a short one.
 class PhysicsWorld : public WorldSystem {
  public:
   static constexpr float kMaxSweep = 10.0f;
@@ -41,6 +46,8 @@ class PhysicsWorld : public WorldSystem {
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
   void RunPhase(FramePhase phase) override;
+  // This frame's casts.
+  void DrawGizmos(Gizmos& g) override { queries_.Draw(g); }
 
   // Nearest hit of a sphere swept from origin along direction; a sphere that starts
   // overlapping a collider hits it at distance 0, with the origin as point and -direction as
@@ -64,6 +71,7 @@ class PhysicsWorld : public WorldSystem {
  private:
   struct Impl;
   Impl* impl_;
+  QueryGizmos queries_;
 };
 
 // The physics of the world a component lives in (made on first use).

@@ -2,8 +2,11 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/file_read.h"
+#include "platform/render/truetype_check.h"
 
 #ifndef DEFAULT_FONT_FILE
 #define DEFAULT_FONT_FILE ""
@@ -11,31 +14,85 @@
 
 namespace {
 constexpr int kAtlasSize = 1024;
+constexpr size_t kMaxFileBytes = 16u << 20;
+
+// Whether a glyph's outline, control points included, stays within a few atlas sizes at the
+// baking scale: the rasteriser flattens curves in proportion to their size, so an outline far
+// larger than its box would cost time and memory out of all proportion to the pixels drawn.
+bool OutlineFits(const stbtt_fontinfo& info, int glyph, float scale) {
+  stbtt_vertex* v = nullptr;
+  const int n = stbtt_GetGlyphShape(&info, glyph, &v);
+  const float limit = 4.0f * static_cast<float>(kAtlasSize);
+  bool fits = true;
+  for (int i = 0; i < n && fits; ++i) {
+    const float xs[] = {float(v[i].x), float(v[i].cx)}, ys[] = {float(v[i].y), float(v[i].cy)};
+    for (int k = 0; k < 2; ++k) fits = fits && std::abs(xs[k] * scale) <= limit && std::abs(ys[k] * scale) <= limit;
+  }
+  stbtt_FreeShape(&info, v);
+  return fits;
 }
+}  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the font " + file;
+  std::string bytes, found;
+  if (!ReadRegularFile(file, kMaxFileBytes, bytes, found)) {
+    error = "cannot read the font " + file + ": " + found;
     return nullptr;
   }
-  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto atlas = Bake(bytes, error);
+  if (!atlas) {
+    error += ": " + file;
+    return nullptr;
+  }
+  atlas->file_ = file;
+  return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& bytes, std::string& error) {
+  const auto* ttf = reinterpret_cast<const unsigned char*>(bytes.data());
+  // The whole file is checked before the rasteriser reads a byte of it: it trusts every
+  // offset it finds.
+  TrueTypeFont font;
+  std::string found;
+  if (!font.Check(ttf, bytes.size(), found)) {
+    error = "not a usable TrueType font (" + found + ")";
+    return nullptr;
+  }
   stbtt_fontinfo info;
-  if (ttf.size() < 12 || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
-      !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-    error = "not a TrueType font: " + file;
+  if (!stbtt_InitFont(&info, ttf, 0)) {
+    error = "not a usable TrueType font";
     return nullptr;
   }
   auto atlas = std::make_unique<FontAtlas>();
-  atlas->file_ = file;
   std::vector<unsigned char> bitmap(static_cast<size_t>(kAtlasSize) * kAtlasSize);
-  std::vector<stbtt_bakedchar> baked(kCount);
-  if (stbtt_BakeFontBitmap(ttf.data(), 0, atlas->bakedSize_, bitmap.data(), kAtlasSize, kAtlasSize, kFirst,
-                           kCount, baked.data()) == 0) {
-    error = "the font does not bake: " + file;
-    return nullptr;
-  }
   const float scale = stbtt_ScaleForPixelHeight(&info, atlas->bakedSize_);
+  // Rows of glyphs, a pixel apart; the glyph index comes from the checked character map, so
+  // the rasteriser only ever sees glyphs the check walked.
+  std::vector<stbtt_bakedchar> baked(kCount);
+  int x = 1, y = 1, bottom = 1;
+  for (int i = 0; i < kCount; ++i) {
+    const int g = font.GlyphIndex(static_cast<uint32_t>(kFirst + i));
+    int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&info, g, &advance, &lsb);
+    stbtt_GetGlyphBitmapBox(&info, g, scale, scale, &x0, &y0, &x1, &y1);
+    const int gw = x1 - x0, gh = y1 - y0;
+    if (gw < 0 || gh < 0 || gw + 2 >= kAtlasSize || gh + 2 >= kAtlasSize || !OutlineFits(info, g, scale)) {
+      error = "a font whose glyph for U+" + std::to_string(kFirst + i) + " is larger than its atlas";
+      return nullptr;
+    }
+    if (x + gw + 1 >= kAtlasSize) y = bottom, x = 1;
+    if (y + gh + 1 >= kAtlasSize) {
+      error = "a font whose glyphs do not fit its atlas";
+      return nullptr;
+    }
+    stbtt_MakeGlyphBitmap(&info, bitmap.data() + x + static_cast<size_t>(y) * kAtlasSize, gw, gh, kAtlasSize, scale,
+                          scale, g);
+    baked[static_cast<size_t>(i)] = {static_cast<unsigned short>(x), static_cast<unsigned short>(y),
+                                     static_cast<unsigned short>(x + gw), static_cast<unsigned short>(y + gh),
+                                     static_cast<float>(x0), static_cast<float>(y0), scale * static_cast<float>(advance)};
+    x += gw + 1;
+    bottom = std::max(bottom, y + gh + 1);
+  }
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   atlas->ascent_ = ascent * scale;
@@ -44,19 +101,19 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& file, std::string&
   // The bitmap's first row is its top; the texture's row 0 is its bottom.
   atlas->atlas_.Resize(kAtlasSize, kAtlasSize);
   auto& px = atlas->atlas_.Pixels();
-  for (int y = 0; y < kAtlasSize; ++y)
-    for (int x = 0; x < kAtlasSize; ++x) {
-      uint8_t* p = &px[(static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize + x) * 4];
+  for (int row = 0; row < kAtlasSize; ++row)
+    for (int col = 0; col < kAtlasSize; ++col) {
+      uint8_t* p = &px[(static_cast<size_t>(kAtlasSize - 1 - row) * kAtlasSize + col) * 4];
       p[0] = p[1] = p[2] = 255;
-      p[3] = bitmap[static_cast<size_t>(y) * kAtlasSize + x];
+      p[3] = bitmap[static_cast<size_t>(row) * kAtlasSize + col];
     }
   atlas->atlas_.wrap = WrapMode::Clamp;
   atlas->atlas_.Apply();
   atlas->glyphs_.resize(kCount);
   const float inv = 1.0f / kAtlasSize;
   for (int i = 0; i < kCount; ++i) {
-    const stbtt_bakedchar& b = baked[i];
-    Glyph& g = atlas->glyphs_[i];
+    const stbtt_bakedchar& b = baked[static_cast<size_t>(i)];
+    Glyph& g = atlas->glyphs_[static_cast<size_t>(i)];
     g.min = {b.xoff, -(b.yoff + (b.y1 - b.y0))};
     g.max = {b.xoff + (b.x1 - b.x0), -b.yoff};
     g.uvMin = {b.x0 * inv, 1.0f - b.y1 * inv};

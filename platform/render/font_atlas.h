@@ -22,6 +22,9 @@ class FontAtlas {
 
   // Null, with the reason, when the file cannot be read or is no font.
   static std::unique_ptr<FontAtlas> Load(const std::string& file, std::string& error);
+  // Bakes a font file's bytes, checked completely first (truetype_check.h); null, with the
+  // reason, for anything but a sound TrueType font whose glyphs fit the atlas.
+  static std::unique_ptr<FontAtlas> Bake(const std::string& bytes, std::string& error);
   // The font the engine ships with (DejaVu Sans), loaded once; null if it is missing.
   static FontAtlas* Default();
 

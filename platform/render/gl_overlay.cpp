@@ -165,6 +165,7 @@ void GlOverlay::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
   glDrawArrays(primitive_ == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  renderer_.CountDraw(primitive_ == Primitive::Lines ? 0 : static_cast<int>(vertices_.size() / 3));
   glBindVertexArray(0);
   vertices_.clear();
 }

@@ -7,6 +7,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/camera.h"
+#include "platform/render/fog.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_overlay.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/light.h"
@@ -15,8 +17,10 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/overlay_gizmos.h"
 #include "platform/render/render_system.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/render/render_target.h"
+#include "platform/render/shadow_view.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene_object.h"
@@ -24,10 +28,15 @@
 
 namespace {
 
-const std::string kFlash = "_Flash";
-const std::string kEmission = "_Emission";
-const std::string kSecondaryTex = "_SecondaryTex";
-const std::string kTransTex = "_TransTex";
+// Vertex slots: the mesh's, then the instance's.
+constexpr GLuint kModelSlot = 3, kNormalMatrixSlot = 7, kColorSlot = 10, kUvTransformSlot = 11, kParamsSlot = 12;
+constexpr GLsizei kInstanceStride = sizeof(DrawInstance);
+static_assert(sizeof(DrawInstance) == 40 * sizeof(float), "instances are read as packed floats");
+constexpr int kShadowResolution = 1024;
+// Texture units: main, secondary, trans, shadow map.
+constexpr int kShadowUnit = 3;
+// Shader variants as batch keys.
+constexpr uint32_t kLitVariant = 0, kUnlitVariant = 1;
 
 bool InMask(const SceneObject& o, uint32_t mask) {
   return o.layer >= 0 && o.layer < 32 && ((mask >> o.layer) & 1u) != 0;
@@ -40,28 +49,91 @@ bool IsBlended(const Material& m) {
 
 bool IsLit(const Material& m) { return m.shader.empty() || m.shader == "lit"; }
 
+const Material& OrDefault(const Material* m) {
+  static const Material kDefault;
+  return m ? *m : kDefault;
+}
+
+Vec3 Rgb(Rgba c) { return {c.r, c.g, c.b}; }
+
+void SetNormalMatrix(DrawInstance& d, const Mat4& model) {
+  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  for (int i = 0; i < 3; ++i) d.normal[i] = Vec4(n[i], 0);
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   r->gles_ = gles;
   const std::string header = gl_shaders::Header(gles);
-  if (!r->scene_.Build(header, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment,
-                       {{0, "aPosition"}, {1, "aNormal"}, {2, "aUv"}}, error))
+  const std::string sceneFragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSceneFragment;
+  const std::string skyFragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSkyFragment;
+  if (!r->scene_.Build(header, gl_shaders::kSceneVertex, sceneFragment.c_str(),
+                       {{0, "aPosition"}, {1, "aNormal"}, {2, "aUv"}, {kModelSlot, "iModel0"},
+                        {kModelSlot + 1, "iModel1"}, {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"},
+                        {kNormalMatrixSlot, "iNormal0"}, {kNormalMatrixSlot + 1, "iNormal1"},
+                        {kNormalMatrixSlot + 2, "iNormal2"}, {kColorSlot, "iColor"},
+                        {kUvTransformSlot, "iUvTransform"}, {kParamsSlot, "iParams"}},
+                       error))
     return nullptr;
+  if (!r->shadowProgram_.Build(header, gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
+                               {{0, "aPosition"}, {kModelSlot, "iModel0"}, {kModelSlot + 1, "iModel1"},
+                                {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"}},
+                               error))
+    return nullptr;
+  if (!r->skyProgram_.Build(header, gl_shaders::kSkyVertex, skyFragment.c_str(), {}, error)) return nullptr;
   if (!r->overlayProgram_.Build(header, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment,
                                 {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, error))
     return nullptr;
   const GlProgram& p = r->scene_;
-  r->loc_ = {p.Uniform("uModel"),    p.Uniform("uViewProj"),     p.Uniform("uNormalMatrix"),
-             p.Uniform("uUvTransform"), p.Uniform("uMainTex"),   p.Uniform("uSecondaryTex"),
-             p.Uniform("uTransTex"), p.Uniform("uColor"),        p.Uniform("uLit"),
-             p.Uniform("uHasTrans"), p.Uniform("uLightDir"),     p.Uniform("uLightColor"),
-             p.Uniform("uAmbient"),  p.Uniform("uFlash"),        p.Uniform("uEmission")};
+  r->loc_ = {p.Uniform("uViewProj"),      p.Uniform("uShadowMatrix"),   p.Uniform("uMainTex"),
+             p.Uniform("uSecondaryTex"),  p.Uniform("uTransTex"),       p.Uniform("uShadowMap"),
+             p.Uniform("uLit"),           p.Uniform("uHasTrans"),       p.Uniform("uShadows"),
+             p.Uniform("uFog"),           p.Uniform("uLightDir"),       p.Uniform("uLightColor"),
+             p.Uniform("uSkyAmbient"),    p.Uniform("uGroundAmbient"),  p.Uniform("uShadowStrength"),
+             p.Uniform("uShadowTexel"),   p.Uniform("uCameraPos"),      p.Uniform("uFogRange"),
+             p.Uniform("uHorizon"),       p.Uniform("uZenith")};
+  r->shadowLoc_ = {r->shadowProgram_.Uniform("uViewProj")};
+  r->skyLoc_ = {r->skyProgram_.Uniform("uInvViewProj"), r->skyProgram_.Uniform("uHorizon"),
+                r->skyProgram_.Uniform("uZenith")};
   glUseProgram(p.Id());
   glUniform1i(r->loc_.mainTex, 0);
   glUniform1i(r->loc_.secondaryTex, 1);
   glUniform1i(r->loc_.transTex, 2);
+  glUniform1i(r->loc_.shadowMap, kShadowUnit);
+  glUniform2f(r->loc_.shadowTexel, 1.0f / kShadowResolution, 1.0f / kShadowResolution);
+
+  // DEPTH_COMPONENT24 with comparison: a shadow sampler's format in GLES 3.0 and WebGL2 alike.
+  glGenTextures(1, &r->shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowResolution, kShadowResolution, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &r->shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, r->shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r->shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map's framebuffer is incomplete";
+    return nullptr;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The shadow sampler always has its depth texture, drawn or not: WebGL refuses a draw whose
+  // shadow sampler sees a texture without comparison.
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glGenVertexArrays(1, &r->emptyVao_);
+  glGenBuffers(1, &r->streamBuffer_);
+
   r->overlay_ = std::make_unique<GlOverlay>(*r, r->resources_, r->overlayProgram_);
   r->gizmos_ = std::make_unique<OverlayGizmos>();
   mesh_builder::Quad(r->spriteQuad_, {1, 1});
@@ -74,6 +146,10 @@ GlRenderer::~GlRenderer() {
   if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
   if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
   if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (streamBuffer_) glDeleteBuffers(1, &streamBuffer_);
 }
 
 void GlRenderer::SetScreen(int width, int height, bool offscreen) {
@@ -119,19 +195,30 @@ void GlRenderer::RestoreSceneState() {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glUseProgram(scene_.Id());
+  // Overlays bind their own textures on unit 0.
+  for (uint32_t& t : boundTextures_) t = 0;
 }
 
 void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bool gizmos, bool targets,
                         bool screen) {
+  stats_ = {};
+  // A new store for the frame's instances: the last frame's draws keep the old one.
+  if (streamCapacity_ > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  streamCursor_ = 0;
   RestoreSceneState();
+  SetLight(system);
+  shadowsDrawn_ = false;
   if (screen) {
+    DrawShadowMap(system);
     // Nothing of the last frame shows where no screen camera draws.
     BindScreen();
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  SetLight(system);
   for (Camera* camera : order) {
     if (!(camera->targetTexture ? targets : screen)) continue;
     DrawCamera(system, *camera);
@@ -151,18 +238,110 @@ void GlRenderer::SetLight(RenderSystem& system) {
   if (const DirectionalLight* light = system.Light()) {
     // The light shines along its node's forward; the shader wants the way back to it.
     lightDir_ = -glm::normalize(light->Node().Forward());
-    lightColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
-    ambient_ = Vec3(light->ambient.r, light->ambient.g, light->ambient.b);
+    lightColor_ = Rgb(light->color) * light->intensity;
+    skyAmbient_ = Rgb(light->ambient);
+    groundAmbient_ = Rgb(light->groundAmbient);
   } else {
     // No light: colours show as they are.
     lightDir_ = {0, 1, 0};
     lightColor_ = {0, 0, 0};
-    ambient_ = {1, 1, 1};
+    skyAmbient_ = groundAmbient_ = {1, 1, 1};
   }
 }
 
+void GlRenderer::DrawShadowMap(RenderSystem& system) {
+  const DirectionalLight* light = system.Light();
+  const Camera* main = system.MainCamera();
+  if (!light || !light->shadows || !main || main->targetTexture) return;
+  // Around the ground the main camera looks at, a little ahead of it.
+  const SceneNode& eye = main->Node();
+  const Vec3 focus = eye.Position() + eye.Forward() * (light->shadowDistance * 0.75f);
+  const Mat4 viewProj = shadow_view::Fit(lightDir_, focus, light->shadowDistance, kShadowResolution);
+  const Frustum frustum(viewProj);
+  shadowCasters_.Clear();
+  for (const MeshRenderer* r : system.MeshRenderers()) {
+    if (!r->enabled || !r->castShadows || !r->mesh) continue;
+    const Material& m = OrDefault(r->SharedMaterial());
+    if (IsBlended(m) || !IsLit(m)) continue;
+    const Mat4 model = r->Node().LocalToWorld();
+    if (!frustum.Intersects(r->LocalBounds().Transformed(model))) continue;
+    const GlResources::MeshEntry& e = resources_.Use(*r->mesh);
+    if (e.indexCount == 0) continue;
+    DrawBatcher::Key key;
+    key.mesh = e.vao;
+    key.indexCount = e.indexCount;
+    key.cull = false;  // a flat caster shades from both sides
+    shadowCasters_.Add(key, 0).model = model;
+  }
+  shadowCasters_.Build(false);
+  shadowMatrix_ = viewProj;
+  shadowsDrawn_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowResolution, kShadowResolution);
+  glDepthMask(GL_TRUE);
+  glClearDepthf(1);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (shadowCasters_.Empty()) return;
+  glUseProgram(shadowProgram_.Id());
+  glUniformMatrix4fv(shadowLoc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glDisable(GL_CULL_FACE);
+  // Pushed back by a slope-scaled bias, so lit surfaces do not shadow themselves in stripes.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  SubmitShadow(shadowCasters_);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  RestoreSceneState();
+}
+
+void GlRenderer::SetCameraUniforms(const Camera& camera, bool screen, RenderSystem& system) {
+  glUseProgram(scene_.Id());
+  glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3fv(loc_.lightDir, 1, glm::value_ptr(lightDir_));
+  glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lightColor_));
+  glUniform3fv(loc_.skyAmbient, 1, glm::value_ptr(skyAmbient_));
+  glUniform3fv(loc_.groundAmbient, 1, glm::value_ptr(groundAmbient_));
+  // Shadow and fog belong to the picture on the screen; targets are read as data.
+  const bool shadows = screen && shadowsDrawn_;
+  glUniform1i(loc_.shadows, shadows ? 1 : 0);
+  if (shadows) {
+    glUniformMatrix4fv(loc_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform1f(loc_.shadowStrength, math::Clamp(system.Light()->shadowStrength, 0.0f, 1.0f));
+  }
+  const Fog* fog = screen ? system.ActiveFog() : nullptr;
+  glUniform1i(loc_.fog, fog ? 1 : 0);
+  if (fog) {
+    glUniform3fv(loc_.cameraPos, 1, glm::value_ptr(camera.Node().Position()));
+    glUniform2f(loc_.fogRange, fog->start, std::max(fog->end, fog->start + 0.001f));
+    horizon_ = Rgb(fog->horizon);
+    zenith_ = Rgb(fog->zenith);
+    glUniform3fv(loc_.horizon, 1, glm::value_ptr(horizon_));
+    glUniform3fv(loc_.zenith, 1, glm::value_ptr(zenith_));
+  }
+}
+
+bool GlRenderer::Describe(const Mesh& mesh, const Mat4& model, const Material& m, DrawBatcher::Key& key,
+                          DrawInstance& d) {
+  const GlResources::MeshEntry& e = resources_.Use(mesh);
+  if (e.indexCount == 0) return false;
+  key.program = IsLit(m) ? kLitVariant : kUnlitVariant;
+  key.mainTexture = TextureOf(m.mainTexture);
+  key.secondaryTexture = TextureOf(m.GetTexture(material_property::kSecondaryTex));
+  const Texture* trans = m.GetTexture(material_property::kTransTex);
+  key.transTexture = trans ? TextureOf(trans) : 0;
+  key.mesh = e.vao;
+  key.indexCount = e.indexCount;
+  key.cull = true;
+  d.model = model;
+  SetNormalMatrix(d, model);
+  d.color = {m.color.r, m.color.g, m.color.b, m.color.a};
+  d.uvTransform = {1, 1, 0, 0};
+  d.params = {m.GetFloat(material_property::kFlash, 0), m.GetFloat(material_property::kEmission, 0), 0, 0};
+  return true;
+}
+
 void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
-  if (camera.targetTexture) {
+  const bool screen = camera.targetTexture == nullptr;
+  if (!screen) {
     GlResources::TextureEntry& e = resources_.UseTarget(*camera.targetTexture);
     e.drawn = true;
     glBindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
@@ -183,83 +362,158 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
   view_ = camera.View();
   projection_ = camera.Projection();
   viewProj_ = projection_ * view_;
-  glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniform3fv(loc_.lightDir, 1, glm::value_ptr(lightDir_));
-  glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lightColor_));
-  glUniform3fv(loc_.ambient, 1, glm::value_ptr(ambient_));
+  SetCameraUniforms(camera, screen, system);
 
-  transparent_.clear();
+  opaque_.Clear();
+  transparent_.Clear();
+  const Frustum frustum(viewProj_);
   const uint32_t mask = camera.cullingMask;
+  DrawBatcher::Key key;
+  DrawInstance instance;
   for (const MeshRenderer* r : system.MeshRenderers()) {
     if (!r->enabled || !r->mesh || !InMask(r->Object(), mask)) continue;
-    const Material* m = r->SharedMaterial();
-    static const Material kDefault;
-    if (!m) m = &kDefault;
-    if (IsBlended(*m)) {
-      const Vec3 c = Vec3(view_ * Vec4(r->Node().Position(), 1));
-      transparent_.push_back({c.z, transparent_.size(), r, nullptr});
+    const Mat4 model = r->Node().LocalToWorld();
+    const Bounds box = r->LocalBounds().Transformed(model);
+    if (!frustum.Intersects(box)) {
+      ++stats_.culled;
       continue;
     }
-    Draw(*r->mesh, r->Node().LocalToWorld(), *m, true);
+    const Material& m = OrDefault(r->SharedMaterial());
+    if (!Describe(*r->mesh, model, m, key, instance)) continue;
+    const float depth = (view_ * Vec4(box.center, 1)).z;
+    (IsBlended(m) ? transparent_ : opaque_).Add(key, depth) = instance;
   }
+  const GlResources::MeshEntry& quad = resources_.Use(spriteQuad_);
   for (const SpriteRenderer* s : system.SpriteRenderers()) {
     if (!s->enabled || !InMask(s->Object(), mask)) continue;
-    const Vec3 c = Vec3(view_ * Vec4(s->Node().Position(), 1));
-    transparent_.push_back({c.z, transparent_.size(), nullptr, s});
+    key = {};
+    key.program = kUnlitVariant;
+    key.mainTexture = TextureOf(s->sprite ? s->sprite->texture : nullptr);
+    key.secondaryTexture = resources_.White();
+    key.mesh = quad.vao;
+    key.indexCount = quad.indexCount;
+    key.cull = false;  // seen from either side
+    DrawInstance& d = transparent_.Add(key, (view_ * Vec4(s->Node().Position(), 1)).z);
+    d.model = glm::scale(s->Node().LocalToWorld(), Vec3(s->size.x, s->size.y, 1));
+    SetNormalMatrix(d, d.model);
+    d.color = {s->color.r, s->color.g, s->color.b, s->color.a};
+    if (s->sprite)
+      d.uvTransform = {s->sprite->uvMax.x - s->sprite->uvMin.x, s->sprite->uvMax.y - s->sprite->uvMin.y,
+                       s->sprite->uvMin.x, s->sprite->uvMin.y};
   }
-  if (transparent_.empty()) return;
-  // Far to near; equal depths keep their list order (std::stable_sort would allocate).
-  std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  });
+  opaque_.Build(false);
+  Submit(opaque_);
+  // The sky fills what the opaque pass left, behind the see-through draws.
+  if (screen && camera.clearMode == ClearMode::Color && system.ActiveFog()) DrawSky();
+  if (transparent_.Empty()) return;
+  transparent_.Build(true);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Transparent& t : transparent_) {
-    if (t.sprite) {
-      DrawSprite(*t.sprite);
-    } else {
-      static const Material kDefault;
-      const Material* m = t.mesh->SharedMaterial();
-      Draw(*t.mesh->mesh, t.mesh->Node().LocalToWorld(), m ? *m : kDefault, true);
-    }
-  }
+  Submit(transparent_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawSprite(const SpriteRenderer& s) {
-  const Mat4 model = glm::scale(s.Node().LocalToWorld(), Vec3(s.size.x, s.size.y, 1));
-  Vec4 uv{1, 1, 0, 0};
-  const Texture* texture = nullptr;
-  if (s.sprite) {
-    texture = s.sprite->texture;
-    uv = {s.sprite->uvMax.x - s.sprite->uvMin.x, s.sprite->uvMax.y - s.sprite->uvMin.y, s.sprite->uvMin.x,
-          s.sprite->uvMin.y};
-  }
-  glUseProgram(scene_.Id());
-  const GlResources::MeshEntry& e = resources_.Use(spriteQuad_);
-  glUniformMatrix4fv(loc_.model, 1, GL_FALSE, glm::value_ptr(model));
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(loc_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(loc_.uvTransform, uv.x, uv.y, uv.z, uv.w);
-  glUniform4f(loc_.color, s.color.r, s.color.g, s.color.b, s.color.a);
-  glUniform1i(loc_.lit, 0);
-  glUniform1i(loc_.hasTrans, 0);
-  glUniform1f(loc_.flash, 0);
-  glUniform1f(loc_.emission, 0);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, resources_.White());
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, resources_.White());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
-  // Seen from either side.
+void GlRenderer::DrawSky() {
+  glUseProgram(skyProgram_.Id());
+  const Mat4 inv = glm::inverse(viewProj_);
+  glUniformMatrix4fv(skyLoc_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(skyLoc_.horizon, 1, glm::value_ptr(horizon_));
+  glUniform3fv(skyLoc_.zenith, 1, glm::value_ptr(zenith_));
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(e.vao);
-  glDrawElements(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  ++stats_.drawCalls;
+  ++stats_.triangles;
   glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glUseProgram(scene_.Id());
+}
+
+size_t GlRenderer::Stream(std::span<const DrawInstance> instances) {
+  const size_t bytes = instances.size() * sizeof(DrawInstance);
+  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
+  if (streamCursor_ + bytes > streamCapacity_) {
+    // A larger store; draws already queued keep reading the old one.
+    streamCapacity_ = std::max({streamCapacity_ * 2, bytes, static_cast<size_t>(64 * 1024)});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
+    streamCursor_ = 0;
+  }
+  const size_t offset = streamCursor_;
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), instances.data());
+  streamCursor_ += bytes;
+  return offset;
+}
+
+// The instance slots of the bound vertex array read the stream buffer from offset on. GLES 3.0
+// has no base instance, so each batch points them at its first instance (all of them, also
+// for the shadow program: WebGL checks every enabled slot against the buffer).
+void GlRenderer::PointInstances(size_t offset) {
+  auto at = [&](size_t floats) { return reinterpret_cast<const void*>(offset + floats * sizeof(float)); };
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(kModelSlot + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(4 * i));
+  for (GLuint i = 0; i < 3; ++i)
+    glVertexAttribPointer(kNormalMatrixSlot + i, 3, GL_FLOAT, GL_FALSE, kInstanceStride, at(16 + 4 * i));
+  glVertexAttribPointer(kColorSlot, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(28));
+  glVertexAttribPointer(kUvTransformSlot, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(32));
+  glVertexAttribPointer(kParamsSlot, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(36));
+}
+
+void GlRenderer::BindTexture(int unit, uint32_t texture) {
+  if (boundTextures_[unit] == texture) return;
+  boundTextures_[unit] = texture;
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void GlRenderer::Submit(const DrawBatcher& batcher) {
+  if (batcher.Empty()) return;
+  const size_t base = Stream(batcher.Instances());
+  glUseProgram(scene_.Id());
+  // Uploads while the batches were gathered bound textures of their own.
+  for (uint32_t& t : boundTextures_) t = 0;
+  int lit = -1, hasTrans = -1;
+  bool cull = true;
+  for (const DrawBatcher::Batch& b : batcher.Batches()) {
+    const DrawBatcher::Key& k = b.key;
+    const int wantLit = k.program == kLitVariant ? 1 : 0;
+    if (wantLit != lit) glUniform1i(loc_.lit, lit = wantLit);
+    const int wantTrans = k.transTexture ? 1 : 0;
+    if (wantTrans != hasTrans) glUniform1i(loc_.hasTrans, hasTrans = wantTrans);
+    BindTexture(2, k.transTexture ? k.transTexture : resources_.White());
+    BindTexture(1, k.secondaryTexture);
+    BindTexture(0, k.mainTexture);
+    if (k.cull != cull) {
+      cull = k.cull;
+      if (cull) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
+    glBindVertexArray(k.mesh);
+    PointInstances(base + b.first * sizeof(DrawInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    stats_.triangles += k.indexCount / 3 * static_cast<int>(b.count);
+    stats_.objects += static_cast<int>(b.count);
+  }
+  glBindVertexArray(0);
+  if (!cull) glEnable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::SubmitShadow(const DrawBatcher& batcher) {
+  const size_t base = Stream(batcher.Instances());
+  for (const DrawBatcher::Batch& b : batcher.Batches()) {
+    glBindVertexArray(b.key.mesh);
+    PointInstances(base + b.first * sizeof(DrawInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, b.key.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    ++stats_.shadowDraws;
+    stats_.triangles += b.key.indexCount / 3 * static_cast<int>(b.count);
+  }
+  glBindVertexArray(0);
 }
 
 uint32_t GlRenderer::TextureOf(const Texture* t) {
@@ -267,46 +521,22 @@ uint32_t GlRenderer::TextureOf(const Texture* t) {
   return resources_.Use(*t).texture;
 }
 
-void GlRenderer::Draw(const Mesh& mesh, const Mat4& model, const Material& m, bool cull) {
-  const GlResources::MeshEntry& e = resources_.Use(mesh);
-  if (e.indexCount == 0) return;
-  glUseProgram(scene_.Id());
-  glUniformMatrix4fv(loc_.model, 1, GL_FALSE, glm::value_ptr(model));
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(loc_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(loc_.uvTransform, 1, 1, 0, 0);
-  glUniform4f(loc_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1i(loc_.lit, IsLit(m) ? 1 : 0);
-  glUniform1f(loc_.flash, m.GetFloat(kFlash, 0));
-  glUniform1f(loc_.emission, m.GetFloat(kEmission, 0));
-  const Texture* trans = m.GetTexture(kTransTex);
-  glUniform1i(loc_.hasTrans, trans ? 1 : 0);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, TextureOf(trans));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, TextureOf(m.GetTexture(kSecondaryTex)));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureOf(m.mainTexture));
-  if (!cull) glDisable(GL_CULL_FACE);
-  glBindVertexArray(e.vao);
-  glDrawElements(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
-  if (!cull) glEnable(GL_CULL_FACE);
-}
-
 void GlRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material) {
   glUseProgram(scene_.Id());
   glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniform3fv(loc_.lightDir, 1, glm::value_ptr(lightDir_));
-  glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lightColor_));
-  glUniform3fv(loc_.ambient, 1, glm::value_ptr(ambient_));
+  DrawBatcher::Key key;
+  DrawInstance instance;
+  if (!Describe(mesh, model, material, key, instance)) return;
+  single_.Clear();
+  single_.Add(key, 0) = instance;
+  single_.Build(false);
   const bool blended = IsBlended(material);
   if (blended) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   glDepthMask(blended ? GL_FALSE : GL_TRUE);
-  Draw(mesh, model, material, true);
+  Submit(single_);
 }
 
 void GlRenderer::DrawGizmos(RenderSystem& system) {
@@ -316,13 +546,13 @@ void GlRenderer::DrawGizmos(RenderSystem& system) {
   projection_ = main->Projection();
   viewProj_ = projection_ * view_;
   overlay_->BeginWorld(view_, projection_, screenWidth_, screenHeight_);
-  gizmos_->Begin(*overlay_);
+  gizmos_->Begin(*overlay_, main->Node().Position(), main->Node().Rotation());
   // Debug only: walks the scene, which a normal frame never does.
   for (const auto& object : system.GetWorld().Objects()) {
     if (!object->ActiveInHierarchy()) continue;
-    for (const auto& c : object->Components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDrawGizmos(*gizmos_);
+    for (const auto& c : object->Components()) c->OnDrawGizmos(*gizmos_);
   }
+  for (const auto& service : system.GetWorld().Systems()) service->DrawGizmos(*gizmos_);
   gizmos_->End();
   overlay_->End();
 }

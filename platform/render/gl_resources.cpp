@@ -8,6 +8,8 @@
 
 namespace {
 constexpr GLuint kPositionSlot = 0, kNormalSlot = 1, kUvSlot = 2;
+// Model matrix (4), normal matrix (3), colour, texture transform, flash and emission.
+constexpr GLuint kFirstInstanceSlot = 3, kInstanceSlots = 10;
 }
 
 GlResources::GlResources() {
@@ -84,6 +86,11 @@ void GlResources::Upload(const Mesh& mesh, MeshEntry& e) {
     glVertexAttribPointer(kNormalSlot, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(kUvSlot);
     glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // The slots after the mesh's are per instance; the renderer points them at each batch.
+    for (GLuint slot = kFirstInstanceSlot; slot < kFirstInstanceSlot + kInstanceSlots; ++slot) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribDivisor(slot, 1);
+    }
   } else {
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
@@ -128,11 +135,11 @@ GlResources::TextureEntry* GlResources::Find(const Texture& texture) {
 }
 
 GlResources::TextureEntry& GlResources::Use(const Texture& texture) {
-  const bool isTarget = dynamic_cast<const RenderTarget*>(&texture) != nullptr;
   if (TextureEntry* e = Find(texture)) {
-    if (e->version != texture.Version()) Upload(texture, *e, isTarget);
+    if (e->version != texture.Version()) Upload(texture, *e, dynamic_cast<const RenderTarget*>(&texture) != nullptr);
     return *e;
   }
+  const bool isTarget = dynamic_cast<const RenderTarget*>(&texture) != nullptr;
   uint32_t index;
   if (!freeTextures_.empty()) {
     index = freeTextures_.back();

@@ -55,6 +55,7 @@ void GpuDevice::Render(RenderSystem& system, std::span<Camera* const> order, boo
 bool GpuDevice::ReadBack(RenderTarget& target) { return gl_->ReadBack(target); }
 bool GpuDevice::ReadScreen(Texture& out) { return gl_->ReadScreen(out); }
 bool GpuDevice::Blit(const Texture& source, RenderTarget& target) { return gl_->Blit(source, target); }
+const RenderStats& GpuDevice::Stats() const { return gl_->Stats(); }
 void GpuDevice::ReleaseResources() { gl_->ReleaseResources(); }
 
 void GpuDevice::QueueScreenshot(std::string path) { shots_.push_back(std::move(path)); }

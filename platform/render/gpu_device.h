@@ -13,6 +13,7 @@ class RenderSystem;
 class RenderTarget;
 class Texture;
 class GlRenderer;
+struct RenderStats;
 
 // The GPU: draws a world's cameras and overlays with OpenGL 3.3 core or GLES 3.0 (one shader
 // source, its version line chosen at run time). It needs a current GL context for its whole
@@ -46,6 +47,8 @@ class GpuDevice {
   bool ReadScreen(Texture& out);
   // Copies a texture into a render target, stretched to fill it.
   bool Blit(const Texture& source, RenderTarget& target);
+  // Draw calls, triangles and objects of the last Render.
+  const RenderStats& Stats() const;
   // Frees every GPU copy (after a level went away); what is drawn again is uploaded again.
   void ReleaseResources();
 

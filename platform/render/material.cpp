@@ -7,20 +7,30 @@ constexpr const char* kMainTexture = "_MainTex";
 }  // namespace
 
 template <class T>
-const T* Material::Find(const Properties<T>& list, std::string_view name) {
+const T* Material::Find(const Properties<T>& list, PropertyId id) {
   for (const auto& [key, value] : list)
-    if (key == name) return &value;
+    if (key == id) return &value;
   return nullptr;
 }
 
 template <class T>
-void Material::Set(Properties<T>& list, const std::string& name, T value) {
+void Material::Set(Properties<T>& list, PropertyId id, T value) {
   for (auto& [key, v] : list)
-    if (key == name) {
+    if (key == id) {
       v = value;
       return;
     }
-  list.emplace_back(name, value);
+  list.emplace_back(id, value);
+}
+
+float Material::GetFloat(PropertyId id, float fallback) const {
+  const float* v = Find(floats_, id);
+  return v ? *v : fallback;
+}
+
+Texture* Material::GetTexture(PropertyId id) const {
+  Texture* const* t = Find(textures_, id);
+  return t ? *t : nullptr;
 }
 
 void Material::SetColor(const std::string& name, Rgba c) {
@@ -28,20 +38,19 @@ void Material::SetColor(const std::string& name, Rgba c) {
     color = c;
     return;
   }
-  Set(colors_, name, c);
+  Set(colors_, material_property::Id(name), c);
 }
 
 Rgba Material::GetColor(const std::string& name) const {
   if (name == kMainColor) return color;
-  const Rgba* c = Find(colors_, name);
+  const Rgba* c = Find(colors_, material_property::Id(name));
   return c ? *c : Rgba{0, 0, 0, 0};
 }
 
-void Material::SetFloat(const std::string& name, float v) { Set(floats_, name, v); }
+void Material::SetFloat(const std::string& name, float v) { Set(floats_, material_property::Id(name), v); }
 
 float Material::GetFloat(const std::string& name, float fallback) const {
-  const float* v = Find(floats_, name);
-  return v ? *v : fallback;
+  return GetFloat(material_property::Id(name), fallback);
 }
 
 void Material::SetTexture(const std::string& name, Texture* t) {
@@ -49,18 +58,18 @@ void Material::SetTexture(const std::string& name, Texture* t) {
     mainTexture = t;
     return;
   }
-  Set(textures_, name, t);
+  Set(textures_, material_property::Id(name), t);
 }
 
 Texture* Material::GetTexture(const std::string& name) const {
   if (name == kMainTexture) return mainTexture;
-  Texture* const* t = Find(textures_, name);
-  return t ? *t : nullptr;
+  return GetTexture(material_property::Id(name));
 }
 
 bool Material::HasProperty(const std::string& name) const {
   if (name == kMainColor || name == kMainTexture) return true;
-  return Find(colors_, name) || Find(floats_, name) || Find(textures_, name);
+  const PropertyId id = material_property::Id(name);
+  return Find(colors_, id) || Find(floats_, id) || Find(textures_, id);
 }
 
 void Material::ReserveProperties(size_t more) {

@@ -17,7 +17,7 @@ class MeshRenderer : public Component {
 
   Mesh* mesh = nullptr;
   bool enabled = true;
-  bool castShadows = false;
+  bool castShadows = true;  // into the light's shadow, when the light has shadows on
 
   // The renderer's own instance, made on first use.
   Material& GetMaterial();

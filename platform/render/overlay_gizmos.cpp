@@ -61,3 +61,18 @@ void OverlayGizmos::DrawSphere(Vec3 center, float radius) {
   material_.color = {color.r, color.g, color.b, color.a * kSolidAlpha};
   ctx_->DrawMesh(sphere_, glm::scale(glm::translate(Mat4(1), center), Vec3(radius)), material_);
 }
+
+void OverlayGizmos::DrawLabel(Vec3 at, std::string_view text) {
+  constexpr float kFarthestLabel = 40;
+  if (!ctx_ || text.empty() || glm::length(at - cameraPosition_) > kFarthestLabel) return;
+  // Text on a small plane that faces the camera: one unit of text is kLabelScale world units.
+  constexpr float kLabelScale = 0.01f, kPixels = 24;
+  Mat4 plane = glm::translate(Mat4(1), at) * glm::mat4_cast(cameraRotation_);
+  plane = glm::scale(plane, Vec3(kLabelScale, kLabelScale, kLabelScale));
+  ctx_->SetPlane(plane);
+  const float width = ctx_->MeasureText(nullptr, text, kPixels);
+  const ScreenRect back{{-4, -6}, {width + 4, kPixels}};
+  ctx_->DrawRect(back, Rgba{0, 0, 0, 0.55f});
+  ctx_->DrawText(nullptr, text, {0, 0}, kPixels, Rgba{color.r, color.g, color.b, 1});
+  ctx_->ClearPlane();
+}

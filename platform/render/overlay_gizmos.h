@@ -10,7 +10,12 @@ class RenderContext;
 class OverlayGizmos : public Gizmos {
  public:
   OverlayGizmos();
-  void Begin(RenderContext& ctx) { ctx_ = &ctx; }
+  // Labels face the camera; far ones are left out, where they would only be clutter.
+  void Begin(RenderContext& ctx, Vec3 cameraPosition, Quat cameraRotation) {
+    ctx_ = &ctx;
+    cameraPosition_ = cameraPosition;
+    cameraRotation_ = cameraRotation;
+  }
   void End() { ctx_ = nullptr; }
 
   void DrawLine(Vec3 from, Vec3 to) override;
@@ -18,10 +23,13 @@ class OverlayGizmos : public Gizmos {
   void DrawCube(Vec3 center, Vec3 size) override;
   void DrawWireSphere(Vec3 center, float radius) override;
   void DrawSphere(Vec3 center, float radius) override;
+  void DrawLabel(Vec3 at, std::string_view text) override;
 
  private:
   void Circle(Vec3 center, Vec3 a, Vec3 b, float radius);
   RenderContext* ctx_ = nullptr;
+  Vec3 cameraPosition_{0, 0, 0};
+  Quat cameraRotation_{1, 0, 0, 0};
   Mesh cube_, sphere_;
   Material material_;
 };

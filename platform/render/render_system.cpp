@@ -38,6 +38,8 @@ void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderSystem::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
 void RenderSystem::Add(DirectionalLight* l) { AddOnce(lights_, l); }
 void RenderSystem::Remove(DirectionalLight* l) { RemoveKeepingOrder(lights_, l); }
+void RenderSystem::Add(Fog* f) { AddOnce(fogs_, f); }
+void RenderSystem::Remove(Fog* f) { RemoveKeepingOrder(fogs_, f); }
 void RenderSystem::AddOverlay(RenderHook* hook) { AddOnce(hooks_, hook); }
 void RenderSystem::RemoveOverlay(RenderHook* hook) { RemoveKeepingOrder(hooks_, hook); }
 

@@ -6,6 +6,7 @@
 
 class Camera;
 class DirectionalLight;
+class Fog;
 class MeshRenderer;
 class SpriteRenderer;
 class World;
@@ -28,6 +29,8 @@ class RenderSystem : public WorldSystem {
   void Remove(Camera* c);
   void Add(DirectionalLight* l);
   void Remove(DirectionalLight* l);
+  void Add(Fog* f);
+  void Remove(Fog* f);
 
   // Hooks are not owned; remove them before they go.
   void AddOverlay(RenderHook* hook);
@@ -40,6 +43,8 @@ class RenderSystem : public WorldSystem {
   const std::vector<RenderHook*>& Overlays() const { return hooks_; }
   // The scene's light: the first active one, or nullptr (ambient only).
   DirectionalLight* Light() const { return lights_.empty() ? nullptr : lights_.front(); }
+  // The screen's fog and sky: the first active one, or nullptr (the camera's clear colour).
+  Fog* ActiveFog() const { return fogs_.empty() ? nullptr : fogs_.front(); }
   // The first enabled active camera tagged "MainCamera".
   Camera* MainCamera() const;
 
@@ -55,6 +60,7 @@ class RenderSystem : public WorldSystem {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<Camera*> cameras_;
   std::vector<DirectionalLight*> lights_;
+  std::vector<Fog*> fogs_;
   std::vector<Camera*> order_;  // scratch: cameras in drawing order
   std::vector<RenderHook*> hooks_;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/render_types.h"
 
 #include "platform/render/camera.h"
+#include "platform/render/fog.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -11,4 +12,5 @@ void RegisterRenderTypes(TypeRegistry& registry) {
   registry.Add<SpriteRenderer>();
   registry.Add<Camera>();
   registry.Add<DirectionalLight>();
+  registry.Add<Fog>();
 }

@@ -27,8 +27,6 @@ class Behaviour : public Component {
   virtual void OnUpdate() {}
   // Another collider started to overlap one of this object's colliders (one is a trigger).
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  // Debug shapes, drawn when gizmos are switched on.
-  virtual void OnDrawGizmos(Gizmos& /*g*/) {}
 
   // Calls a public method by name (a button's authored listener); false if there is none.
   virtual bool Invoke(std::string_view /*method*/) { return false; }

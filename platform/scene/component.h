@@ -10,8 +10,11 @@ class SceneObject;
 class World;
 
 // Anything attached to a SceneObject: behaviours, colliders, renderers, cameras, UI elements.
+class Gizmos;
+
 class Component {
  public:
+  using TypeOwner = Component;
   static const TypeInfo& StaticType() {
     static const TypeInfo info{"Component", nullptr, nullptr, false};
     return info;
@@ -36,6 +39,10 @@ class Component {
   // Made as a spare copy at load (fields in place, no hooks): make now what the first use in
   // play would allocate.
   virtual void PrepareStorage() {}
+
+  // Debug shapes of what play does not show (volumes, ranges, targets), drawn while gizmos
+  // are switched on.
+  virtual void OnDrawGizmos(Gizmos& /*g*/) {}
 
   SceneObject& Object() const { return *object_; }
   SceneNode& Node() const;

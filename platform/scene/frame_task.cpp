@@ -29,9 +29,11 @@ void Refill(std::size_t c) {
   }
 }
 
-// The first frame ever fills the common small classes (about 70 KB), so that a kind of tween
-// first started late in a level (the finish's moves) takes a waiting frame.
+// The first frame ever fills the common small classes four batches deep (about 280 KB), so
+// that a kind of tween first started late in a level (the finish's moves), or a new peak of
+// garment tweens late in a long run, takes a waiting frame.
 constexpr std::size_t kWarmClasses = 16;
+constexpr int kWarmBatches = 4;
 bool g_warm = false;
 }  // namespace
 
@@ -40,7 +42,8 @@ void* FrameTask::promise_type::operator new(std::size_t size) {
   if (c >= kClasses) return ::operator new(size);
   if (!g_warm) {
     g_warm = true;
-    for (std::size_t k = 1; k <= kWarmClasses; ++k) Refill(k);
+    for (std::size_t k = 1; k <= kWarmClasses; ++k)
+      for (int b = 0; b < kWarmBatches; ++b) Refill(k);
   }
   if (!g_free[c]) Refill(c);
   FreeNode* n = g_free[c];

@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/coroutine.h"
@@ -104,9 +105,37 @@ struct Seconds {
   void await_resume() const noexcept {}
 };
 
+// A condition kept without the heap: a callable of up to kSize bytes (a lambda capturing a few
+// pointers or values) copied into an inline buffer, with one function pointer that calls it.
+class WaitCondition {
+ public:
+  static constexpr std::size_t kSize = 48;
+
+  WaitCondition() = default;
+  WaitCondition(std::nullptr_t) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, WaitCondition> && std::is_invocable_r_v<bool, std::decay_t<F>&>)
+  WaitCondition(F&& f) {  // NOLINT: converts from a lambda, as Until{[..] {..}} reads
+    using Fn = std::decay_t<F>;
+    static_assert(sizeof(Fn) <= kSize, "an Until condition captures too much: capture a pointer to it");
+    static_assert(alignof(Fn) <= alignof(std::max_align_t));
+    static_assert(std::is_trivially_copyable_v<Fn> && std::is_trivially_destructible_v<Fn>,
+                  "an Until condition may capture only pointers, references and plain values");
+    ::new (static_cast<void*>(buffer_)) Fn(std::forward<F>(f));
+    call_ = [](void* p) -> bool { return (*static_cast<Fn*>(p))(); };
+  }
+
+  explicit operator bool() const { return call_ != nullptr; }
+  bool operator()() { return call_(buffer_); }
+
+ private:
+  alignas(std::max_align_t) unsigned char buffer_[kSize] = {};
+  bool (*call_)(void*) = nullptr;
+};
+
 // Resume in the first frame (from the next on) in which the predicate holds; tested once a frame.
 struct Until {
-  std::function<bool()> predicate;
+  WaitCondition predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(FrameTask::Handle h) noexcept;
   void await_resume() const noexcept {}

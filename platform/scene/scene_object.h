@@ -40,7 +40,7 @@ class SceneObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   // This object first, then its descendants depth first (a node before its children).
@@ -79,7 +79,7 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   for (SceneNode* child : node_.Children()) {
     const SceneObject& o = child->Object();
     if (!includeInactive && !o.activeSelf_) continue;

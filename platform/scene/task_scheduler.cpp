@@ -133,7 +133,7 @@ void TaskScheduler::WaitSeconds(uint32_t slot, coro::coroutine_handle<> leaf, fl
 }
 
 void TaskScheduler::WaitUntil(uint32_t slot, coro::coroutine_handle<> leaf,
-                              std::function<bool()> predicate) {
+                              WaitCondition predicate) {
   Record& r = records_[slot];
   r.leaf = leaf;
   r.wait = Wait::Frame;

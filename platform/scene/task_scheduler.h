@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/scene/frame_task.h"
@@ -38,7 +37,7 @@ class TaskScheduler {
   void WaitNextFrame(uint32_t record, coro::coroutine_handle<> leaf);
   void WaitEndOfFrame(uint32_t record, coro::coroutine_handle<> leaf);
   void WaitSeconds(uint32_t record, coro::coroutine_handle<> leaf, float seconds);
-  void WaitUntil(uint32_t record, coro::coroutine_handle<> leaf, std::function<bool()> predicate);
+  void WaitUntil(uint32_t record, coro::coroutine_handle<> leaf, WaitCondition predicate);
   void OnRootFinished(uint32_t record);
 
  private:
@@ -47,7 +46,7 @@ class TaskScheduler {
     FrameTask::Handle root;
     coro::coroutine_handle<> leaf;
     Behaviour* owner = nullptr;
-    std::function<bool()> predicate;
+    WaitCondition predicate;
     int64_t readyFrame = 0;
     float wakeTime = 0;
     uint32_t generation = 0;

@@ -102,6 +102,8 @@ class World {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  // Every service made so far, in the order they were made.
+  const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return systems_; }
 
   // Called by SceneObject and SceneNode.
   void RefreshActivity(SceneObject& root);

@@ -14,6 +14,7 @@
 UiSystem::UiSystem(World& world) : world_(world) {
   hits_.reserve(32);
   labels_.reserve(64);
+  canvases_.reserve(64);  // world canvases over pooled objects come and go in play
   collected_.reserve(32);
   // The render system outlives no world; it is never asked to draw after this system is gone.
   world.GetOrAddSystem<RenderSystem>().AddOverlay(&renderer_);

@@ -1,9 +1,14 @@
-// The game's page in headless Chromium on a phone-sized touch screen: it draws, a finger's drag
-// steers the runner, the autopilot plays to the success panel, and a tap on its button plays again.
+// The game's page in headless Chromium on phone-sized touch screens: it draws, a finger's drag
+// steers the runner, and at five common screen sizes the autopilot plays to the success panel
+// with every tray and panel button on the screen, and a tap on the panel's button plays again.
+// A lost WebGL context is reported on the page.
+//
+// Every wait is on a state the page reports (window.gameStatus, window.gameUi()), never on a
+// length of time, so a loaded machine only makes the tests slower.
 //
 // Run by scripts/web --test, which builds the page and installs playwright-core; the page's
 // folder and playwright-core's are taken from WEB_PAGE_DIR and PLAYWRIGHT_DIR.
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
@@ -18,9 +23,12 @@ const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? '
 const { chromium } = require('playwright-core');
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+// Portrait phones from small to large, a tablet, and a phone turned on its side.
+const screens = [[360, 800], [390, 844], [412, 915], [768, 1024], [844, 390]];
 // The autopilot's run is about 90 s of game time, played at 30 frames a second of real time;
 // a slow machine draws fewer frames a second, so the limit leaves room.
-const autopilotSeconds = 600;
+const autopilotSeconds = 900;
+const poll = { polling: 100 };
 
 let server;
 let browser;
@@ -39,7 +47,7 @@ after(async () => {
   await server?.close();
 });
 
-// A phone-sized page of the game; its errors fail the test that opened it.
+// A page of the game; its errors fail the test that opened it.
 async function openGame(t, query = '', options = {}) {
   const context = await browser.newContext({ ...phone, ...options });
   t.after(() => context.close());
@@ -52,53 +60,11 @@ async function openGame(t, query = '', options = {}) {
   t.after(() => assert.deepEqual(errors, [], 'errors on the page'));
   await page.goto(server.url + 'index.html' + query);
   await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
-    { timeout: 60000 });
+    { timeout: 120000, ...poll });
   return { context, page };
 }
 
 const status = (page) => page.evaluate(() => ({ ...window.gameStatus }));
-
-// Measures a screenshot in a blank page of the same browser (which decodes the PNG).
-async function measure(context, png) {
-  const scratch = await context.newPage();
-  try {
-    return await scratch.evaluate(async (b64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + b64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
-      const counts = new Map();
-      for (let i = 0; i < d.length; i += 4) {
-        const k = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-        counts.set(k, (counts.get(k) ?? 0) + 1);
-      }
-      // A button: the tallest band of rows that are white across half the width or more.
-      let best = null;
-      for (let y = 0, start = -1; y <= c.height; ++y) {
-        let white = 0;
-        for (let x = 0; y < c.height && x < c.width; ++x) {
-          const i = (y * c.width + x) * 4;
-          if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) ++white;
-        }
-        if (white * 2 >= c.width) {
-          if (start < 0) start = y;
-        } else if (start >= 0) {
-          if (!best || y - start > best.height) best = { top: start, height: y - start };
-          start = -1;
-        }
-      }
-      const button = best && { x: c.width / 2, y: best.top + best.height / 2 };
-      return { distinct: counts.size, topShare: Math.max(...counts.values()) / (d.length / 4), button };
-    }, png.toString('base64'));
-  } finally {
-    await scratch.close();
-  }
-}
 
 async function screenshot(page, name) {
   const png = await page.screenshot({ scale: 'css' });
@@ -107,42 +73,93 @@ async function screenshot(page, name) {
   return png;
 }
 
-// A one-finger drag across the screen, as a phone's touch screen reports it.
-async function drag(context, page, fromX, toX, y) {
+// Waits until the game has run at least `frames` more frames.
+async function framesPass(page, frames) {
+  const from = (await status(page)).frames;
+  await page.waitForFunction((f) => window.gameStatus.frames >= f, from + frames, poll);
+}
+
+// Steers with one finger in small moves, each seen by the game, until the runner has moved
+// `metres` in the drag's direction; then lifts the finger and waits until the runner keeps its
+// lane. A closed loop: the distance steered does not depend on how many frames a move spans.
+async function steer(context, page, direction, metres, y = 600) {
   const cdp = await context.newCDPSession(page);
-  const steps = 12;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: fromX, y }] });
-  for (let i = 1; i <= steps; ++i) {
-    await page.waitForTimeout(40);
-    await cdp.send('Input.dispatchTouchEvent',
-      { type: 'touchMove', touchPoints: [{ x: fromX + ((toX - fromX) * i) / steps, y }] });
+  const x0 = (await status(page)).runnerX;
+  let x = 195;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  for (let i = 0; i < 400; ++i) {
+    x += 6 * direction;
+    if (x < 20 || x > 370) {  // the finger reached the edge: lift it and start again in the middle
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      x = 195;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    await framesPass(page, 1);
+    const s = await status(page);
+    if (s.state !== 'Playing' || (s.runnerX - x0) * direction >= metres) break;
   }
-  await page.waitForTimeout(40);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+  // The steering eases out over a few frames after the finger lifts.
+  let last = (await status(page)).runnerX;
+  for (;;) {
+    await framesPass(page, 2);
+    const now = (await status(page)).runnerX;
+    if (now === last) return now - x0;
+    last = now;
+  }
+}
+
+// The game's buttons on the screen, each checked to lie wholly inside the viewport and clear of
+// the safe area's insets.
+async function buttonsInside(page, what) {
+  const ui = await page.evaluate(() => window.gameUi());
+  const { width, height } = ui.viewport;
+  const s = ui.safeArea;
+  const eps = 0.5;
+  for (const b of ui.buttons) {
+    const where = `${what}: ${b.path} at ${JSON.stringify(b)} in ${width}x${height}, safe area ${JSON.stringify(s)}`;
+    assert.ok(b.width > 10 && b.height > 10, `${where} is too small to tap`);
+    assert.ok(b.left >= s.left - eps && b.top >= s.top - eps, `${where} is cut off`);
+    assert.ok(b.left + b.width <= width - s.right + eps && b.top + b.height <= height - s.bottom + eps,
+      `${where} is cut off`);
+  }
+  return ui.buttons;
 }
 
 test('the page draws the game and a drag steers the runner', async (t) => {
-  const { context, page } = await openGame(t);
-  const png = await screenshot(page, 'web_phone.png');
-  const { distinct, topShare } = await measure(context, png);
-  assert.ok(distinct > 16 && topShare < 0.9, `a flat picture: ${distinct} colours, top one ${topShare}`);
-
+  const { page, context } = await openGame(t);
   const s0 = await status(page);
   assert.equal(s0.autopilot, false);
-  await drag(context, page, 120, 270, 600);
-  await page.waitForTimeout(200);
+  // Half a metre each way keeps the runner in the middle lane, clear of the hazards at the sides
+  // that a wider swerve meets sooner or later, however slowly the machine draws.
+  const right = await steer(context, page, 1, 0.5);
+  const left = await steer(context, page, -1, 0.5);
   const s1 = await status(page);
-  await drag(context, page, 270, 120, 600);
-  await page.waitForTimeout(200);
-  const s2 = await status(page);
-  assert.equal(s2.state, 'Playing');
-  const right = s1.runnerX - s0.runnerX;
-  const left = s2.runnerX - s1.runnerX;
-  assert.ok(Math.abs(right) > 0.3, `a drag to the right moved the runner by ${right}`);
-  assert.ok(Math.abs(left) > 0.3 && Math.sign(left) === -Math.sign(right),
-    `a drag back moved the runner by ${left} after ${right}`);
-  assert.ok(s2.distance > s0.distance, 'the runner runs on');
+  assert.equal(s1.state, 'Playing', JSON.stringify(s1));
+  assert.ok(right >= 0.5 && left <= -0.5, `the runner moved by ${right}, then by ${left}`);
+  assert.ok(s1.distance > s0.distance, 'the runner runs on');
+
+  const png = await screenshot(page, 'web_phone.png');
+  const picture = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4) {
+      const k = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+      counts.set(k, (counts.get(k) ?? 0) + 1);
+    }
+    return { distinct: counts.size, topShare: Math.max(...counts.values()) / (d.length / 4) };
+  }, png.toString('base64'));
+  assert.ok(picture.distinct > 16 && picture.topShare < 0.9, `a flat picture: ${JSON.stringify(picture)}`);
 });
 
 test('the status object is read-only', async (t) => {
@@ -157,28 +174,64 @@ test('the status object is read-only', async (t) => {
   assert.deepEqual(kept, { refused: [true, true, true], state: 'Playing', troop: true });
 });
 
-test('with ?autopilot=1 the page plays to the success panel', { timeout: (autopilotSeconds + 90) * 1000 },
-  async (t) => {
-    // At a pixel ratio of 1: a quarter of the pixels to draw in software, the same layout.
-    const { context, page } = await openGame(t, '?autopilot=1', { deviceScaleFactor: 1 });
-    assert.equal((await status(page)).autopilot, true);
-    await page.waitForFunction(() => window.gameStatus.result !== '', null, { timeout: autopilotSeconds * 1000 });
-    const s = await status(page);
-    assert.equal(s.result, 'success', JSON.stringify(s));
-    assert.equal(s.state, 'Completed');
-    assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
-    await page.waitForTimeout(1000);  // the panel's fade
-    const { distinct, button } = await measure(context, await screenshot(page, 'web_phone_success.png'));
-    assert.ok(distinct > 16, `the success panel is a flat picture: ${distinct} colours`);
-
-    // A finger's tap on the panel's button plays the level again.
-    assert.ok(button, 'no button on the success panel');
-    await page.touchscreen.tap(button.x, button.y);
-    await page.waitForFunction(() => window.gameStatus.loads === 2 && window.gameStatus.state === 'Playing', null,
-      { timeout: 10000 }).catch(async () => {
-      assert.fail(`a tap at ${JSON.stringify(button)} did not play again: ${JSON.stringify(await status(page))}`);
-    });
+test('a lost WebGL context stops the game and the page offers a reload', async (t) => {
+  const { page } = await openGame(t, '', { deviceScaleFactor: 1 });
+  await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    gl.getExtension('WEBGL_lose_context').loseContext();
   });
+  await page.waitForFunction(() => window.gameStatus.contextLost, null, poll);
+  const reload = page.getByRole('button', { name: 'Reload' });
+  assert.ok(await reload.isVisible(), 'no reload button on the page');
+  assert.match(await page.locator('#lost').innerText(), /graphics stopped/);
+  // The game no longer runs frames into a context that is gone.
+  const frames = (await status(page)).frames;
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  assert.equal((await status(page)).frames, frames);
+
+  await reload.tap();
+  await page.waitForFunction(() => !window.gameStatus.contextLost && window.gameStatus.state === 'Playing' &&
+    window.gameStatus.frames > 5, null, { timeout: 120000, ...poll });
+});
+
+describe('the autopilot plays to the end on every screen', { concurrency: true }, () => {
+  for (const [width, height] of screens) {
+    const name = `${width}x${height}`;
+    // The 390x844 phone has a notch and a home bar (47 and 34 points), as phones of that size do.
+    const insets = width === 390 ? '&safearea=47,0,34,0' : '';
+    test(name, { timeout: (autopilotSeconds + 120) * 1000 }, async (t) => {
+      // At a pixel ratio of 1: fewer pixels to draw in software, the same layout in CSS pixels.
+      const { page } = await openGame(t, '?autopilot=1' + insets, { viewport: { width, height }, deviceScaleFactor: 1 });
+      assert.equal((await status(page)).autopilot, true);
+
+      // The tray: all its buttons on the screen.
+      await page.waitForFunction(() => window.gameUi().buttons.some((b) => b.path.includes('/TrayPanel/')), null,
+        { timeout: autopilotSeconds * 1000, polling: 250 });
+      const tray = (await buttonsInside(page, `${name} tray`)).filter((b) => b.path.includes('/TrayPanel/'));
+      assert.ok(tray.length >= 1, 'no tray buttons');
+      await screenshot(page, `web_${name}.png`);
+
+      await page.waitForFunction(() => window.gameStatus.result !== '', null,
+        { timeout: autopilotSeconds * 1000, polling: 250 });
+      const s = await status(page);
+      assert.equal(s.result, 'success', JSON.stringify(s));
+      assert.equal(s.state, 'Completed');
+      assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
+
+      // The panel's button, once faded in, lies on the screen; a finger's tap on it plays again.
+      await page.waitForFunction(() => window.gameUi().buttons.some((b) => /(Success|Fail)Panel\//.test(b.path) && b.alpha > 0.99),
+        null, poll);
+      const panel = (await buttonsInside(page, `${name} panel`)).find((b) => /(Success|Fail)Panel\//.test(b.path));
+      await screenshot(page, `web_${name}_success.png`);
+      await page.touchscreen.tap(panel.left + panel.width / 2, panel.top + panel.height / 2);
+      await page.waitForFunction(() => window.gameStatus.loads === 2 && window.gameStatus.state === 'Playing', null,
+        { timeout: 60000, ...poll }).catch(async () => {
+        assert.fail(`a tap on ${JSON.stringify(panel)} did not play again: ${JSON.stringify(await status(page))}`);
+      });
+    });
+  }
+});
 
 test('the first tap starts the sound and the speaker button mutes it, remembered by the page', async (t) => {
   const { page } = await openGame(t);
@@ -192,12 +245,10 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
   assert.equal((await sound()).muted, false);
 
-  // The speaker sits in the top right corner: 120 reference units 36 in from both edges.
-  const box = await page.evaluate(() => {
-    const r = document.querySelector('#canvas').getBoundingClientRect();
-    const scale = Math.sqrt((r.width / 1080) * (r.height / 1920));
-    return { x: r.right - (36 + 60) * scale, y: r.top + (36 + 60) * scale };
-  });
+  // The speaker button, where the page says it is.
+  const speaker = (await page.evaluate(() => window.gameUi().buttons)).find((b) => b.path.endsWith('/Speaker'));
+  assert.ok(speaker, 'no speaker button');
+  const box = { x: speaker.left + speaker.width / 2, y: speaker.top + speaker.height / 2 };
   await page.touchscreen.tap(box.x, box.y);
   await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 5000 }).catch(() => {});
   assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' });

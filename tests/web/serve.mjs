@@ -1,4 +1,5 @@
-// A static file server for one folder on the loopback address, for the page's tests.
+// A static file server for one folder on the loopback address, for the page's tests. A file with
+// a .gz beside it is sent compressed to a browser that accepts it, as a web host would.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -22,9 +23,20 @@ export function serve(root) {
       res.writeHead(403).end();
       return;
     }
+    const type = types[extname(file)] ?? 'application/octet-stream';
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+      try {
+        const body = await readFile(file + '.gz');
+        res.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+        res.end(body);
+        return;
+      } catch {
+        // no compressed copy: the file as it is
+      }
+    }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      res.writeHead(200, { 'Content-Type': type });
       res.end(body);
     } catch {
       res.writeHead(404).end();

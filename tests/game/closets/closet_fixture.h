@@ -1,6 +1,7 @@
 #pragma once
 // Closets on a bare track: a garment template (or several), a side platform spawner at x = -4,
 // a straight pop curve, and projectiles made to order.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ struct ClosetFixture : GameFixture {
     return d;
   }
 
-  // A closet at z with its rail and hanger, set up by one frame.
-  Closet* MakeCloset(float z) {
+  // A closet at z with its rail and hanger, set up by one frame; before stands for what more
+  // the closet holds before it is activated.
+  Closet* MakeCloset(float z, const std::function<void(SceneObject&)>& before = nullptr) {
     SceneObject* o = world.CreateObject("Closet");
     o->Node().SetPosition(Vec3(0, 0, z));
     auto* box = world.AddComponent<BoxCollider>(*o);
@@ -61,6 +63,7 @@ struct ClosetFixture : GameFixture {
     c->boundaryX = 2;
     c->moveSpeed = 1;
     c->sideTrackSpeed = 6;
+    if (before) before(*o);
     world.Activate(*o);
     return c;
   }

@@ -107,8 +107,6 @@ TEST(SoundBoardLevel, RefusesCuesItCannotPlay) {
       {R"([{"event": "Hit"}])", "level.json: /objects/0/components/0/cues/0/sound: expected a sound asset, found nothing"},
       {R"([{"event": "Hit", "sound": "asset:sounds/s"}, {"event": "Hit", "sound": "asset:sounds/s"}])",
        "level.json: /objects/0/components/0/cues/1/event: expected one cue per event, found Hit"},
-      {R"([{"event": "Hit", "sound": "asset:sounds/s", "volume": 2}])",
-       "level.json: /objects/0/components/0/cues/0/volume: expected a volume in 0..1, found 2.000000"},
       {R"([{"event": "Bang", "sound": "asset:sounds/s"}])", nullptr},
   };
   for (const auto& c : cases) {

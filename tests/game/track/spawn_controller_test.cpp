@@ -226,3 +226,32 @@ TEST_F(SpawnerTest, PoolIsFirstInFirstOutAndClonesAreNamedByTime) {
 }
 
 }  // namespace
+
+TEST_F(SpawnerTest, PlansMatchWhereTheWholeRunPlaces) {
+  // Mixed lengths, two items a call, jitter gap: the planned end is the real last placement.
+  SpawnController* items = Items({4, 7, 2}, 2.5f);
+  items->maxCount = 2;
+  items->randMax = Vec3(0, 0, 0.5f);
+  items->maxSpawnDis = 90;
+  Start(items);
+  const float planned = items->LastPlacementZ();
+  // A skip zone removes sets but keeps the run of positions.
+  f.gm->skipZ = true;
+  f.gm->skipStartZ = {40};
+  f.gm->skipEndZ = {45};
+  SpawnController* sets = Obstacles(1, {0, 4}, 1);
+  sets->maxSpawnDis = 120;
+  std::vector<float> plannedSets;
+  sets->PlannedSetZ(plannedSets);
+
+  Start(sets);
+  f.PutRunner(Vec3(0, 0, 1000));
+  f.Tick(60);
+  EXPECT_FLOAT_EQ(planned, items->nextPos.z);
+  // Two pieces a set, slot 0 first: every other piece stands at its set's base.
+  std::vector<float> placedSets;
+  const auto& pieces = sets->obsList[0].obsParents->Children();
+  for (size_t i = 0; i < pieces.size(); i += 2) placedSets.push_back(pieces[i]->Position().z);
+  EXPECT_EQ(plannedSets, placedSets);
+  EXPECT_EQ(plannedSets, (std::vector<float>{20, 29, 56, 65, 74, 83, 92, 101, 110, 119}));
+}

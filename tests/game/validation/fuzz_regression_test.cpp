@@ -9,6 +9,9 @@
 
 #include "fuzz/fuzz_run.h"
 #include "game/game_types.h"
+#include "platform/level/image_file.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/texture.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +20,7 @@ TEST(FuzzRegressions, EveryFoundInputLoadsOrIsRefusedAndRuns) {
   const fs::path dir = fs::path(SOURCE_DIR) / "fuzz/regressions";
   int inputs = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;  // images/ and fonts/ are the file fuzzers' finds
     SCOPED_TRACE(entry.path().filename().string());
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
@@ -25,4 +29,26 @@ TEST(FuzzRegressions, EveryFoundInputLoadsOrIsRefusedAndRuns) {
     ++inputs;
   }
   EXPECT_GT(inputs, 0) << "no inputs found in " << dir;
+}
+
+// The image and font fuzzers' finds: each is refused (none of them is a usable file), and
+// under the sanitizer preset no read leaves its bytes.
+TEST(FuzzRegressions, EveryFoundImageAndFontIsRefusedSafely) {
+  for (const char* kind : {"images", "fonts"}) {
+    const fs::path dir = fs::path(SOURCE_DIR) / "fuzz/regressions" / kind;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      SCOPED_TRACE(entry.path().filename().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      std::string found;
+      if (std::string(kind) == "images") {
+        Texture tex;
+        EXPECT_FALSE(DecodeImageFile(bytes.str(), 4096, tex, found));
+      } else {
+        EXPECT_EQ(FontAtlas::Bake(bytes.str(), found), nullptr);
+      }
+    }
+  }
 }

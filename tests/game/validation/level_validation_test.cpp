@@ -1,6 +1,7 @@
 // Bad level files built from the game's own behaviours: the loader refuses each one with its
 // exact lines, at load, before any hook has run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -237,7 +238,7 @@ TEST_F(Validation, TheRepairedFilesLoad) {
 // A level file that lists itself among its parts would read itself again and again.
 TEST_F(Validation, ALevelIncludingItselfIsRefused) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "level_validation_self_include";
+  const fs::path dir = fs::temp_directory_path() / ("level_validation_self_include_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "level.json") << R"({"include": ["level.json"], "objects": [{"name": "A"}]})";
   Engine engine;

@@ -40,13 +40,16 @@ TEST_F(SoundAssetTest, DecodesAFileToMonoSamplesAtItsRate) {
   EXPECT_NEAR(hit->Seconds(), 0.12f, 0.01f);
 }
 
+#define VORBIS "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s"
+
 TEST_F(SoundAssetTest, RefusesWhatIsNotAReadableSoundInsideTheFolder) {
   const struct {
     const char* sounds;
     const char* message;
   } cases[] = {
-      {R"({"s": {"file": "noise.ogg"}})", "level.json: /assets/sounds/s/file: expected an Ogg Vorbis file, found \"noise.ogg\""},
-      {R"({"s": {"file": "missing.ogg"}})", "level.json: /assets/sounds/s/file: expected an Ogg Vorbis file, found \"missing.ogg\""},
+      {R"({"s": {"file": "noise.ogg"}})", "level.json: /assets/sounds/s/file: expected " VORBIS ", found \"noise.ogg\", data that is not Ogg Vorbis"},
+      {R"({"s": {"file": "missing.ogg"}})", "level.json: /assets/sounds/s/file: expected " VORBIS ", found \"missing.ogg\", nothing at that path"},
+      {R"({"s": {"file": "."}})", "level.json: /assets/sounds/s/file: expected " VORBIS ", found \".\", a folder"},
       {R"({"s": {"file": "../hit.ogg"}})", "level.json: /assets/sounds/s/file: expected a file path inside the level's folder, found \"../hit.ogg\""},
       {R"({"s": "hit.ogg"})", "level.json: /assets/sounds/s: expected an object with a \"file\", found \"hit.ogg\""},
       {R"({"s": {"file": "hit.ogg", "loop": true}})", "level.json: /assets/sounds/s/loop: expected one of file, found \"loop\""},

@@ -202,3 +202,24 @@ TEST(ScreenFraming, PlacesTheTargetAtItsScreenHeightAndKeepsTheWidthOnNarrowScre
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigTest, AShakeTurnsTheCameraAboutItsPlaceAndDiesAwayWithinItsSeconds) {
+  MakeCamera("A", 10, {0, 2, 0});
+  Tick();
+  const Quat rest = main->Node().Rotation();
+  brain->Shake(3, 1);
+  float largest = 0;
+  for (int i = 0; i < 3; ++i) {
+    world.Tick(0.07f);
+    largest = std::max(largest, math::Angle(rest, main->Node().Rotation()));
+    ExpectNear(CameraPosition(), {0, 2, 0}, 1e-5f, "the camera stays where it is placed");
+  }
+  EXPECT_GT(largest, 0.5f);
+  EXPECT_LT(largest, 3 * 1.5f);
+  for (int i = 0; i < 20; ++i) world.Tick(0.07f);
+  EXPECT_LT(math::Angle(rest, main->Node().Rotation()), 1e-3f) << "back at rest after the shake";
+}
+
+}  // namespace

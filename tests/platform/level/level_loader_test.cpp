@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -254,7 +255,7 @@ TEST_F(LoaderTest, ReportsEveryProblemOfAFileNotJustTheFirst) {
 
 TEST_F(LoaderTest, ReadsImageFilesFromTheLevelFolder) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "level_loader_test";
+  const fs::path dir = fs::temp_directory_path() / ("level_loader_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   // A 1x1 PNG, red.
   const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
@@ -272,7 +273,7 @@ TEST_F(LoaderTest, ReadsImageFilesFromTheLevelFolder) {
 // names the part's file.
 TEST_F(LoaderTest, PartFilesJoinTheLevelAndReportProblemsUnderTheirOwnName) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "level_loader_parts_test";
+  const fs::path dir = fs::temp_directory_path() / ("level_loader_parts_test_" + std::to_string(::getpid()));
   fs::create_directories(dir / "parts");
   std::ofstream(dir / "level.json") << R"({"include": ["parts/a.json"],
     "assets": {"curves": {"main": {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}}},

@@ -281,3 +281,66 @@ TEST(TriggerEvents, APooledObjectTakenAndMovedIsNotSweptFromItsOldPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colliders that stayed still for a while are placed once and keep their overlaps without a
+// test; whatever changes one of them afterwards must still be heard.
+struct RestCase {
+  const char* name;
+  void (*change)(BoxCollider& volume, BoxCollider& other);
+  bool enters;
+};
+
+const RestCase kRestCases[] = {
+    {"moved in", [](BoxCollider&, BoxCollider& o) { o.Node().SetPosition(Vec3(0, 0, 0.5f)); }, true},
+    {"grown in", [](BoxCollider&, BoxCollider& o) { o.size = Vec3(1, 1, 4); }, true},
+    {"parent moved in", [](BoxCollider&, BoxCollider& o) { o.Node().Parent()->SetLocalPosition(Vec3(0, 0, -1.5f)); }, true},
+    {"volume turned to reach", [](BoxCollider& v, BoxCollider&) { v.Node().SetLocalEulerAngles(Vec3(90, 0, 0)); }, true},
+    {"volume no longer a trigger", [](BoxCollider& v, BoxCollider& o) {
+       v.isTrigger = false;
+       o.Node().SetPosition(Vec3(0, 0, 0.5f));
+     }, false},
+    {"nothing", [](BoxCollider&, BoxCollider&) {}, false},
+};
+
+class ColliderAtRest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(ColliderAtRest, ChangesAfterStillFramesAreHeard) {
+  PhysicsTest t;
+  BoxCollider* volume = t.Box("V", {}, Vec3(1, 3, 1), true);  // turned 90 about x it reaches z 1.5
+  SceneObject* parent = t.world.CreateObject("parent");
+  t.world.Activate(*parent);
+  BoxCollider* other = t.Box("O", {{0, 0, 1.9f}}, Vec3(1), false);
+  other->Node().SetParent(&parent->Node(), false);
+  for (int i = 0; i < 4; ++i) t.Tick();
+  ASSERT_TRUE(t.log.empty());
+  GetParam().change(*volume, *other);
+  t.Tick();
+  EXPECT_EQ(t.log, GetParam().enters ? (Log{"V<O", "O<V"}) : Log{});
+  t.log.clear();
+  for (int i = 0; i < 3; ++i) t.Tick();
+  EXPECT_EQ(t.log, Log{}) << "an overlap at rest enters once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ColliderAtRest, ::testing::ValuesIn(kRestCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (ch == ' ') ch = '_';
+  return n;
+});
+
+TEST(TriggerEvents, AnOverlapFoundBySweepingEndsWhenTheMoverStops) {
+  PhysicsTest t;
+  t.Box("V", {{0, 0, 10}}, Vec3(2, 2, 0.1f), true);
+  SphereCollider* p = t.Sphere("P", {{0, 0, 8.5f}}, 0.1f);
+  t.Tick();
+  p->Node().Translate(Vec3(0, 0, 3));  // through V in one frame, then still beyond it
+  for (int i = 0; i < 4; ++i) t.Tick();
+  EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
+  p->Node().SetPosition(Vec3(0, 0, 10));
+  t.Tick();
+  EXPECT_EQ(t.log.size(), 4u) << "the swept overlap was not kept while the mover rested";
+}
+
+}  // namespace

@@ -24,6 +24,8 @@ class Busy : public Behaviour {
       co_await Step();
       co_await EndOfFrame{};
       co_await Seconds{0.05f};
+      // A condition with more captured than a pointer or two: kept inline all the same.
+      co_await Until{[this, from = Node().LocalPosition()] { return Node().LocalPosition().z > from.z; }};
       if (ticks % 3 == 0) StartTask(Step());
     }
   }

@@ -1,0 +1,85 @@
+#include "game/feedback/screen_fx.h"
+
+#include <algorithm>
+
+#include "platform/camera_rig/camera_brain.h"
+#include "platform/core/easing_curve.h"
+#include "platform/particles/particle_emitter.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_group.h"
+
+ScreenFx* ScreenFx::instance = nullptr;
+bool ScreenFx::coveredAtLoad_ = false;
+
+ScreenFx::~ScreenFx() {
+  if (instance == this) instance = nullptr;
+}
+
+void ScreenFx::Reflect(Reflector& r) {
+  r("brain", brain);
+  r("shakeAngle", shakeAngle, FieldBounds{0, 45});
+  r("shakeSeconds", shakeSeconds, FieldBounds{0, 10});
+  r("successFX", successFX);
+  r("burstDistance", burstDistance, FieldBounds{0, 1000});
+  r("fade", fade);
+  r("fadeSeconds", fadeSeconds, FieldBounds{0.01, 10});
+  r("fadeCurve", fadeCurve);
+}
+
+void ScreenFx::OnCreate() { instance = this; }
+
+void ScreenFx::OnStart() {
+  if (!fade) return;
+  if (!coveredAtLoad_) {
+    fade->Object().SetActive(false);
+    return;
+  }
+  coveredAtLoad_ = false;
+  StartTask(Fade(1, 0));
+}
+
+void ScreenFx::Shake() {
+  if (instance && instance->brain) instance->brain->Shake(instance->shakeAngle, instance->shakeSeconds);
+}
+
+void ScreenFx::Celebrate() {
+  ScreenFx* self = instance;
+  if (!self) return;
+  const SceneNode* eye = self->brain ? &self->brain->Node() : nullptr;
+  for (ParticleEmitter* fx : self->successFX) {
+    if (!fx) continue;
+    if (eye) fx->Node().SetPosition(eye->Position() + eye->Forward() * self->burstDistance);
+    fx->Object().SetActive(true);
+    fx->Play();
+  }
+}
+
+bool ScreenFx::FadeOutAndReload() {
+  ScreenFx* self = instance;
+  if (!self || !self->fade) return false;
+  if (!self->fadingOut_) self->StartTask(self->FadeOut());
+  return true;
+}
+
+FrameTask ScreenFx::Fade(float from, float to) {
+  SceneObject& cover = fade->Object();
+  cover.SetActive(true);
+  float t = 0;
+  // The first step shows the start, the last one the end, each for a frame.
+  for (;;) {
+    fade->alpha = from + (to - from) * math::Clamp01(fadeCurve ? fadeCurve->Evaluate(t) : t);
+    co_await EndOfFrame{};
+    if (t >= 1) break;
+    t = std::min(1.0f, t + GetWorld().Time().deltaTime / fadeSeconds);
+  }
+  if (to <= 0) cover.SetActive(false);
+}
+
+FrameTask ScreenFx::FadeOut() {
+  fadingOut_ = true;
+  co_await Fade(fade->alpha, 1);
+  coveredAtLoad_ = true;
+  GetWorld().GetEngine().LoadScene(0);
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the on-screen hints next to this file: a hand pointing up and the same
+hand pointing down (hand_up.png, hand_down.png), and a white ring and disc (ring.png,
+disc.png) that the closet counters and badges tint. Only the standard library is used; run it
+again after changing a shape.
+"""
+import os
+import struct
+import zlib
+
+# The hand in picture units (-0.5 .. 0.5, y up), index finger up, the other fingers folded.
+HAND = [(-0.22, -0.46), (0.19, -0.46), (0.25, -0.17), (0.27, 0.05), (0.19, 0.11), (0.12, 0.07),
+        (0.07, 0.12), (0.0, 0.1), (-0.02, 0.11), (-0.02, 0.38), (-0.05, 0.44), (-0.1, 0.46),
+        (-0.15, 0.44), (-0.18, 0.38), (-0.18, -0.03), (-0.27, 0.03), (-0.38, 0.04), (-0.4, -0.01),
+        (-0.28, -0.17), (-0.24, -0.29)]
+FILL = (1.0, 1.0, 1.0)
+OUTLINE = (0.16, 0.16, 0.22)
+
+
+def inside(poly, x, y):
+    hit = False
+    j = len(poly) - 1
+    for i in range(len(poly)):
+        xi, yi = poly[i]
+        xj, yj = poly[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            hit = not hit
+        j = i
+    return hit
+
+
+def hand_color(u, v):
+    if not inside(HAND, u, v):
+        return None
+    d = 0.035  # a dark outline, so that the white hand reads on the light track and the tray
+    rim = not all(inside(HAND, u + ox, v + oy)
+                  for ox, oy in ((d, 0), (-d, 0), (0, d), (0, -d), (d, d), (-d, -d), (d, -d), (-d, d)))
+    return OUTLINE if rim else FILL
+
+
+def ring_color(u, v):
+    r = (u * u + v * v) ** 0.5
+    return (1.0, 1.0, 1.0) if 0.37 <= r <= 0.49 else None
+
+
+def disc_color(u, v):
+    return (1.0, 1.0, 1.0) if u * u + v * v <= 0.49 * 0.49 else None
+
+
+def render(size, color):
+    rows = []
+    n = 4  # 4x4 samples a pixel for soft edges
+    for py in range(size):
+        row = bytearray([0])
+        for px in range(size):
+            cover, acc = 0, [0.0, 0.0, 0.0]
+            for sy in range(n):
+                for sx in range(n):
+                    u = (px + (sx + 0.5) / n) / size - 0.5
+                    v = 0.5 - (py + (sy + 0.5) / n) / size
+                    c = color(u, v)
+                    if c is None:
+                        continue
+                    cover += 1
+                    for k in range(3):
+                        acc[k] += c[k]
+            if cover:
+                row += bytes(int(255 * acc[k] / cover) for k in range(3)) + bytes([cover * 255 // (n * n)])
+            else:
+                row += bytes(4)
+        rows.append(bytes(row))
+    return rows
+
+
+def png(path, size, rows):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    hand = render(96, hand_color)
+    png(os.path.join(here, "hand_up.png"), 96, hand)
+    png(os.path.join(here, "hand_down.png"), 96, hand[::-1])
+    png(os.path.join(here, "ring.png"), 128, render(128, ring_color))
+    png(os.path.join(here, "disc.png"), 64, render(64, disc_color))

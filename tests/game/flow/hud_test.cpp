@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/flow/progress_bar.h"
+#include "game/flow/start_hint.h"
+#include "game/player/troop_counter.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "tests/game/player/run_fixture.h"
+
+namespace {
+
+using run_fixture::Level;
+using run_fixture::RunFixture;
+
+// The run's screen: the start hint, the progress bar and the troop badge on a canvas, and a
+// finish that stands still at z 50 (the runner covers 10 a second).
+const char kHud[] = R"(,
+  {"name": "Finish", "position": [0, 0, 51], "components": [
+    {"type": "EndArea", "playerOffset": 1, "fillCam": "/Level/NormalCam", "endCam": "/Level/NormalCam"}]},
+  {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Hint", "components": [{"type": "StartHint", "hand": "./Hand", "handTravel": 100, "handPeriod": 1}],
+     "children": [{"name": "Hand", "components": [{"type": "RectTransform", "anchoredPosition": [0, -50]}]}]},
+    {"name": "Bar", "components": [{"type": "ProgressBar", "fill": "./Fill"}], "children": [
+      {"name": "Fill", "components": [{"type": "Image", "fillMethod": "Horizontal", "fillAmount": 0}]}]},
+    {"name": "Troop", "components": [{"type": "TroopCounter", "label": "./Label", "prefix": "TROOP "}], "children": [
+      {"name": "Label", "components": [{"type": "Text", "text": "?"}]}]}]})";
+
+struct Hud : RunFixture {
+  SceneObject* hint = nullptr;
+  SceneObject* bar = nullptr;
+  SceneObject* troop = nullptr;
+  void Build() {
+    Load(Level("", kHud));
+    hint = world->Find("/Level/Hud/Hint");
+    bar = world->Find("/Level/Hud/Bar");
+    troop = world->Find("/Level/Hud/Troop");
+    ASSERT_TRUE(hint && bar && troop);
+  }
+  Vec2 Hand() const { return world->Find("/Level/Hud/Hint/Hand")->GetComponent<RectTransform>()->anchoredPosition; }
+  float Fill() const { return world->Find("/Level/Hud/Bar/Fill")->GetComponent<Image>()->fillAmount; }
+  const std::string& TroopText() const { return world->Find("/Level/Hud/Troop/Label")->GetComponent<Text>()->text; }
+};
+
+TEST_F(Hud, TheStartHintSwingsUntilTheFirstPressThenStaysHidden) {
+  struct Case {
+    const char* press;
+    void (*apply)(InputState&);
+  };
+  const Case cases[] = {
+      {"a finger", [](InputState& s) { s.pointerDown = true; }},
+      {"a steering key", [](InputState& s) { s.keys[static_cast<size_t>(Key::Left)] = true; }},
+  };
+  for (const Case& c : cases) {
+    Build();
+    input = InputState{};
+    float reach = 0;
+    for (int i = 0; i < 30; ++i) {
+      Tick();
+      reach = std::max(reach, std::fabs(Hand().x));
+      EXPECT_EQ(Hand().y, -50);
+    }
+    EXPECT_TRUE(hint->ActiveSelf()) << c.press;
+    EXPECT_NEAR(reach, 100, 5) << "the hand swings its whole travel";
+    c.apply(input);
+    Tick();
+    EXPECT_FALSE(hint->ActiveSelf()) << c.press;
+    input = InputState{};
+    Ticks(5);
+    EXPECT_FALSE(hint->ActiveSelf()) << c.press;
+  }
+}
+
+TEST_F(Hud, TheProgressBarFillsWithTheDistanceToTheFinishAndHidesWhenTheRunEnds) {
+  Build();
+  Ticks(75);  // 2.5 s of 5 to the finish
+  EXPECT_NEAR(Fill(), runner->Node().Position().z / 50, 0.002f);
+  EXPECT_NEAR(Fill(), 0.5f, 0.03f);
+  EXPECT_TRUE(bar->ActiveSelf());
+  for (int i = 0; i < 120 && gm->gameState == GameState::Playing; ++i) Tick();
+  ASSERT_NE(gm->gameState, GameState::Playing);
+  Tick();
+  EXPECT_FALSE(bar->ActiveSelf());
+  EXPECT_FALSE(troop->ActiveSelf());
+  EXPECT_GT(Fill(), 0.98f);
+}
+
+TEST_F(Hud, TheTroopBadgeCountsTheTroopInPlace) {
+  Build();
+  Tick();
+  EXPECT_EQ(TroopText(), "TROOP 0");
+  const char* storage = TroopText().data();
+  runner->AddModel(nullptr);
+  runner->AddModel(nullptr);
+  Tick();
+  EXPECT_EQ(TroopText(), "TROOP 2");
+  for (int i = 3; i <= 12; ++i) {
+    runner->AddModel(nullptr);
+    Tick();
+  }
+  EXPECT_EQ(TroopText(), "TROOP 12");
+  EXPECT_EQ(TroopText().data(), storage) << "rewritten in the storage reserved at the start";
+  runner->Die();
+  Tick();
+  EXPECT_FALSE(troop->ActiveSelf());
+}
+
+}  // namespace

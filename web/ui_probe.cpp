@@ -1,0 +1,49 @@
+// The page's answer to "where are the buttons?": window.gameUi() in status.js calls
+// web_ui_buttons, which reports every active button of the screen canvases with its rectangle
+// in drawing-buffer pixels (origin bottom left) and how opaque its image is. The page's tests check with it that no button
+// lies off the screen; it reads the layout and changes nothing the game sees.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+EM_JS(void, web_ui_button, (const char* path, double x, double y, double w, double h, double alpha), {
+  var out = Module.webUiButtons;
+  if (out) out.push({ path: UTF8ToString(path), x: x, y: y, width: w, height: h, alpha: alpha });
+});
+
+namespace {
+
+void ReportButtons(const SceneObject& o, float scale) {
+  if (o.GetComponent<Button>()) {
+    Vec2 min, size;
+    RectTransform::FrameOf(o).CanvasRect(min, size);
+    // How much of it shows: a panel fading in has buttons that are there but not yet seen.
+    const Image* image = o.GetComponent<Image>();
+    web_ui_button(o.Path().c_str(), min.x * scale, min.y * scale, size.x * scale, size.y * scale,
+                  image ? image->EffectiveAlpha() : 1);
+  }
+  for (const SceneNode* child : o.Node().Children())
+    if (child->Object().ActiveInHierarchy()) ReportButtons(child->Object(), scale);
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_ui_buttons() {
+  const GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  World& world = gm->GetWorld();
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) return;
+  ui->Layout();  // as the next drawing will place them
+  for (const Canvas* c : ui->Canvases())
+    if (!c->IsWorld()) ReportButtons(c->Object(), c->ScaleFactor());
+}
