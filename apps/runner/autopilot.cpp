@@ -52,6 +52,7 @@ bool Visible(const CanvasGroup* g) { return g && g->Object().ActiveInHierarchy()
 void Autopilot::Reset() {
   frame_ = 0;
   tapRelease_ = 0;
+  panelFrames_ = 0;
   closets_.clear();
   gates_.clear();
   hazards_.clear();
@@ -238,7 +239,7 @@ void Autopilot::Panel(World& world, InputState& state) {
   if (!reloadAtEnd_ || !ui) return;
   // Either panel's button plays again: a watched autopilot goes on round after round.
   CanvasGroup* panel = Visible(ui->successGroup) ? ui->successGroup : ui->failGroup;
-  if (!Visible(panel)) return;
+  if (!Visible(panel) || panelFrames_++ < panelWaitFrames_) return;
   if (const auto* button = panel->Object().GetComponentInChildren<Button>(false))
     if (auto* rect = button->Object().GetComponent<RectTransform>()) Tap(world, *rect, state);
 }

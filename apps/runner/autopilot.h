@@ -18,7 +18,9 @@ class World;
 // on a result panel it taps the reload button if asked to.
 class Autopilot {
  public:
-  explicit Autopilot(bool reloadAtEnd = false) : reloadAtEnd_(reloadAtEnd) {}
+  // panelWaitFrames: how long a result panel stays up before the tap (a watcher reads it).
+  explicit Autopilot(bool reloadAtEnd = false, int panelWaitFrames = 0)
+      : reloadAtEnd_(reloadAtEnd), panelWaitFrames_(panelWaitFrames) {}
   // A new level: forget what was seen.
   void Reset();
   // The input for the coming frame, from the scene as the last frame left it.
@@ -47,6 +49,8 @@ class Autopilot {
   void Track(World& world);
 
   bool reloadAtEnd_;
+  int panelWaitFrames_;
+  int panelFrames_ = 0;  // frames a result panel has been up
   int frame_ = 0;
   int tapRelease_ = 0;  // frames left until a tap's release
   std::vector<Closet*> closets_;

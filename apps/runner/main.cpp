@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
   // Options that mean nothing without another are refused rather than quietly ignored.
   if (everyGiven && opt.framesOut.empty()) return Usage("--every needs --frames-out DIR");
   if (autopilot && !opt.replay.empty()) return Usage("--autopilot and --replay both give the input: use one");
+  if (opt.keepPosition && opt.liveReload == "never") return Usage("--keep-position needs live reload (drop --no-live-reload)");
   const fs::path start = StartFolder();
   opt.level = Resolve(opt.level, levelGiven ? start : Here());
   opt.dumpFile = Resolve(opt.dumpFile, start);

@@ -8,7 +8,10 @@
 class RunnerDelegate : public AppDelegate {
  public:
   RunnerDelegate(const AppOptions& options, bool autopilot, bool reloadAtEnd)
-      : options_(options), autopilotOn_(autopilot), reloadAtEnd_(reloadAtEnd), autopilot_(reloadAtEnd) {}
+      : options_(options),
+        autopilotOn_(autopilot),
+        reloadAtEnd_(reloadAtEnd),
+        autopilot_(reloadAtEnd, options.headless ? 0 : kWatchedPanelFrames) {}
   void OnLevelLoaded(World& world) override;
   void BeforeFrame(World& world, InputState& state) override;
   void AfterFrame(World& world) override;
@@ -28,6 +31,8 @@ class RunnerDelegate : public AppDelegate {
  private:
   void Progress(World& world);
 
+  // In a window the autopilot leaves a result panel up for two seconds before it plays again.
+  static constexpr int kWatchedPanelFrames = 60;
   const AppOptions& options_;
   bool autopilotOn_;
   bool reloadAtEnd_;  // the run ends once the success panel's button has loaded the level again

@@ -148,8 +148,8 @@ void App::PollLiveReload() {
     case LiveReload::Result::None:
       return;
     case LiveReload::Result::Refused:
-      std::fprintf(stderr, "%s changed but was refused; the running level stays:\n", options_.level.c_str());
-      for (const std::string& line : live_->Problems()) std::fprintf(stderr, "  %s\n", line.c_str());
+      std::fprintf(stderr, "%s changed but was refused; the running level stays:\n", Printable(options_.level).c_str());
+      for (const std::string& line : live_->Problems()) std::fprintf(stderr, "  %s\n", Printable(line).c_str());
       if (tools_) tools_->ShowProblems(live_->Problems());
       return;
     case LiveReload::Result::Reload:
@@ -163,7 +163,7 @@ void App::PollLiveReload() {
     return;
   }
   if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
-  std::fprintf(stderr, "reloaded %s\n", options_.level.c_str());
+  std::fprintf(stderr, "reloaded %s\n", Printable(options_.level).c_str());
 }
 
 bool App::RunFrame(float dt, InputState& state) {

@@ -2,6 +2,7 @@
 // in, messages that name the absolute path tried and never echo raw control bytes, options that
 // need another refused, and outputs that cannot be written refused before the run starts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ class CommandLine : public ::testing::Test {
     fs::create_directories(dir / "elsewhere");
     std::ofstream(dir / "levels" / "tiny.json") << kTinyLevel;
     std::ofstream(dir / "plain_file") << "not a folder";
+    mkfifo((dir / "fifo").c_str(), 0600);  // writing would wait for a reader forever
     // A replay of binary garbage with terminal escapes in it: clear screen, bell, colour.
     std::ofstream(dir / "garbage.txt", std::ios::binary) << std::string("\x1b[2J\x07\x1b[31m\x01\xff\xfe junk", 18);
   }
@@ -60,6 +62,8 @@ TEST_F(CommandLine, RefusesWhatCannotWorkWithAClearLineBeforeAnythingRuns) {
        "--reload-at-end needs the autopilot"},
       {"autopilot and a replay", {"--level", tiny, "--autopilot", "--replay", "garbage.txt"}, 2,
        "--autopilot and --replay both give the input"},
+      {"keep-position without live reload", {"--level", tiny, "--keep-position", "--no-live-reload"}, 2,
+       "--keep-position needs live reload"},
       {"a missing level, by its absolute path", {"--level", "levels/missing.json", "--headless"}, 1,
        D() + "/levels/missing.json"},
       {"a replay of binary garbage, escaped", {"--level", tiny, "--headless", "--replay", "garbage.txt"}, 1,
@@ -69,6 +73,8 @@ TEST_F(CommandLine, RefusesWhatCannotWorkWithAClearLineBeforeAnythingRuns) {
        "cannot write the dump to " + D() + "/nowhere/dump.json: No such file or directory"},
       {"a recording onto a folder", {"--level", tiny, "--headless", "--record-input", "elsewhere"}, 1,
        "cannot write the input recording to " + D() + "/elsewhere: it is a folder"},
+      {"a recording into a FIFO", {"--level", tiny, "--headless", "--record-input", "fifo"}, 1,
+       "cannot write the input recording to " + D() + "/fifo: not a regular file"},
       {"a contact sheet under a plain file", {"--level", tiny, "--headless", "--contact-sheet", "plain_file/s.png"}, 1,
        "cannot write the contact sheet to " + D() + "/plain_file/s.png: Not a directory"},
       {"frames under a plain file", {"--level", tiny, "--headless", "--frames-out", "plain_file/frames"}, 1,

@@ -10,6 +10,9 @@
 #include <regex>
 #include <string>
 
+#include "game/game_types.h"
+#include "platform/app/app.h"
+#include "runner_delegate.h"
 #include "runner_process.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +72,21 @@ TEST(WindowSession, ThePanelStaysUntilItsButtonReloadsIntoPlayingAndEscQuits) {
   EXPECT_NE(window.text.find("state: Playing\n"), std::string::npos) << window.text;
   // The window keeps the wall clock: the panel stood its ten seconds of real time.
   EXPECT_GE(seconds, (escape + 1) * 0.95 / kFramesPerSecond) << window.text;
+}
+
+TEST(WindowSession, AWatchedAutopilotPlaysRoundAfterRound) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  RegisterGameTypes();
+  AppOptions options;
+  options.level = std::string(SOURCE_DIR) + "/tests/e2e/levels/short_run/level.json";
+  options.backend = "window";
+  options.liveReload = "never";
+  options.frames = 8 * kFramesPerSecond;
+  RunnerDelegate delegate(options, true, true);
+  App app(options, delegate);
+  app.Run();
+  if (std::string(app.BackendName()) != "window") GTEST_SKIP() << "no SDL window here";
+  EXPECT_GE(delegate.Loads(), 2) << "the success panel's button was not tapped, or the window ended the run";
 }
 
 }  // namespace
