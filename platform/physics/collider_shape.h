@@ -22,6 +22,8 @@ class ColliderShape {
   bool Place(const Collider& c);
   // Whether the last placement still holds.
   bool SameAsPlaced(const Collider& c) const;
+  // The collider's node as of the last placement (null before one), for fetching it early.
+  const SceneNode* PlacedNode() const { return chainLength_ > 0 ? chain_[0].node : nullptr; }
 
   Kind kind() const { return kind_; }
   Vec3 lo() const { return lo_; }

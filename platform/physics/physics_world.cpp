@@ -115,13 +115,17 @@ struct PhysicsWorld::Impl {
     auto& r = resting.entries;
     size_t keep = 0;
     bool woke = false;
-    constexpr size_t kAhead = 4;  // the checks wait on memory: fetch a few colliders ahead
+    // The checks wait on memory: the proxies and colliders a few ahead are fetched, and the
+    // nodes of those fetched earlier.
+    constexpr size_t kAhead = 8, kNodeAhead = 4;
     for (size_t i = 0; i < r.size(); ++i) {
       if (i + kAhead < r.size()) {
         const Proxy& next = At(r[i + kAhead].slot);
         __builtin_prefetch(&next.shape);
         __builtin_prefetch(next.collider);
       }
+      if (i + kNodeAhead < r.size())
+        if (const SceneNode* n = At(r[i + kNodeAhead].slot).shape.PlacedNode()) __builtin_prefetch(n);
       Proxy& p = At(r[i].slot);
       if (p.shape.SameAsPlaced(*p.collider)) {
         if (keep != i) r[keep] = r[i];
