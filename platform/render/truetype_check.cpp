@@ -89,6 +89,9 @@ bool CheckGlyph(Outlines& o, int index, int depth, std::string& why) {
         if (end - p < 4) return why = "a composite glyph cut short", false;
         const uint16_t flags = o.b.U16(p);
         const int component = o.b.U16(p + 2);
+        // Placing a component by matching points is not something the rasteriser can do (it
+        // stops the program), so such fonts are refused.
+        if (!(flags & 2)) return why = "a composite glyph placing a part by matching points", false;
         size_t len = 4 + ((flags & 1) ? 4 : 2);
         if (flags & 8) len += 2;
         else if (flags & 0x40) len += 4;
