@@ -5,8 +5,8 @@ disc.png) that the closet counters and badges tint. Only the standard library is
 again after changing a shape.
 """
 import os
-import struct
-import zlib
+
+from picture import inside, write_png
 
 # The hand in picture units (-0.5 .. 0.5, y up), index finger up, the other fingers folded.
 HAND = [(-0.22, -0.46), (0.19, -0.46), (0.25, -0.17), (0.27, 0.05), (0.19, 0.11), (0.12, 0.07),
@@ -16,17 +16,6 @@ HAND = [(-0.22, -0.46), (0.19, -0.46), (0.25, -0.17), (0.27, 0.05), (0.19, 0.11)
 FILL = (1.0, 1.0, 1.0)
 OUTLINE = (0.16, 0.16, 0.22)
 
-
-def inside(poly, x, y):
-    hit = False
-    j = len(poly) - 1
-    for i in range(len(poly)):
-        xi, yi = poly[i]
-        xj, yj = poly[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
 
 
 def hand_color(u, v):
@@ -72,20 +61,11 @@ def render(size, color):
     return rows
 
 
-def png(path, size, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 9)))
-        f.write(chunk(b"IEND", b""))
-
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     hand = render(96, hand_color)
-    png(os.path.join(here, "hand_up.png"), 96, hand)
-    png(os.path.join(here, "hand_down.png"), 96, hand[::-1])
-    png(os.path.join(here, "ring.png"), 128, render(128, ring_color))
-    png(os.path.join(here, "disc.png"), 64, render(64, disc_color))
+    write_png(os.path.join(here, "hand_up.png"), 96, 96, b"".join(hand))
+    write_png(os.path.join(here, "hand_down.png"), 96, 96, b"".join(hand[::-1]))
+    write_png(os.path.join(here, "ring.png"), 128, 128, b"".join(render(128, ring_color)))
+    write_png(os.path.join(here, "disc.png"), 64, 64, b"".join(render(64, disc_color)))

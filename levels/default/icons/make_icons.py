@@ -6,8 +6,8 @@ the type's pattern, drawn from the same outlines as the garment meshes of the le
 standard library is used; run it again after changing an outline.
 """
 import os
-import struct
-import zlib
+
+from picture import inside, write_png
 
 SIZE = 96
 
@@ -37,17 +37,6 @@ ICONS = {
         "color": (0.35, 0.66, 0.95), "color2": (0.98, 0.80, 0.30), "pattern": "bands"},
 }
 
-
-def inside(poly, x, y):
-    hit = False
-    j = len(poly) - 1
-    for i in range(len(poly)):
-        xi, yi = poly[i]
-        xj, yj = poly[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
 
 
 def shade(name, icon, u, v, rim):
@@ -96,17 +85,8 @@ def render(name, icon):
     return b"".join(rows)
 
 
-def png(path, data):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(data, 9)))
-        f.write(chunk(b"IEND", b""))
-
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     for name, icon in ICONS.items():
-        png(os.path.join(here, name + ".png"), render(name, icon))
+        write_png(os.path.join(here, name + ".png"), SIZE, SIZE, render(name, icon))

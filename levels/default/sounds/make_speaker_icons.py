@@ -5,25 +5,17 @@ with a soft dark rim so they read on any backdrop. Only the standard library is 
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+# The level's picture helpers live with its icons.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons"))
+from picture import inside, write_png  # noqa: E402
 
 SIZE = 64
 
 # The speaker: a box and a cone, in units of -1..1 with y up.
 BODY = [(-0.75, -0.25), (-0.35, -0.25), (0.1, -0.65), (0.1, 0.65), (-0.35, 0.25), (-0.75, 0.25)]
 
-
-def inside(poly, x, y):
-    hit = False
-    j = len(poly) - 1
-    for i in range(len(poly)):
-        xi, yi = poly[i]
-        xj, yj = poly[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
 
 
 def on_segment(x, y, a, b, width):
@@ -70,17 +62,8 @@ def render(muted):
     return b"".join(rows)
 
 
-def png(path, data):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(data, 9)))
-        f.write(chunk(b"IEND", b""))
-
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    png(os.path.join(here, "speaker_on.png"), render(False))
-    png(os.path.join(here, "speaker_off.png"), render(True))
+    write_png(os.path.join(here, "speaker_on.png"), SIZE, SIZE, render(False))
+    write_png(os.path.join(here, "speaker_off.png"), SIZE, SIZE, render(True))
