@@ -149,8 +149,8 @@ void Inspector::DrawNode(SceneObject& o) {
 
 void Inspector::DrawTree() {
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2(8, 160), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(screen.x * 0.5f, screen.y * 0.5f - 168), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(8, 200), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(screen.x * 0.5f, screen.y * 0.5f - 208), ImGuiCond_FirstUseEver);
   ImGui::Begin("Scene");
   ImGui::InputTextWithHint("##search", "search by name", search_, sizeof search_);
   if (ImGui::TreeNodeEx("objects", ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -167,9 +167,10 @@ void Inspector::DrawTree() {
 void Inspector::DrawSelected() {
   if (!selected_ || selected_->IsDestroyed()) return;
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  // As tall as its fields, at most the bottom half, so the game stays in view above and below.
   ImGui::SetNextWindowPos(ImVec2(8, screen.y * 0.5f), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(screen.x - 16, screen.y * 0.5f - 8), ImGuiCond_FirstUseEver);
-  ImGui::Begin("Object");
+  ImGui::SetNextWindowSizeConstraints(ImVec2(screen.x - 16, 0), ImVec2(screen.x - 16, screen.y * 0.5f - 8));
+  ImGui::Begin("Object", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
   SceneObject& o = *selected_;
   const std::string path = o.Path();
   ImGui::TextUnformatted(path.c_str());

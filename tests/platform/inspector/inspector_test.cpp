@@ -59,6 +59,7 @@ TEST(InspectorTest, PickEditAndSaveChangesOnlyThatFieldInTheFile) {
   ImGuiHarness ui;
   auto frame = [&] { ui.Frame([&] { inspector.Draw(); }, false); };
   frame();
+  frame();  // a window that fits its contents takes its size in its second frame
   const FieldInspector::Drawn* size = nullptr;
   for (const auto& d : inspector.Fields()->Widgets())
     if (d.pointer == "/size") size = &d;
