@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -108,8 +109,11 @@ struct ScreenshotKeyTest : ::testing::Test {
     engine.screenWidth = 32;
     engine.screenHeight = 48;
     gpu->SetScreen(32, 48, true);
+    // One folder per process and test: ctest runs the tests of this fixture side by side, and
+    // the sanitizer's allocator gives each process the same addresses.
     folder = std::filesystem::temp_directory_path() /
-             ("cap_screen_shot_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+             ("cap_screen_shot_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     engine.screenshotDir = folder.string();
     world = std::make_unique<World>(engine);
