@@ -45,8 +45,8 @@ TEST_F(LevelModelsTest, EveryModelMeshLoadsWithinTheTriangleBudget) {
   int models = 0, triangles = 0;
   for (const auto& file : LevelFiles()) {
     if (!file.contains("assets") || !file["assets"].contains("meshes")) continue;
-    for (const auto& [name, spec] : file["assets"]["meshes"].items()) {
-      if (!spec.contains("file")) continue;
+    for (const auto& [name, entry] : file["assets"]["meshes"].items()) {
+      if (!entry.contains("file")) continue;
       SCOPED_TRACE(name);
       const Mesh* mesh = Find(name);
       ASSERT_TRUE(mesh);
