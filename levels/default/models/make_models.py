@@ -150,8 +150,8 @@ def bevel_box(size, bevel, center=(0, 0, 0)):
     return p
 
 
-def cylinder(radius, height, segments, center=(0, 0, 0), axis="y", top_radius=None):
-    """Along y (or x/z): a prism of segments sides, capped."""
+def cylinder(radius, height, segments, center=(0, 0, 0), axis="y", top_radius=None, caps=True):
+    """Along y (or x/z): a prism of segments sides, capped unless its ends are hidden."""
     top_radius = radius if top_radius is None else top_radius
     h = height / 2
     p = Part()
@@ -161,14 +161,26 @@ def cylinder(radius, height, segments, center=(0, 0, 0), axis="y", top_radius=No
     for i in range(segments):
         j = (i + 1) % segments
         p.quad(lo[j], hi[j], hi[i], lo[i])
-        p.tri((0, h, 0), hi[i], hi[j])
-        p.tri((0, -h, 0), lo[j], lo[i])
+        if caps:
+            p.tri((0, h, 0), hi[i], hi[j])
+            p.tri((0, -h, 0), lo[j], lo[i])
     if axis == "x":
         p = p.rotated_x(0)
         p.pos = [(v[1], -v[0], v[2]) for v in p.pos]
         p.nor = [(n[1], -n[0], n[2]) for n in p.nor]
     elif axis == "z":
         p = p.rotated_x(90)
+    return p.moved(center)
+
+
+def pyramid(radius, height, segments, center=(0, 0, 0)):
+    """A cone of segments faces standing on its (open) base: a spike."""
+    h = height / 2
+    ring = [(radius * math.sin(2 * math.pi * i / segments), -h, radius * math.cos(2 * math.pi * i / segments))
+            for i in range(segments)]
+    p = Part()
+    for i in range(segments):
+        p.tri(ring[(i + 1) % segments], (0, h, 0), ring[i])
     return p.moved(center)
 
 
@@ -204,6 +216,90 @@ def extrude(outline, depth, center=(0, 0, 0)):
         p.tri((cx, cy, -h), (x0, y0, -h), (x1, y1, -h))  # front, seen from -z
         p.tri((cx, cy, h), (x1, y1, h), (x0, y0, h))
     return p.flipped().moved(center)
+
+
+def offset(outline, d):
+    """A convex counter-clockwise outline moved inward by d (each edge parallel to its own)."""
+    n = len(outline)
+    out = []
+    for i in range(n):
+        (ax, ay), (bx, by), (cx, cy) = outline[i - 1], outline[i], outline[(i + 1) % n]
+        n0, n1 = norm((-(by - ay), bx - ax, 0)), norm((-(cy - by), cx - bx, 0))
+        k = d / (1 + n0[0] * n1[0] + n0[1] * n1[1])
+        out.append((bx + k * (n0[0] + n1[0]), by + k * (n0[1] + n1[1])))
+    return out
+
+
+def loft(rings):
+    """Convex rings of equal length (3D points) joined by quads, the first and last capped: a
+    slab with chamfered or rounded edges. Faces are turned outward from the rings' centre, so
+    a ring may run either way round."""
+    pts = [v for ring in rings for v in ring]
+    inner = tuple(sum(v[i] for v in pts) / len(pts) for i in range(3))
+    p = Part()
+
+    def face(a, b, c):
+        n = cross(sub(b, a), sub(c, a))
+        mid = tuple((a[i] + b[i] + c[i]) / 3 for i in range(3))
+        if sum(n[i] * (mid[i] - inner[i]) for i in range(3)) < 0:
+            b, c = c, b
+        p.tri(a, b, c)
+
+    for lo, hi in zip(rings, rings[1:]):
+        for i in range(len(lo)):
+            j = (i + 1) % len(lo)
+            face(lo[i], hi[i], hi[j])
+            face(lo[i], hi[j], lo[j])
+    for ring in (rings[0], rings[-1]):
+        c = tuple(sum(v[i] for v in ring) / len(ring) for i in range(3))
+        for i in range(len(ring)):
+            face(c, ring[i], ring[(i + 1) % len(ring)])
+    return p
+
+
+def slab_xz(outline, layers):
+    """An outline in the xz plane lofted through layers of (y, inset): a board or plate."""
+    return loft([[(x, y, z) for x, z in offset(outline, d)] for y, d in layers])
+
+
+def slab_xy(outline, layers):
+    """An outline in the xy plane lofted through layers of (z, inset): a pane or a shell."""
+    return loft([[(x, y, z) for x, y in offset(outline, d)] for z, d in layers])
+
+
+def rounded_rect(w, h, corner):
+    """A counter-clockwise rectangle with its corners cut."""
+    x, y, c = w / 2, h / 2, corner
+    return [(-x + c, -y), (x - c, -y), (x, -y + c), (x, y - c), (x - c, y), (-x + c, y), (-x, y - c), (-x, -y + c)]
+
+
+def wire(points, radius):
+    """A bent wire: a three-sided prism along each segment of the polyline (open ends)."""
+    p = Part()
+    for a, b in zip(points, points[1:]):
+        axis = norm(sub(b, a))
+        side = norm(cross(axis, (1, 0, 0))) if abs(axis[0]) < 0.9 else norm(cross(axis, (0, 1, 0)))
+        up = cross(side, axis)
+        ring = lambda o: [add(o, tuple(radius * (math.cos(t) * side[i] + math.sin(t) * up[i]) for i in range(3)))
+                          for t in (0, 2 * math.pi / 3, 4 * math.pi / 3)]
+        ra, rb = ring(a), ring(b)
+        mid = tuple((a[i] + b[i]) / 2 for i in range(3))
+        for i in range(3):
+            j = (i + 1) % 3
+            for tri in ((ra[i], rb[i], rb[j]), (ra[i], rb[j], ra[j])):
+                n = cross(sub(tri[1], tri[0]), sub(tri[2], tri[0]))
+                c = tuple(sum(v[k] for v in tri) / 3 for k in range(3))
+                p.tri(*(tri if sum(n[k] * (c[k] - mid[k]) for k in range(3)) > 0 else (tri[0], tri[2], tri[1])))
+    return p
+
+
+def project_uvs(part, u_axis, v_axis):
+    """Texture coordinates projected along the remaining axis over the bounding box: how a
+    pattern lies across a board or a pane."""
+    lo = [min(v[i] for v in part.pos) for i in (u_axis, v_axis)]
+    hi = [max(v[i] for v in part.pos) for i in (u_axis, v_axis)]
+    part.uv = [((v[u_axis] - lo[0]) / (hi[0] - lo[0]), (v[v_axis] - lo[1]) / (hi[1] - lo[1])) for v in part.pos]
+    return part
 
 
 def merge(*parts):
@@ -308,7 +404,7 @@ def obstacles():
         for i in range(nx):
             for k in range(nz):
                 cx, cz = -w / 2 + sx * (i + 0.5), -d / 2 + sz * (k + 0.5)
-                out.add(cylinder(min(sx, sz) * 0.42, 0.48, 4, (cx, 0.06, cz), top_radius=0.0))
+                out.add(pyramid(min(sx, sz) * 0.42, 0.48, 4, (cx, 0.06, cz)))
         return out
     gate_frame = merge(box((0.16, 2.44, 0.16), (-1.2, 0.02, 0), top_scale=(0.85, 0.85)),
                        box((0.16, 2.44, 0.16), (1.2, 0.02, 0), top_scale=(0.85, 0.85)),
@@ -326,30 +422,88 @@ def obstacles():
                       bevel_box((0.62, 1.7, 0.02), 0.01, (0.45, 0.05, -0.035)),
                       sphere(0.05, 3, 6, (0.81, 0, 0.06)), sphere(0.05, 3, 6, (0.81, 0, -0.06)))
     # A stubby foot under the closet, pivot at its top, so that the troop can run.
-    hanger = merge(cylinder(0.012, 0.1, 6, (0, -0.03, 0)),
-                   extrude([(-0.21, -0.03), (0.21, -0.03), (0.21, -0.005), (0.03, 0.05), (-0.03, 0.05), (-0.21, -0.005)],
-                           0.02).rotated_y(90).moved((0, -0.1, 0)))
+    # A hanger: shoulders along z below the origin (a garment hangs 0.36 under it) and a hook
+    # round a rail at the origin. The racks hang the same one on their bars; it is lean because
+    # a rack holds 32 of them.
+    hanger = merge(extrude([(-0.21, -0.13), (0.21, -0.13), (0.03, -0.05), (-0.03, -0.05)], 0.018).rotated_y(90),
+                   wire([(0, -0.05, 0), (0, 0.0, 0.045), (0, 0.045, 0.0), (0, 0.02, -0.04)], 0.009))
     foot = merge(bevel_box((0.2, 0.12, 0.32), 0.03, (0, -0.06, 0.03)))
+    # The closet's rail between its sides (inner faces at x = +-0.86), on a flange at each end.
+    rail = merge(cylinder(0.025, 1.72, 8, axis="x", caps=False),
+                 cylinder(0.05, 0.02, 6, (-0.85, 0, 0), axis="x"), cylinder(0.05, 0.02, 6, (0.85, 0, 0), axis="x"))
+    # The gate's glass: a pane with rounded corners and softened edges, between the posts; its
+    # gradient is projected from the front as the old box's front face had it.
+    glass = project_uvs(slab_xy(rounded_rect(2.2, 1.6, 0.12),
+                                [(-0.03, 0.04), (-0.012, 0), (0.012, 0), (0.03, 0.04)]), 0, 1)
+    # The striped plate under the spikes (1.3 x 0.04 x 1.3), cut corners and a chamfered top,
+    # the stripes laid from above; the wider hazards stretch it, so that all plates are one draw.
+    plate = project_uvs(slab_xz(rounded_rect(1.3, 1.3, 0.12), [(-0.02, 0), (0.004, 0), (0.02, 0.05)]), 0, 2)
     return {"spikes": spikes(1.0, 1.0, 3, 3), "spikeRow": spikes(1.8, 0.8, 5, 2), "gateFrame": gate_frame,
-            "gateHeader": gate_header, "closetCarcass": carcass, "closetTrimParts": trim,
-            "closetDoor": door, "closetDoorTrim": door_trim, "closetFoot": foot, "closetHanger": hanger}
+            "gateHeader": gate_header, "gateGlass": glass, "closetCarcass": carcass, "closetTrimParts": trim,
+            "closetDoor": door, "closetDoorTrim": door_trim, "closetFoot": foot, "closetHanger": hanger,
+            "closetRail": rail, "hazardPlate": plate}
 
 
 def finish():
     """The suitcase shell (2.2 x 1.4 x 0.8, its trigger's size), a rack's frame (posts on feet,
-    two bars: one mesh in place of six) and the iron's grip (handle and its two posts)."""
+    two bars: one mesh in place of six), the towels' shelf and the cabinet with its drawers."""
     shell = merge(bevel_box((2.2, 1.32, 0.8), 0.12, (0, 0.04, 0)), box((2.08, 0.08, 0.7), (0, -0.66, 0)))
     rack = Part()
     for x in (-1.7, 1.7):
-        rack.add(cylinder(0.06, 2.6, 8, (x, 1.3, 0)))
+        rack.add(cylinder(0.06, 2.6, 8, (x, 1.3, 0), caps=False))  # ends under the knob, on the foot
         rack.add(sphere(0.08, 3, 8, (x, 2.62, 0)))
         rack.add(bevel_box((0.14, 0.06, 0.9), 0.02, (x, 0.03, 0)))
-    for y in (2.55, 1.45):
-        rack.add(cylinder(0.035, 3.4, 8, (0, y, 0), axis="x"))
+    # The bars run where the rack places its hangers (1.4 and 2.5), in the hangers' hooks.
+    for y in (2.5, 1.4):
+        rack.add(cylinder(0.035, 3.4, 8, (0, y, 0), axis="x", caps=False))
+    # The towels' shelf: three boards (their tops at 0.74, 1.54, 2.34, where the towels lie)
+    # between two sides that stand on the floor, a plinth and a back.
+    shelf = merge(bevel_box((3.2, 0.08, 1.0), 0.02, (0, 0.7, 0)), bevel_box((3.2, 0.08, 1.0), 0.02, (0, 1.5, 0)),
+                  bevel_box((3.2, 0.08, 1.0), 0.02, (0, 2.3, 0)),
+                  bevel_box((0.1, 2.44, 1.04), 0.03, (-1.65, 1.22, 0)), bevel_box((0.1, 2.44, 1.04), 0.03, (1.65, 1.22, 0)),
+                  box((3.2, 0.12, 0.9), (0, 0.06, 0.02)), box((3.2, 2.2, 0.03), (0, 1.2, 0.49)))
+    # The cabinet (its node 0.8 above the floor): sides, a top that overhangs, a rail between
+    # the two drawers' openings (y 0.105..0.7 and -0.6..-0.045), a plinth and a back; open at
+    # the front, so the drawers show and slide out of it.
+    cabinet = merge(box((0.1, 1.5, 1.2), (-1.45, -0.05, 0)), box((0.1, 1.5, 1.2), (1.45, -0.05, 0)),
+                    bevel_box((3.14, 0.1, 1.28), 0.04, (0, 0.75, -0.02)),
+                    box((2.8, 0.15, 1.2), (0, 0.03, 0)), box((3.0, 0.2, 1.14), (0, -0.7, 0.03)),
+                    box((2.8, 1.5, 0.04), (0, -0.05, 0.58)))
+    # A drawer (2.8 x 0.55 x 1.1 about its node): a front panel flush with the cabinet's front
+    # and an open tray whose floor lies halfway down, so that the socks stand in it and the
+    # shoes (placed at its rim's height) rest on it. Both drawers are this one mesh.
+    floor = 0.05
+    drawer = merge(bevel_box((2.76, 0.53, 0.06), 0.025, (0, 0, -0.57)),
+                   box((2.7, floor + 0.275, 1.04), (0, (floor - 0.275) / 2, 0)),
+                   box((0.04, 0.27 - floor, 1.04), (-1.33, (floor + 0.27) / 2, 0)),
+                   box((0.04, 0.27 - floor, 1.04), (1.33, (floor + 0.27) / 2, 0)),
+                   box((2.62, 0.27 - floor, 0.04), (0, (floor + 0.27) / 2, 0.5)))
+    return {"suitcaseShell": shell, "rackFrame": rack, "shelf": shelf, "cabinet": cabinet, "drawer": drawer}
+
+
+def ironing():
+    """The iron and its board. The shell and the sole keep the outlines and depths the level
+    had for them and lie as those did, in the xy plane with the top at -z (the level turns
+    them flat): the shell's bounds (1.2 x 2.2 x 0.34) are how far the iron presses."""
+    body = [(-0.6, -1.1), (0.6, -1.1), (0.6, 0.1), (0.42, 0.6), (0.2, 0.95), (0, 1.1), (-0.2, 0.95), (-0.42, 0.6), (-0.6, 0.1)]
+    # Upright sides, then a rounded shoulder up to a smaller top.
+    shell = project_uvs(slab_xy(body, [(0.17, 0), (-0.06, 0), (-0.13, 0.05), (-0.17, 0.14)]), 0, 1)
+    sole = [(-0.64, -1.14), (0.64, -1.14), (0.64, 0.1), (0.45, 0.62), (0.22, 0.99), (0, 1.15), (-0.22, 0.99), (-0.45, 0.62), (-0.64, 0.1)]
+    # Its bottom edge chamfered, so the sole reads as a plate of its own under the shell. The
+    # temperature dial, of the same metal, sits on the shell's top at its heel (the sole's node
+    # lies 0.15 below the shell's, so that top is at z = -0.32 here).
+    sole = merge(slab_xy(sole, [(-0.04, 0), (0.015, 0), (0.04, 0.035)]),
+                 cylinder(0.16, 0.05, 12, (0, -0.75, -0.345), axis="z"))
+    sole = project_uvs(sole, 0, 1)
     grip = merge(bevel_box((0.22, 0.16, 1.3), 0.05, (0, 0.5, -0.15)),
                  box((0.2, 0.3, 0.18), (0, 0.3, -0.7), top_scale=(0.8, 0.8)),
                  box((0.2, 0.3, 0.18), (0, 0.3, 0.4), top_scale=(0.8, 0.8)))
-    return {"suitcaseShell": shell, "rackFrame": rack, "ironGrip": grip}
+    # The board lies flat (3.6 x 0.04 x 14, its nose toward +z), its padded top's edge rounded;
+    # the cover's stripes run across it, projected from above. Stretched along z, it grows
+    # longer, not thicker.
+    outline = [(-1.8, -7), (1.8, -7), (1.8, 4.6), (1.5, 5.8), (0.9, 6.6), (0, 7), (-0.9, 6.6), (-1.5, 5.8), (-1.8, 4.6)]
+    board = project_uvs(slab_xz(outline, [(-0.02, 0), (0.004, 0), (0.014, 0.04), (0.02, 0.12)]), 0, 2)
+    return {"ironShell": shell, "ironSole": sole, "ironGrip": grip, "ironingBoard": board}
 
 
 # ---- glTF writer ----
@@ -408,7 +562,7 @@ def write_glb(path, meshes):
 
 
 MODELS = {"runner.glb": runner, "garments.glb": garments, "track.glb": track,
-          "obstacles.glb": obstacles, "finish.glb": finish}
+          "obstacles.glb": obstacles, "finish.glb": finish, "ironing.glb": ironing}
 
 if __name__ == "__main__":
     for file, make in MODELS.items():

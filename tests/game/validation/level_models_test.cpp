@@ -1,5 +1,6 @@
-// The default level's models: each mesh the level names comes from its file, stays within a
-// phone's triangle budget, and keeps the size the game's colliders and spawners were made for.
+// The shipped levels' models (the default level and rush, which shares its files): each mesh a
+// level names comes from its file, stays within a phone's triangle budget, and keeps the size
+// the game's colliders, spawners and ironing were made for.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,17 +21,17 @@ namespace {
 const std::string kLevelDir = std::string(SOURCE_DIR) + "/levels/default/";
 
 // The level file and its parts, each as JSON.
-std::vector<nlohmann::json> LevelFiles() {
-  std::vector<nlohmann::json> files{nlohmann::json::parse(std::ifstream(kLevelDir + "level.json"))};
+std::vector<nlohmann::json> LevelFiles(const std::string& level) {
+  std::vector<nlohmann::json> files{nlohmann::json::parse(std::ifstream(kLevelDir + level))};
   for (const auto& part : files[0]["include"]) files.push_back(nlohmann::json::parse(std::ifstream(kLevelDir + part.get<std::string>())));
   return files;
 }
 
-class LevelModelsTest : public ::testing::Test {
+class LevelModelsTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     RegisterGameTypes();
-    ASSERT_TRUE(loader.Load(world, kLevelDir + "level.json")) << loader.Errors()[0];
+    ASSERT_TRUE(loader.Load(world, kLevelDir + GetParam())) << loader.Errors()[0];
   }
   const Mesh* Find(const std::string& name) const {
     return dynamic_cast<const Mesh*>(world.FindAsset("meshes/" + name));
@@ -41,9 +42,9 @@ class LevelModelsTest : public ::testing::Test {
   LevelLoader loader;
 };
 
-TEST_F(LevelModelsTest, EveryModelMeshLoadsWithinTheTriangleBudget) {
+TEST_P(LevelModelsTest, EveryModelMeshLoadsWithinTheTriangleBudget) {
   int models = 0, triangles = 0;
-  for (const auto& file : LevelFiles()) {
+  for (const auto& file : LevelFiles(GetParam())) {
     if (!file.contains("assets") || !file["assets"].contains("meshes")) continue;
     for (const auto& [name, entry] : file["assets"]["meshes"].items()) {
       if (!entry.contains("file")) continue;
@@ -60,11 +61,11 @@ TEST_F(LevelModelsTest, EveryModelMeshLoadsWithinTheTriangleBudget) {
       for (const Vec3& n : mesh->normals) ASSERT_NEAR(glm::length(n), 1, 1e-3f);
     }
   }
-  EXPECT_GE(models, 20);  // the runner, garments, track, hazards, gates, closets, finish
+  EXPECT_GE(models, 30);  // the runner, garments, track, hazards, gates, closets, finish, ironing
   EXPECT_LE(triangles, 4000);
 }
 
-TEST_F(LevelModelsTest, EveryRendererHasAMesh) {
+TEST_P(LevelModelsTest, EveryRendererHasAMesh) {
   for (const auto& object : world.Objects())
     for (const auto& c : object->Components())
       if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
@@ -73,7 +74,7 @@ TEST_F(LevelModelsTest, EveryRendererHasAMesh) {
       }
 }
 
-TEST_F(LevelModelsTest, ModelsKeepTheSizesTheGameMeasures) {
+TEST_P(LevelModelsTest, ModelsKeepTheSizesTheGameMeasures) {
   struct Case {
     const char* mesh;
     Vec3 size;    // exact where the game measures it, else the box the model must fit in
@@ -83,11 +84,18 @@ TEST_F(LevelModelsTest, ModelsKeepTheSizesTheGameMeasures) {
       // The spawners lay track pieces end to end by their mesh's length.
       {"platformPiece", {8, 0.36f, 10}, true},
       {"sidePiece", {3, 0.2f, 10}, true},
+      // The iron presses as far along its path as its shell reaches.
+      {"ironBody", {1.2f, 2.2f, 0.34f}, true},
       // Inside the trigger boxes that hit the runner: what touches it is what it sees.
       {"spikes", {1, 0.6f, 1}, false},
       {"spikeRow", {1.8f, 0.6f, 0.8f}, false},
       {"suitcase", {2.2f, 1.4f, 0.8f}, false},
       {"runnerBody", {0.8f, 1.6f, 0.5f}, false},
+      // Between the parts that hold them: the glass between the gate's posts, the rail between
+      // the closet's sides, a drawer in its opening of the cabinet.
+      {"gateBody", {2.24f, 1.6f, 0.1f}, false},
+      {"rail", {1.72f, 0.1f, 0.1f}, false},
+      {"drawer", {2.8f, 0.55f, 1.2f}, false},
       // Garments fit on a hanger and in a closet.
       {"shirt", {0.7f, 0.7f, 0.1f}, false},
       {"trousers", {0.7f, 0.7f, 0.1f}, false},
@@ -113,5 +121,8 @@ TEST_F(LevelModelsTest, ModelsKeepTheSizesTheGameMeasures) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelModelsTest, ::testing::Values("level.json", "rush.json"),
+                         [](const auto& info) { return info.param == "level.json" ? std::string("Default") : std::string("Rush"); });
 
 }  // namespace
