@@ -2,7 +2,7 @@
 // steers the runner, and at five common screen sizes the autopilot plays to the success panel
 // with every tray and panel button on the screen, and a tap on the panel's button plays again.
 // A lost WebGL context is reported on the page; the first tap starts the sound and the speaker
-// button mutes it.
+// button mutes it; a hidden tab stops the game and its sound until it is shown again.
 //
 // Every wait is on a state the page reports (window.gameStatus, window.gameUi()), never on a
 // length of time, so a loaded machine only makes the tests slower.
@@ -238,6 +238,48 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
     { timeout: 60000 });
   assert.equal((await sound()).muted, true, 'the choice outlives the page');
+});
+
+// Headless Chromium keeps every tab visible, so the page is told it is hidden as a browser
+// tells it: document.hidden and visibilityState change and a visibilitychange event fires.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('the game stands still while its tab is hidden and goes on, paced, when shown', async (t) => {
+  const { page } = await openGame(t, '?autopilot=1', { deviceScaleFactor: 1 });
+  await page.touchscreen.tap(195, 600);  // starts the sound, which stops with the game
+  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+  await setHidden(page, true);
+  const away = await status(page);
+  // A second of the page's clock and at least 30 animation frames, none of which moves the game.
+  await page.evaluate(() => new Promise((resolve) => {
+    const until = performance.now() + 1000;
+    let n = 0;
+    const tick = () => (++n >= 30 && performance.now() >= until ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }));
+  const still = await status(page);
+  assert.equal(still.frames, away.frames, 'frames ran while hidden');
+  assert.equal(still.gameTime, away.gameTime);
+  assert.equal(still.distance, away.distance);
+  assert.equal(await page.evaluate(() => Module.sfx.ctx.state), 'suspended');
+
+  await setHidden(page, false);
+  const back = await page.evaluate(() => ({ at: performance.now(), frames: window.gameStatus.frames }));
+  await framesPass(page, 15);
+  const later = await page.evaluate(() => ({ at: performance.now(), frames: window.gameStatus.frames }));
+  // The time away is not made up by a burst of frames: at most 30 a second, and a frame of slack.
+  const seconds = (later.at - back.at) / 1000;
+  assert.ok(later.frames - back.frames <= seconds * 30 + 2, `${later.frames - back.frames} frames in ${seconds} s`);
+  const s = await status(page);
+  assert.equal(s.state, 'Playing');
+  assert.ok(s.distance > still.distance, 'the runner runs on');
+  await page.waitForFunction(() => Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
 });
 
 describe('the autopilot plays to the end on every screen', { concurrency: true }, () => {
