@@ -34,14 +34,18 @@ add_library(PkgConfig::EPOXY ALIAS web_gl)
 add_library(web_egl INTERFACE)
 add_library(OpenGL::EGL ALIAS web_egl)
 
-# Exceptions: the level loader catches the JSON parser's. Tail calls: a task that awaits a
-# nested one hands over to it by a tail call (no stack growth), which this clang emits only
-# with WebAssembly's tail-call feature (Chrome 112, Firefox 121, Safari 18.2 and later).
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-# Built for size: the page's download is what a phone player waits for.
+# Exceptions: the level loader catches the JSON parser's, with WebAssembly's own exception
+# handling (Chrome 95, Firefox 100, Safari 15.2), which takes a sixth less code than
+# emscripten's JavaScript unwinding and costs nothing until something throws. Tail calls: a
+# task that awaits a nested one hands over to it by a tail call (no stack growth), which this
+# clang emits only with WebAssembly's tail-call feature (Chrome 112, Firefox 121, Safari 18.2
+# and later).
+# Built for size, and optimised across the whole program at link time: the page's download is
+# what a phone player waits for.
+add_compile_options(-flto -fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-add_link_options(-fexceptions -mtail-call)
+add_link_options(-flto -fwasm-exceptions -mtail-call)
 
 # The labels' font comes from the build machine, as on the desktop (the toolchain's search
 # stays inside emscripten's own tree otherwise).

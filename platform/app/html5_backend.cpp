@@ -14,11 +14,16 @@ EM_JS(double, web_safe_area_inset, (int edge), {
   return edge === 0 ? s.left : edge === 1 ? s.right : edge === 2 ? s.top : s.bottom;
 });
 
-namespace {
+// Drawing-buffer pixels per CSS pixel for a canvas of the given CSS size: the page's choice
+// (Module.pixelRatio), else the device's ratio up to 2. Phones report 3 and more, whose extra
+// pixels cost more fill rate than they show on a screen that size.
+EM_JS(double, web_pixel_ratio, (double cssWidth, double cssHeight), {
+  var device = window.devicePixelRatio || 1;
+  var r = Module.pixelRatio ? Module.pixelRatio(cssWidth, cssHeight, device) : Math.min(device, 2);
+  return r > 0 && isFinite(r) ? r : 1;
+});
 
-// Phones report ratios of 3 and more; past 2 the extra pixels cost more fill rate than they
-// show on a screen that size.
-constexpr double kMaxPixelRatio = 2;
+namespace {
 
 Html5Input& InputOf(void* user) { return static_cast<Html5Backend*>(user)->Input(); }
 
@@ -124,7 +129,7 @@ Html5Backend::~Html5Backend() {
 void Html5Backend::ReadSize() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
-  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  const double ratio = std::clamp(web_pixel_ratio(w, h), 0.25, 4.0);
   const auto inset = [ratio](int edge) { return static_cast<float>(web_safe_area_inset(edge) * ratio); };
   safeArea_ = {inset(0), inset(1), inset(2), inset(3)};
   if (w == cssWidth_ && h == cssHeight_ && ratio == ratio_) return;

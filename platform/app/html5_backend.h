@@ -7,9 +7,10 @@
 #include "platform/app/html5_input.h"
 
 // The web page's canvas with a WebGL2 context, for the browser build. The canvas fills the
-// space the page gives it at the device's pixel ratio; touch and mouse on the canvas and keys on
-// the page reach the input state. The browser presents each frame when the animation frame
-// returns, and the page's own loop calls App::Step (the main loop cannot block in a browser).
+// space the page gives it at the pixel ratio the page chooses (see web_pixel_ratio); touch
+// and mouse on the canvas and keys on the page reach the input state. The browser presents
+// each frame when the animation frame returns, and the page's own loop calls App::Step (the
+// main loop cannot block in a browser).
 class Html5Backend : public AppBackend {
  public:
   // `canvas` is a CSS selector of the page's canvas. Null, with the reason, without WebGL2.

@@ -1,11 +1,17 @@
 // Figures of the page in headless Chromium on a 390x844 phone: the bytes a phone downloads
 // (each file as the server sends it, gzipped), the time from navigation to the game's first
-// frame, and over a stretch of play the spacing of game frames and the main thread's work in
-// each. Prints one `name: value` line per figure; timings are medians of `--runs N` page loads
-// (default 3) at a pixel ratio of `--dpr N` (default 3).
+// frame, and over 10 s of play the game frames a second and the page's work per game frame.
+// Prints one `name: value` line per figure, and with `--json FILE` writes them to FILE too;
+// first frames are the median of `--runs N` page loads (default 3), the play figures are over
+// all of them, at a pixel ratio of `--dpr N` (default 3).
+//
+// A game frame's work is the animation-frame callback in which the game's frame count moved:
+// the program's frame (input, the world's tick, the drawing) and its GL calls, which the
+// browser hands to its GPU process. The frames are paced to 30 a second on the display's
+// animation frames, so their spacing says how often a frame came late, not how long one takes.
 //
 // Run by scripts/web --measure (after it builds the page). Not a test: it asserts nothing.
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, stat, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,11 +22,14 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = resolve(root, process.env.WEB_PAGE_DIR ?? 'build/web/web');
 const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? 'build/node'), 'package.json'));
 const { chromium } = require('playwright-core');
-const runsArg = process.argv.indexOf('--runs');
-const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 3;
-// A phone's pixel ratio (the page draws at up to 2 device pixels a CSS pixel).
-const dprArg = process.argv.indexOf('--dpr');
-const dpr = dprArg > 0 ? Number(process.argv[dprArg + 1]) : 3;
+const arg = (name, otherwise) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : otherwise;
+};
+const runs = Number(arg('--runs', 3));
+// A phone's pixel ratio (the page chooses how many pixels it draws, see shell.html).
+const dpr = Number(arg('--dpr', 3));
+const jsonFile = arg('--json', '');
 const playSeconds = 10;
 
 const quantile = (xs, q) => {
@@ -30,7 +39,7 @@ const quantile = (xs, q) => {
 const median = (xs) => quantile(xs, 0.5);
 
 let total = 0;
-for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data.js', 'index.data']) {
   const file = join(pageDir, f);
   let gz;
   try {
@@ -52,6 +61,9 @@ const browser = await chromium.launch({
 const first = [];
 const spacing = [];
 const work = [];
+let gameFrames = 0;
+let playMs = 0;
+let buffer = '';
 try {
   for (let run = 0; run < runs; ++run) {
     const context = await browser.newContext({
@@ -80,20 +92,39 @@ try {
     await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.__frames.first > 0, null,
       { timeout: 120000 });
     first.push(await page.evaluate(() => window.__frames.first));
-    const from = await page.evaluate(() => window.__frames.at.length);
-    await page.waitForFunction((n) => window.__frames.at.length >= n, from + 30 * playSeconds,
-      { timeout: 600000, polling: 500 });
+    const start = await page.evaluate(() => ({ at: performance.now(), frames: window.gameStatus.frames,
+      callbacks: window.__frames.at.length }));
+    await page.waitForFunction((end) => performance.now() >= end, start.at + playSeconds * 1000,
+      { timeout: 600000, polling: 250 });
+    const end = await page.evaluate(() => ({ at: performance.now(), frames: window.gameStatus.frames,
+      canvas: `${Module.canvas.width}x${Module.canvas.height}` }));
     const f = await page.evaluate(() => window.__frames);
-    for (let i = from + 1; i < f.at.length; ++i) spacing.push(f.at[i] - f.at[i - 1]);
-    work.push(...f.work.slice(from));
+    for (let i = start.callbacks + 1; i < f.at.length; ++i) spacing.push(f.at[i] - f.at[i - 1]);
+    work.push(...f.work.slice(start.callbacks));
+    gameFrames += end.frames - start.frames;
+    playMs += end.at - start.at;
+    buffer = end.canvas;
     await context.close();
   }
 } finally {
   await browser.close();
   await server.close();
 }
+const figures = {
+  page_gzip_kib: total / 1024,
+  first_frame_s: median(first) / 1000,
+  page_fps: gameFrames / (playMs / 1000),
+  page_frame_ms_p50: median(work),
+  page_frame_ms_p95: quantile(work, 0.95),
+  spacing_ms_p95: quantile(spacing, 0.95),
+  dpr,
+  drawing_buffer: buffer,
+};
 console.log(`first frame: ${median(first).toFixed(0)} ms after navigation (median of ${runs}; ` +
   `${first.map((x) => x.toFixed(0)).join(', ')})`);
-console.log(`game frames: ${(1000 / median(spacing)).toFixed(1)} a second; spacing p50 ` +
-  `${median(spacing).toFixed(1)} ms, p95 ${quantile(spacing, 0.95).toFixed(1)} ms, p99 ${quantile(spacing, 0.99).toFixed(1)} ms`);
-console.log(`frame work on the main thread: p50 ${median(work).toFixed(1)} ms, p95 ${quantile(work, 0.95).toFixed(1)} ms`);
+console.log(`game frames: ${figures.page_fps.toFixed(1)} a second at a pixel ratio of ${dpr} ` +
+  `(drawing buffer ${buffer}); spacing p50 ${median(spacing).toFixed(1)} ms, ` +
+  `p95 ${quantile(spacing, 0.95).toFixed(1)} ms, p99 ${quantile(spacing, 0.99).toFixed(1)} ms`);
+console.log(`page's work per game frame (program and GL submission): p50 ${median(work).toFixed(1)} ms, ` +
+  `p95 ${quantile(work, 0.95).toFixed(1)} ms`);
+if (jsonFile) await writeFile(jsonFile, JSON.stringify(figures, null, 1) + '\n');

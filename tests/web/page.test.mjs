@@ -1,15 +1,15 @@
 // The game's page in headless Chromium on phone-sized touch screens: it draws, a finger's drag
-// steers the runner, and at five common screen sizes the autopilot plays to the success panel
-// with every tray and panel button on the screen, and a tap on the panel's button plays again.
+// steers the runner, the autopilot plays to the success panel with every tray and panel button
+// on the screen at five common screen sizes, and a tap on the panel's button plays again.
 // A lost WebGL context is reported on the page; the first tap starts the sound and the speaker
-// button mutes it.
+// button mutes it; a hidden tab stops the game and its sound until it is shown again.
 //
 // Every wait is on a state the page reports (window.gameStatus, window.gameUi()), never on a
 // length of time, so a loaded machine only makes the tests slower.
 //
 // Run by scripts/web --test, which builds the page and installs playwright-core; the page's
 // folder and playwright-core's are taken from WEB_PAGE_DIR and PLAYWRIGHT_DIR.
-import { after, before, describe, test } from 'node:test';
+import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
@@ -240,40 +240,109 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   assert.equal((await sound()).muted, true, 'the choice outlives the page');
 });
 
-describe('the autopilot plays to the end on every screen', { concurrency: true }, () => {
-  for (const [width, height] of screens) {
-    const name = `${width}x${height}`;
-    // The 390x844 phone has a notch and a home bar (47 and 34 points), as phones of that size do.
-    const insets = width === 390 ? '&safearea=47,0,34,0' : '';
-    test(name, { timeout: (autopilotSeconds + 120) * 1000 }, async (t) => {
-      // At a pixel ratio of 1: fewer pixels to draw in software, the same layout in CSS pixels.
-      const { page } = await openGame(t, '?autopilot=1' + insets, { viewport: { width, height }, deviceScaleFactor: 1 });
-      assert.equal((await status(page)).autopilot, true);
+// Headless Chromium keeps every tab visible, so the page is told it is hidden as a browser
+// tells it: document.hidden and visibilityState change and a visibilitychange event fires.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
 
-      // The tray: all its buttons on the screen.
-      await page.waitForFunction(() => window.gameUi().buttons.some((b) => b.path.includes('/TrayPanel/')), null,
-        { timeout: autopilotSeconds * 1000, polling: 250 });
-      const tray = (await buttonsInside(page, `${name} tray`)).filter((b) => b.path.includes('/TrayPanel/'));
-      assert.ok(tray.length >= 1, 'no tray buttons');
-      await screenshot(page, `web_${name}.png`);
+test('the game stands still while its tab is hidden and goes on, paced, when shown', async (t) => {
+  const { page } = await openGame(t, '?autopilot=1', { deviceScaleFactor: 1 });
+  await page.touchscreen.tap(195, 600);  // starts the sound, which stops with the game
+  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+  await setHidden(page, true);
+  const away = await status(page);
+  // A second of the page's clock and at least 30 animation frames, none of which moves the game.
+  await page.evaluate(() => new Promise((resolve) => {
+    const until = performance.now() + 1000;
+    let n = 0;
+    const tick = () => (++n >= 30 && performance.now() >= until ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }));
+  const still = await status(page);
+  assert.equal(still.frames, away.frames, 'frames ran while hidden');
+  assert.equal(still.gameTime, away.gameTime);
+  assert.equal(still.distance, away.distance);
+  assert.equal(await page.evaluate(() => Module.sfx.ctx.state), 'suspended');
 
-      await page.waitForFunction(() => window.gameStatus.result !== '', null,
-        { timeout: autopilotSeconds * 1000, polling: 250 });
-      const s = await status(page);
-      assert.equal(s.result, 'success', JSON.stringify(s));
-      assert.equal(s.state, 'Completed');
-      assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
+  await setHidden(page, false);
+  const back = await page.evaluate(() => ({ at: performance.now(), frames: window.gameStatus.frames }));
+  await framesPass(page, 15);
+  const later = await page.evaluate(() => ({ at: performance.now(), frames: window.gameStatus.frames }));
+  // The time away is not made up by a burst of frames: at most 30 a second, and a frame of slack.
+  const seconds = (later.at - back.at) / 1000;
+  assert.ok(later.frames - back.frames <= seconds * 30 + 2, `${later.frames - back.frames} frames in ${seconds} s`);
+  const s = await status(page);
+  assert.equal(s.state, 'Playing');
+  assert.ok(s.distance > still.distance, 'the runner runs on');
+  await page.waitForFunction(() => Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+});
 
-      // The panel's button, once faded in, lies on the screen; a finger's tap on it plays again.
-      await page.waitForFunction(() => window.gameUi().buttons.some((b) => /(Success|Fail)Panel\//.test(b.path) && b.alpha > 0.99),
-        null, poll);
-      const panel = (await buttonsInside(page, `${name} panel`)).find((b) => /(Success|Fail)Panel\//.test(b.path));
-      await screenshot(page, `web_${name}_success.png`);
-      await page.touchscreen.tap(panel.left + panel.width / 2, panel.top + panel.height / 2);
-      await page.waitForFunction(() => window.gameStatus.loads === 2 && window.gameStatus.state === 'Playing', null,
-        { timeout: 60000, ...poll }).catch(async () => {
-        assert.fail(`a tap on ${JSON.stringify(panel)} did not play again: ${JSON.stringify(await status(page))}`);
-      });
-    });
+// One whole game to the success panel on the 390x844 phone, which has a notch and a home bar
+// (47 and 34 points, as phones of that size do). At the tray and again at the panel the page
+// is then set to every other screen in turn, whose layout must keep each button on it: what
+// differs between screens is the layout, and five whole games were too long for a small CI
+// machine.
+test('the autopilot plays to the end, and the tray and the panel fit every screen', { timeout: (autopilotSeconds + 300) * 1000 }, async (t) => {
+  const [first, ...others] = [screens.find(([w, h]) => w === 390 && h === 844),
+    ...screens.filter(([w, h]) => !(w === 390 && h === 844))];
+  const notch = { top: 47, right: 0, bottom: 34, left: 0 };
+  // At a pixel ratio of 1: fewer pixels to draw in software, the same layout in CSS pixels.
+  const { page } = await openGame(t, '?autopilot=1&safearea=47,0,34,0',
+    { viewport: { width: first[0], height: first[1] }, deviceScaleFactor: 1 });
+  assert.equal((await status(page)).autopilot, true);
+  assert.deepEqual(await page.evaluate(() => Module.safeArea), notch, 'the insets the address gives');
+
+  // Sets the page to a screen (the first keeps the address's insets, the others have none) and
+  // waits until the game has drawn a frame at its size.
+  const toScreen = async ([width, height]) => {
+    await page.setViewportSize({ width, height });
+    await page.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h, [width, height], poll);
+    // The page's resize handler has read the insets by the next animation frame.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    if (width !== first[0] || height !== first[1])
+      await page.evaluate(() => { Module.safeArea = { top: 0, right: 0, bottom: 0, left: 0 }; });
+    await framesPass(page, 2);
+  };
+  const trayButtons = () => page.waitForFunction(() => window.gameUi().buttons.some((b) => b.path.includes('/TrayPanel/')),
+    null, { timeout: autopilotSeconds * 1000, polling: 250 });
+
+  // The tray: all its buttons on every screen.
+  await trayButtons();
+  for (const screen of [first, ...others]) {
+    const name = `${screen[0]}x${screen[1]}`;
+    await toScreen(screen);
+    await trayButtons();
+    const tray = (await buttonsInside(page, `${name} tray`)).filter((b) => b.path.includes('/TrayPanel/'));
+    assert.ok(tray.length >= 1, `no tray buttons at ${name}`);
+    await screenshot(page, `web_${name}.png`);
   }
+
+  await toScreen(first);
+  await page.waitForFunction(() => window.gameStatus.result !== '', null, { timeout: autopilotSeconds * 1000, polling: 250 });
+  const s = await status(page);
+  assert.equal(s.result, 'success', JSON.stringify(s));
+  assert.equal(s.state, 'Completed');
+  assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
+
+  // The panel's button, once faded in, lies on every screen; a finger's tap on it (on the last
+  // screen) plays again.
+  let panel;
+  for (const screen of [first, ...others]) {
+    const name = `${screen[0]}x${screen[1]}`;
+    await toScreen(screen);
+    await page.waitForFunction(() => window.gameUi().buttons.some((b) => /(Success|Fail)Panel\//.test(b.path) && b.alpha > 0.99),
+      null, poll);
+    panel = (await buttonsInside(page, `${name} panel`)).find((b) => /(Success|Fail)Panel\//.test(b.path));
+    await screenshot(page, `web_${name}_success.png`);
+  }
+  await page.touchscreen.tap(panel.left + panel.width / 2, panel.top + panel.height / 2);
+  await page.waitForFunction(() => window.gameStatus.loads === 2 && window.gameStatus.state === 'Playing', null,
+    { timeout: 60000, ...poll }).catch(async () => {
+    assert.fail(`a tap on ${JSON.stringify(panel)} did not play again: ${JSON.stringify(await status(page))}`);
+  });
 });

@@ -82,10 +82,11 @@ done
 $SOX -m "$tmp/x0.wav" "$tmp/x1.wav" "$tmp/x2.wav" "$tmp/failure.wav" gain -n -2
 oggenc -Q -q 0 -o failure.ogg "$tmp/failure.wav"
 
-# The music loop: 8 bars of 4 beats at 120 bpm (16 s): C F D G twice. A bass note on beats 1
-# and 3 (root, then an octave up), a plucked chord on the off-beats, a soft hi-hat on every
-# off-eighth. Every voice lasts whole bars, so the loop's ends meet without a gap.
-bars="-21 -16 -19 -14 -21 -16 -19 -14"   # roots in semitones from A440: C3 F3 D3 G3
+# The music loop: 4 bars of 4 beats at 120 bpm (8 s): C F D G, played round and round. A bass
+# note on beats 1 and 3 (root, then an octave up), a plucked chord on the off-beats, a soft
+# hi-hat on every off-eighth. Every voice lasts whole bars, so the loop's ends meet without a
+# gap. (Twice the bars would sound the same and download twice the bytes.)
+bars="-21 -16 -19 -14"   # roots in semitones from A440: C3 F3 D3 G3
 i=0
 for b in $bars; do
   up=$((b + 12)) c1=$((b + 24)) c2=$((b + 28)) c3=$((b + 31))
@@ -96,12 +97,12 @@ for b in $bars; do
     fade q 0.002 0.5 0.4 pad 0.5 0 repeat 1
   i=$((i + 1))
 done
-$SOX $(seq -f "$tmp/b%g.wav" 0 7) "$tmp/bassline.wav"
-$SOX $(seq -f "$tmp/c%g.wav" 0 7) "$tmp/chords.wav"
+$SOX $(seq -f "$tmp/b%g.wav" 0 3) "$tmp/bassline.wav"
+$SOX $(seq -f "$tmp/c%g.wav" 0 3) "$tmp/chords.wav"
 $SOX -n -r $RATE -c 1 -b 16 "$tmp/hat1.wav" synth 0.25 whitenoise highpass 7000 fade q 0.001 0.05 0.04 pad 0.25
-$SOX "$tmp/hat1.wav" "$tmp/hats.wav" repeat 31
+$SOX "$tmp/hat1.wav" "$tmp/hats.wav" repeat 15
 $SOX -m -v 0.9 "$tmp/bassline.wav" -v 0.5 "$tmp/chords.wav" -v 0.12 "$tmp/hats.wav" "$tmp/music.wav" \
-  trim 0 16 gain -n -3
+  trim 0 8 gain -n -3
 oggenc -Q -q -1 -o music.ogg "$tmp/music.wav"
 
 for f in *.ogg; do
