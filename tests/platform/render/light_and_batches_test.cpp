@@ -64,6 +64,34 @@ TEST_F(LightTest, ACastersShadowDarkensTheFloorBehindItFromTheLightOnly) {
   }
 }
 
+// A caster wider than the shadow map's reach, the light straight down: the floor under it is
+// in shadow as far as the map reaches and lit beyond it, on every side (a point off the map
+// must not take the depth of whatever lies at the map's edge).
+TEST_F(LightTest, BeyondTheShadowMapsReachTheFloorIsLit) {
+  Camera* cam = MakeCamera("Cam");
+  cam->Object().tag = "MainCamera";
+  cam->Node().SetPosition({0, 2, 0});  // under the caster, which only the light sees
+  cam->Node().SetEulerAngles({90, 0, 0});
+  cam->orthographic = true;
+  cam->orthographicSize = 6;
+  DirectionalLight* light = Light({90, 0, 0});
+  light->shadowDistance = 3;  // the map spans 6 x 6 units around the view's centre
+  light->shadowStrength = 1;
+  MakeCube({0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f, 1}), {20, 0.2f, 20});
+  MakeCube({0, 3, 0}, MakeMaterial({0.8f, 0.2f, 0.2f, 1}), {20, 0.5f, 20});
+  light->shadows = false;
+  world->Tick(1.0f / 30);
+  const float lit = Brightness(kW / 2, kH / 2);
+  light->shadows = true;
+  world->Tick(1.0f / 30);
+  EXPECT_LT(Brightness(kW / 2, kH / 2), lit * 0.8f) << "under the caster, within the map";
+  const struct {
+    int x, y;
+  } beyond[] = {{2, kH / 2}, {kW - 3, kH / 2}, {kW / 2, 2}, {kW / 2, kH - 3}, {2, 2}};
+  for (const auto& p : beyond)
+    EXPECT_NEAR(Brightness(p.x, p.y), lit, 0.03f) << "off the map at pixel " << p.x << ", " << p.y;
+}
+
 TEST_F(LightTest, HemisphereAmbientBlendsSkyAndGroundBySurfaceFacing) {
   MakeCamera("Cam");
   DirectionalLight* light = Light({0, 0, 0});
