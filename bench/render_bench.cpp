@@ -334,6 +334,7 @@ void BM_DefaultLevelOneFrame(benchmark::State& state) {
   CALLGRIND_STOP_INSTRUMENTATION;
   state.counters["cpu_ms_median"] = Percentile(cpuMs, 0.5);
   state.counters["draw_calls"] = level.gpu->Stats().drawCalls;
+  state.counters["triangles"] = level.gpu->Stats().triangles;
 }
 BENCHMARK(BM_DefaultLevelOneFrame)->Arg(90)->Arg(450)->Arg(960)->Arg(1500)->Iterations(bench_smoke::Runs(20))->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -338,13 +339,34 @@ void GlRenderer::DrawShadowMap(RenderSystem& system) {
   const Vec3 focus = eye.Position() + eye.Forward() * (light->shadowDistance * 0.75f);
   const Mat4 viewProj = shadow_view::Fit(lightDir_, focus, light->shadowDistance, kShadowResolution);
   const Frustum frustum(viewProj);
+  // A shadow runs from its caster along the light down to the lowest lit surface the main
+  // camera sees (what the map is fitted to), so a caster whose box, swept that far, misses the
+  // view darkens nothing there: the troop's closets behind the camera, for one. A light near
+  // the horizon sweeps too far to tell.
+  const Vec3 along = -lightDir_;
+  const bool sweep = along.y < -0.05f;
+  const Frustum view(main->Projection() * main->View());
+  float lowest = std::numeric_limits<float>::max();
+  if (sweep)
+    for (const MeshRenderer* r : system.MeshRenderers()) {
+      if (!r->enabled || !r->mesh || !InMask(r->Object(), main->cullingMask)) continue;
+      if (!IsLit(OrDefault(r->SharedMaterial()))) continue;
+      const Bounds box = r->LocalBounds().Transformed(r->Node().LocalToWorld());
+      if (view.Intersects(box)) lowest = std::min(lowest, box.Min().y);
+    }
   shadowCasters_.Clear();
   for (const MeshRenderer* r : system.MeshRenderers()) {
     if (!r->enabled || !r->castShadows || !r->mesh) continue;
     const Material& m = OrDefault(r->SharedMaterial());
     if (IsBlended(m) || !IsLit(m)) continue;
     const Mat4 model = r->Node().LocalToWorld();
-    if (!frustum.Intersects(r->LocalBounds().Transformed(model))) continue;
+    const Bounds box = r->LocalBounds().Transformed(model);
+    if (!frustum.Intersects(box)) continue;
+    if (sweep) {
+      const Vec3 reach = along * std::max(0.0f, (box.Max().y - lowest) / -along.y);
+      const Vec3 lo = glm::min(box.Min(), box.Min() + reach), hi = glm::max(box.Max(), box.Max() + reach);
+      if (!view.Intersects({(lo + hi) * 0.5f, (hi - lo) * 0.5f})) continue;
+    }
     const GlResources::MeshEntry& e = resources_.Use(*r->mesh);
     if (e.indexCount == 0) continue;
     DrawBatcher::Key key;
