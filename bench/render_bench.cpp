@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "platform/render/camera.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/headless_gl_context.h"
@@ -214,6 +221,12 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -223,7 +236,7 @@ double Percentile(std::vector<double> v, double p) {
 void BM_DefaultLevelFrames(benchmark::State& state) {
   DefaultLevel level;
   if (!level.Open(state)) return;
-  std::vector<double> frameMs, submitMs;
+  std::vector<double> frameMs, submitMs, frameCpuMs;
   double drawCalls = 0, triangles = 0, objects = 0, culled = 0, shadowDraws = 0, overlayDraws = 0;
   long measured = 0;
   void* warm[4];
@@ -250,11 +263,13 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
         g_counting = true;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
+        const double processStart = ProcessCpuMs();
         render->Render(false);
         const double cpuSubmitted = ThreadCpuMs();
         g_counting = false;
         glFinish();
         const auto done = std::chrono::steady_clock::now();
+        frameCpuMs.push_back(ProcessCpuMs() - processStart);
         ++measured;
         submitMs.push_back(cpuSubmitted - cpuStart);
         frameMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
@@ -279,12 +294,49 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
   state.counters["submit_ms_p95"] = Percentile(submitMs, 0.95);
   state.counters["frame_ms_p95"] = Percentile(frameMs, 0.95);
   state.counters["frame_ms_median"] = Percentile(frameMs, 0.5);
+  state.counters["frame_cpu_ms_p95"] = Percentile(frameCpuMs, 0.95);
+  state.counters["frame_cpu_ms_median"] = Percentile(frameCpuMs, 0.5);
   const double frames = measured ? static_cast<double>(measured) : 1;
   state.counters["allocations_per_frame"] = static_cast<double>(g_ours.load()) / frames;
   state.counters["driver_allocations_per_frame"] = static_cast<double>(g_driver.load()) / frames;
   state.counters["budget"] = Percentile(frameMs, 0.5) / kBudgetMs;
 }
 BENCHMARK(BM_DefaultLevelFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One moment of the run drawn again and again (the screen alone), for profiles: the frame
+// number is the argument; 960 is the ironing station, seen from above, the dearest to fill.
+void BM_DefaultLevelOneFrame(benchmark::State& state) {
+  DefaultLevel level;
+  if (!level.Open(state)) return;
+  if (!level.Load()) return state.SkipWithError("the level did not load");
+  Autopilot pilot;
+  const int frames = bench_smoke::On() ? 30 : static_cast<int>(state.range(0));
+  for (int frame = 1; frame <= frames; ++frame) {
+    InputState input;
+    pilot.Play(*level.world, input);
+    level.gpu->screenWanted = false;
+    level.Frame(input);
+  }
+  RenderSystem* render = level.world->GetSystem<RenderSystem>();
+  if (!render) return state.SkipWithError("the level draws nothing");
+  level.gpu->screenWanted = true;
+  render->Render(false);
+  glFinish();
+  std::vector<double> cpuMs;
+  // Under valgrind --tool=callgrind --instr-atstart=no only these frames are counted.
+  CALLGRIND_START_INSTRUMENTATION;
+  for (auto _ : state) {
+    const double start = ProcessCpuMs();
+    render->Render(false);
+    glFinish();
+    cpuMs.push_back(ProcessCpuMs() - start);
+  }
+  CALLGRIND_STOP_INSTRUMENTATION;
+  state.counters["cpu_ms_median"] = Percentile(cpuMs, 0.5);
+  state.counters["draw_calls"] = level.gpu->Stats().drawCalls;
+  state.counters["triangles"] = level.gpu->Stats().triangles;
+}
+BENCHMARK(BM_DefaultLevelOneFrame)->Arg(90)->Arg(450)->Arg(960)->Arg(1500)->Iterations(bench_smoke::Runs(20))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

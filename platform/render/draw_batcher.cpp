@@ -49,3 +49,12 @@ void DrawBatcher::Build(bool backToFront) {
     sorted_.back().params.z = item.depth;
   }
 }
+
+void DrawBatcher::OrderBatchesNearestFirst() {
+  // Within a batch the nearest instance comes first; first positions are unique, so the order
+  // is total.
+  std::sort(batches_.begin(), batches_.end(), [&](const Batch& a, const Batch& b) {
+    const float da = sorted_[a.first].params.z, db = sorted_[b.first].params.z;
+    return da != db ? da < db : a.first < b.first;
+  });
+}

@@ -51,6 +51,10 @@ class DrawBatcher {
   DrawInstance& Add(const Key& key, float depth);
   // Sorts and forms batches; backToFront for see-through draws.
   void Build(bool backToFront);
+  // After an opaque Build: the batches ordered by their nearest instance, so that what is in
+  // front fills the depth buffer first and what it covers is never shaded. (Batches of one
+  // state then no longer lie side by side: not for a pass MeshMerger reads.)
+  void OrderBatchesNearestFirst();
 
   bool Empty() const { return items_.empty(); }
   std::span<const DrawInstance> Instances() const { return sorted_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -38,11 +39,13 @@ constexpr GLsizei kInstanceStride = sizeof(DrawInstance);
 static_assert(sizeof(DrawInstance) == 40 * sizeof(float), "instances are read as packed floats");
 constexpr GLsizei kMergedStride = sizeof(MergedVertex);
 static_assert(sizeof(MergedVertex) == 14 * sizeof(float), "merged vertices are read as packed floats");
-constexpr int kShadowResolution = 512;
+// With one filtered comparison a texel's edge shows as a step; at this size the blend spreads
+// it over a few pixels near the runner, about as soft as the four taps this replaced.
+constexpr int kShadowResolution = 384;
 // Texture units: main, secondary, trans, shadow map.
 constexpr int kShadowUnit = 3;
 // Scene shader features: a batch key's program holds the material's, the camera adds its own.
-constexpr uint32_t kLitBit = 1, kTransBit = 2, kShadowBit = 4, kFogBit = 8;
+constexpr uint32_t kLitBit = 1, kTransBit = 2, kShadowBit = 4, kFogBit = 8, kMainTexBit = 16, kPatternBit = 32;
 
 bool InMask(const SceneObject& o, uint32_t mask) {
   return o.layer >= 0 && o.layer < 32 && ((mask >> o.layer) & 1u) != 0;
@@ -76,7 +79,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   const std::string skyFragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSkyFragment;
   r->header_ = header;
   // Every feature at once: the source that holds all the others compiles.
-  if (!r->BuildVariant(kLitBit | kTransBit | kShadowBit | kFogBit, error)) return nullptr;
+  if (!r->BuildVariant(kLitBit | kTransBit | kShadowBit | kFogBit | kMainTexBit | kPatternBit, error)) return nullptr;
   if (!r->shadowProgram_.Build(header, gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
                                {{0, "aPosition"}, {kModelSlot, "iModel0"}, {kModelSlot + 1, "iModel1"},
                                 {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"}},
@@ -160,10 +163,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
 
 bool GlRenderer::BuildVariant(uint32_t bits, std::string& error) {
   SceneVariant& v = variants_[bits];
-  std::string defines = "#define LIT " + std::to_string(bits & kLitBit ? 1 : 0) + "\n#define TRANS " +
-                        std::to_string(bits & kTransBit ? 1 : 0) + "\n#define SHADOWS " +
-                        std::to_string(bits & kShadowBit ? 1 : 0) + "\n#define FOG " +
-                        std::to_string(bits & kFogBit ? 1 : 0) + "\n";
+  std::string defines;
+  for (const auto& [bit, name] : {std::pair{kLitBit, "LIT"}, {kTransBit, "TRANS"}, {kShadowBit, "SHADOWS"},
+                                  {kFogBit, "FOG"}, {kMainTexBit, "MAIN_TEX"}, {kPatternBit, "PATTERN"}})
+    defines += std::string("#define ") + name + (bits & bit ? " 1\n" : " 0\n");
   const std::string fragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSceneFragment;
   v.program = std::make_unique<GlProgram>();
   if (!v.program->Build(header_ + defines, gl_shaders::kSceneVertex, fragment.c_str(),
@@ -181,15 +184,14 @@ bool GlRenderer::BuildVariant(uint32_t bits, std::string& error) {
   v.loc = {p.Uniform("uViewProj"),     p.Uniform("uShadowMatrix"),  p.Uniform("uMainTex"),
            p.Uniform("uSecondaryTex"), p.Uniform("uTransTex"),      p.Uniform("uShadowMap"),
            p.Uniform("uLightDir"),     p.Uniform("uLightColor"),    p.Uniform("uSkyAmbient"),
-           p.Uniform("uGroundAmbient"), p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel"),
-           p.Uniform("uCameraPos"),    p.Uniform("uFogRange"),      p.Uniform("uHorizon"),
+           p.Uniform("uGroundAmbient"), p.Uniform("uShadowStrength"), p.Uniform("uCameraPos"),
+           p.Uniform("uCameraForward"), p.Uniform("uFogRange"),     p.Uniform("uHorizon"),
            p.Uniform("uZenith")};
   glUseProgram(p.Id());
   glUniform1i(v.loc.mainTex, 0);
   glUniform1i(v.loc.secondaryTex, 1);
   glUniform1i(v.loc.transTex, 2);
   glUniform1i(v.loc.shadowMap, kShadowUnit);
-  glUniform2f(v.loc.shadowTexel, 1.0f / kShadowResolution, 1.0f / kShadowResolution);
   v.cameraSerial = 0;
   return true;
 }
@@ -212,6 +214,7 @@ GlRenderer::SceneVariant* GlRenderer::UseVariant(uint32_t bits) {
   glUniformMatrix4fv(v.loc.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
   glUniform1f(v.loc.shadowStrength, shadowStrength_);
   glUniform3fv(v.loc.cameraPos, 1, glm::value_ptr(cameraPos_));
+  glUniform3fv(v.loc.cameraForward, 1, glm::value_ptr(cameraForward_));
   glUniform2fv(v.loc.fogRange, 1, glm::value_ptr(fogRange_));
   glUniform3fv(v.loc.horizon, 1, glm::value_ptr(horizon_));
   glUniform3fv(v.loc.zenith, 1, glm::value_ptr(zenith_));
@@ -336,13 +339,34 @@ void GlRenderer::DrawShadowMap(RenderSystem& system) {
   const Vec3 focus = eye.Position() + eye.Forward() * (light->shadowDistance * 0.75f);
   const Mat4 viewProj = shadow_view::Fit(lightDir_, focus, light->shadowDistance, kShadowResolution);
   const Frustum frustum(viewProj);
+  // A shadow runs from its caster along the light down to the lowest lit surface the main
+  // camera sees (what the map is fitted to), so a caster whose box, swept that far, misses the
+  // view darkens nothing there: the troop's closets behind the camera, for one. A light near
+  // the horizon sweeps too far to tell.
+  const Vec3 along = -lightDir_;
+  const bool sweep = along.y < -0.05f;
+  const Frustum view(main->Projection() * main->View());
+  float lowest = std::numeric_limits<float>::max();
+  if (sweep)
+    for (const MeshRenderer* r : system.MeshRenderers()) {
+      if (!r->enabled || !r->mesh || !InMask(r->Object(), main->cullingMask)) continue;
+      if (!IsLit(OrDefault(r->SharedMaterial()))) continue;
+      const Bounds box = r->LocalBounds().Transformed(r->Node().LocalToWorld());
+      if (view.Intersects(box)) lowest = std::min(lowest, box.Min().y);
+    }
   shadowCasters_.Clear();
   for (const MeshRenderer* r : system.MeshRenderers()) {
     if (!r->enabled || !r->castShadows || !r->mesh) continue;
     const Material& m = OrDefault(r->SharedMaterial());
     if (IsBlended(m) || !IsLit(m)) continue;
     const Mat4 model = r->Node().LocalToWorld();
-    if (!frustum.Intersects(r->LocalBounds().Transformed(model))) continue;
+    const Bounds box = r->LocalBounds().Transformed(model);
+    if (!frustum.Intersects(box)) continue;
+    if (sweep) {
+      const Vec3 reach = along * std::max(0.0f, (box.Max().y - lowest) / -along.y);
+      const Vec3 lo = glm::min(box.Min(), box.Min() + reach), hi = glm::max(box.Max(), box.Max() + reach);
+      if (!view.Intersects({(lo + hi) * 0.5f, (hi - lo) * 0.5f})) continue;
+    }
     const GlResources::MeshEntry& e = resources_.Use(*r->mesh);
     if (e.indexCount == 0) continue;
     DrawBatcher::Key key;
@@ -355,7 +379,9 @@ void GlRenderer::DrawShadowMap(RenderSystem& system) {
     shadowCasters_.Add(key, 0).model = model * e.FromBuffer();
   }
   shadowCasters_.Build(false);
-  shadowMatrix_ = viewProj;
+  // Clip space to texture coordinates and depth, so the shader samples what it interpolates.
+  const Mat4 bias = glm::scale(glm::translate(Mat4(1), Vec3(0.5f)), Vec3(0.5f));
+  shadowMatrix_ = bias * viewProj;
   shadowsDrawn_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowResolution, kShadowResolution);
@@ -369,7 +395,12 @@ void GlRenderer::DrawShadowMap(RenderSystem& system) {
   // Pushed back by a slope-scaled bias, so lit surfaces do not shadow themselves in stripes.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
+  // The outermost texels stay at the cleared depth: clamped to the edge, a point off the map
+  // then reads them and is lit, which the shader would otherwise have to test for.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowResolution - 2, kShadowResolution - 2);
   Submit(shadowCasters_, true, true);
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   RestoreSceneState();
 }
@@ -383,6 +414,7 @@ void GlRenderer::SetCameraUniforms(const Camera& camera, bool screen, RenderSyst
   const Fog* fog = screen ? system.ActiveFog() : nullptr;
   cameraBits_ = (shadows ? kShadowBit : 0) | (fog ? kFogBit : 0);
   cameraPos_ = camera.Node().Position();
+  cameraForward_ = glm::normalize(camera.Node().Forward());
   if (fog) {
     fogRange_ = {fog->start, std::max(fog->end, fog->start + 0.001f)};
     horizon_ = Rgb(fog->horizon);
@@ -395,9 +427,11 @@ bool GlRenderer::Describe(const Mesh& mesh, const Mat4& model, const Material& m
   const GlResources::MeshEntry& e = resources_.Use(mesh);
   if (e.indexCount == 0) return false;
   const Texture* trans = m.GetTexture(material_property::kTransTex);
-  key.program = (IsLit(m) ? kLitBit : 0) | (trans ? kTransBit : 0);
+  const Texture* pattern = m.GetTexture(material_property::kSecondaryTex);
+  key.program = (IsLit(m) ? kLitBit : 0) | (trans ? kTransBit : 0) | (m.mainTexture ? kMainTexBit : 0) |
+                (pattern ? kPatternBit : 0);
   key.mainTexture = TextureOf(m.mainTexture);
-  key.secondaryTexture = TextureOf(m.GetTexture(material_property::kSecondaryTex));
+  key.secondaryTexture = TextureOf(pattern);
   key.transTexture = trans ? TextureOf(trans) : 0;
   key.mesh = e.vao;
   key.indexCount = e.indexCount;
@@ -460,8 +494,9 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
   for (const SpriteRenderer* s : system.SpriteRenderers()) {
     if (!s->enabled || !InMask(s->Object(), mask)) continue;
     key = {};
-    key.program = 0;  // unlit
-    key.mainTexture = TextureOf(s->sprite ? s->sprite->texture : nullptr);
+    const Texture* texture = s->sprite ? s->sprite->texture : nullptr;
+    key.program = texture ? kMainTexBit : 0;  // unlit
+    key.mainTexture = TextureOf(texture);
     key.secondaryTexture = resources_.White();
     key.mesh = quad.vao;
     key.indexCount = quad.indexCount;
@@ -475,6 +510,7 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
                        s->sprite->uvMin.x, s->sprite->uvMin.y};
   }
   opaque_.Build(false);
+  opaque_.OrderBatchesNearestFirst();
   // Merging is for the shadow pass: on the screen the instanced batches of shared shapes
   // draw as few calls, and merged geometry was slower to rasterise on llvmpipe.
   Submit(opaque_, false, false);

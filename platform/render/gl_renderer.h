@@ -75,19 +75,20 @@ class GlRenderer {
   uint32_t TextureOf(const Texture* t);
 
   bool gles_ = false;
-  // The scene shader compiled per feature set (kLitBit, kTransBit, kShadowBit, kFogBit), each
+  // The scene shader compiled per feature set (kLitBit, kTransBit, kShadowBit, kFogBit, and the
+  // textures a material has: kMainTexBit, kPatternBit), each
   // when first drawn with; the camera's uniforms go to a variant when it is first bound in a
   // camera pass.
   struct SceneVariant {
     std::unique_ptr<GlProgram> program;
     struct {
       int viewProj, shadowMatrix, mainTex, secondaryTex, transTex, shadowMap, lightDir, lightColor, skyAmbient,
-          groundAmbient, shadowStrength, shadowTexel, cameraPos, fogRange, horizon, zenith;
+          groundAmbient, shadowStrength, cameraPos, cameraForward, fogRange, horizon, zenith;
     } loc{};
     uint64_t cameraSerial = 0;
     bool failed = false;
   };
-  static constexpr int kVariants = 16;
+  static constexpr int kVariants = 64;
   SceneVariant* UseVariant(uint32_t bits);
   bool BuildVariant(uint32_t bits, std::string& error);
   SceneVariant variants_[kVariants];
@@ -96,7 +97,7 @@ class GlRenderer {
   uint32_t cameraBits_ = 0;   // shadow and fog bits of the current camera
   int boundVariant_ = -1;
   float shadowStrength_ = 0;
-  Vec3 cameraPos_{0, 0, 0};
+  Vec3 cameraPos_{0, 0, 0}, cameraForward_{0, 0, 1};
   Vec2 fogRange_{0, 1};
   GlProgram shadowProgram_, skyProgram_, overlayProgram_;
   GlResources resources_;

@@ -9,6 +9,11 @@ std::string Header(bool gles) {
 // Meshes and sprites, instanced: each instance brings its model and normal matrices, colour,
 // texture transform and flash / emission. Positions are in the left-handed world; the
 // camera's projection maps them straight into clip space.
+// What varies smoothly over a face is worked out here, once per vertex, and interpolated: the
+// light (the models are flat-faced, so a face's light is the same at every pixel), the shadow
+// map position (the light's view is orthographic, so it interpolates exactly) and the fog's
+// terms. A software rasteriser pays for every operation at each of half a million pixels; per
+// vertex it is a few thousand.
 const char* const kSceneVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -24,21 +29,61 @@ in vec4 iColor;
 in vec4 iUvTransform;  // xy scale, zw offset of the main texture
 in vec4 iParams;       // x flash, y emission
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
-out vec3 vNormal;
-out vec2 vUv;
+uniform mat4 uShadowMatrix;  // world to shadow map texture coordinates and depth
+uniform vec3 uLightDir;      // toward the light
+uniform vec3 uLightColor;    // colour x intensity
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec2 uFogRange;      // start, end
+#if MAIN_TEX
 out vec2 vMainUv;
-out vec3 vWorld;
-out vec4 vShadow;
-out vec4 vColor;
-out vec2 vParams;
+#endif
+#if PATTERN || TRANS
+out vec2 vUv;
+#endif
+#if LIT && SHADOWS
+out vec3 vAmbient;
+out vec3 vDirect;
+out vec3 vShadow;
+#elif LIT
+out vec3 vLight;
+#endif
+#if FOG
+out vec2 vFog;  // x: 0 at the fog's start, 1 at its end; y: the view ray's height (dir.y)
+#endif
+flat out vec4 vColor;
+flat out vec2 vParams;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vUv = aUv;
+#if MAIN_TEX
   vMainUv = aUv * iUvTransform.xy + iUvTransform.zw;
-  vWorld = world.xyz;
-  vShadow = uShadowMatrix * world;
+#endif
+#if PATTERN || TRANS
+  vUv = aUv;
+#endif
+#if LIT
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 direct = uLightColor * max(dot(n, uLightDir), 0.0);
+#if SHADOWS
+  vAmbient = ambient;
+  vDirect = direct;
+  vShadow = (uShadowMatrix * world).xyz;
+#else
+  vLight = ambient + direct;
+#endif
+#endif
+#if FOG
+  // The fog's distance is along the view, which interpolates exactly over a face however large
+  // (the ground is one long quad), where the distance to the eye would not. The ray's height
+  // is interpolated before the sky's curve is applied, so a face across the horizon still
+  // meets the sky's horizon colour there.
+  vec3 toPoint = world.xyz - uCameraPos;
+  vFog = vec2((dot(toPoint, uCameraForward) - uFogRange.x) / (uFogRange.y - uFogRange.x),
+              toPoint.y / max(length(toPoint), 1e-6));
+#endif
   vColor = iColor;
   vParams = iParams.xy;
   gl_Position = uViewProj * world;
@@ -58,28 +103,33 @@ vec3 Backdrop(vec3 dir) {
 // (its white) over the creased look (its black); "_Emission" adds the colour as glow; "_Flash"
 // moves the result toward white. Light: a hemisphere of ambient (sky above, ground below)
 // plus one directional light, softened in the shadow map's shadow; then fog toward the sky.
-// Each feature is a compile-time switch (LIT, TRANS, SHADOWS, FOG): a software rasteriser runs
-// both sides of a branch on a uniform, so what a draw does not use must not be in its shader.
+// Each feature is a compile-time switch (LIT, TRANS, SHADOWS, FOG, and MAIN_TEX and PATTERN
+// for the textures a material has): a software rasteriser runs both sides of a branch on a
+// uniform, so what a draw does not use must not be in its shader.
 const char* const kSceneFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
+#if MAIN_TEX
 in vec2 vMainUv;
-in vec3 vWorld;
-in vec4 vShadow;
-in vec4 vColor;
-in vec2 vParams;
+#endif
+#if PATTERN || TRANS
+in vec2 vUv;
+#endif
+#if LIT && SHADOWS
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vShadow;
+#elif LIT
+in vec3 vLight;
+#endif
+#if FOG
+in vec2 vFog;
+#endif
+flat in vec4 vColor;
+flat in vec2 vParams;
 uniform sampler2D uMainTex;
 uniform sampler2D uSecondaryTex;
 uniform sampler2D uTransTex;
 uniform highp sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;    // toward the light
-uniform vec3 uLightColor;  // colour x intensity
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform vec3 uCameraPos;
-uniform vec2 uFogRange;    // start, end
 out vec4 fragColor;
 
 // A fabric's creases: soft diagonal folds in texture space.
@@ -89,44 +139,33 @@ float Creases(vec2 uv) {
   return 0.78 + 0.11 * a + 0.11 * b;
 }
 
-#if SHADOWS
-// Four filtered comparisons, each itself a 2x2 blend: a soft edge about three texels wide.
-float Sunlit() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  vec2 d = uShadowTexel * 0.75;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
-  return s * 0.25;
-}
-#endif
-
 void main() {
-  vec4 albedo = vColor * texture(uMainTex, vMainUv);
+  vec4 albedo = vColor;
+#if MAIN_TEX
+  albedo *= texture(uMainTex, vMainUv);
+#endif
+#if PATTERN
   vec4 pattern = texture(uSecondaryTex, vUv);
   albedo.rgb = mix(albedo.rgb, albedo.rgb * pattern.rgb, pattern.a);
+#endif
 #if TRANS
   float pressed = clamp(texture(uTransTex, vUv).r, 0.0, 1.0);
   albedo.rgb = mix(albedo.rgb * Creases(vUv), albedo.rgb, pressed);
 #endif
   vec3 rgb = albedo.rgb;
-#if LIT
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uLightDir), 0.0);
-#if SHADOWS
-  diffuse *= mix(1.0, Sunlit(), uShadowStrength);
-#endif
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  rgb = albedo.rgb * (ambient + uLightColor * diffuse);
+#if LIT && SHADOWS
+  // One filtered comparison (a 2x2 blend): the map's border is never drawn, so a point off
+  // the map reads lit without a test.
+  float sunlit = 1.0 - uShadowStrength + uShadowStrength * texture(uShadowMap, vShadow);
+  rgb *= vAmbient + vDirect * sunlit;
+#elif LIT
+  rgb *= vLight;
 #endif
   rgb += albedo.rgb * vParams.y;
   rgb = mix(rgb, vec3(1.0), clamp(vParams.x, 0.0, 1.0));
 #if FOG
-  vec3 toPoint = vWorld - uCameraPos;
-  float f = clamp((length(toPoint) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  rgb = mix(rgb, Backdrop(normalize(toPoint)), f * f * (3.0 - 2.0 * f));
+  float f = clamp(vFog.x, 0.0, 1.0);
+  rgb = mix(rgb, Backdrop(vec3(0.0, vFog.y, 0.0)), f * f * (3.0 - 2.0 * f));
 #endif
   fragColor = vec4(rgb, albedo.a);
 }

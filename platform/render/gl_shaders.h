@@ -11,7 +11,8 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-// The sky's gradient, put in front of the scene and sky fragment sources (fog fades into it).
+// The sky's gradient, put in front of the scene and sky fragment sources (fog fades
+// into it).
 extern const char* const kBackdrop;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;

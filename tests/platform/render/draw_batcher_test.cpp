@@ -66,6 +66,23 @@ TEST(DrawBatcher, SeeThroughDrawsKeepFarToNearAndMergeOnlyNeighbours) {
   EXPECT_TRUE(b.Batches().empty());
 }
 
+// On the screen the batches go nearest first, whatever their state, so what is in front fills
+// the depth buffer before what it hides (a long floor, whose centre lies far ahead, goes last).
+TEST(DrawBatcher, BatchesCanBeOrderedByTheirNearestDraw) {
+  DrawBatcher b;
+  Add(b, KeyOf(1), 50, 0);  // the floor
+  Add(b, KeyOf(5), 6, 1);
+  Add(b, KeyOf(7), 3, 2);
+  Add(b, KeyOf(5), 2, 3);
+  Add(b, KeyOf(7, 2), 3, 4);  // as near as mesh 7's batch: the one built first goes first
+  b.Build(false);
+  b.OrderBatchesNearestFirst();
+  std::vector<float> order;
+  for (const DrawBatcher::Batch& batch : b.Batches())
+    for (uint32_t i = 0; i < batch.count; ++i) order.push_back(b.Instances()[batch.first + i].color.r);
+  EXPECT_EQ(order, (std::vector<float>{3, 1, 2, 4, 0}));
+}
+
 TEST(Frustum, KeepsBoxesThatReachTheViewAndDropsThoseWhollyOutside) {
   const Mat4 viewProj = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);  // at the origin along +z
   const Frustum f(viewProj);

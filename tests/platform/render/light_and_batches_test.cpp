@@ -64,6 +64,62 @@ TEST_F(LightTest, ACastersShadowDarkensTheFloorBehindItFromTheLightOnly) {
   }
 }
 
+// A caster wider than the shadow map's reach, the light straight down: the floor under it is
+// in shadow as far as the map reaches and lit beyond it, on every side (a point off the map
+// must not take the depth of whatever lies at the map's edge).
+TEST_F(LightTest, BeyondTheShadowMapsReachTheFloorIsLit) {
+  Camera* cam = MakeCamera("Cam");
+  cam->Object().tag = "MainCamera";
+  cam->Node().SetPosition({0, 2, 0});  // under the caster, which only the light sees
+  cam->Node().SetEulerAngles({90, 0, 0});
+  cam->orthographic = true;
+  cam->orthographicSize = 6;
+  DirectionalLight* light = Light({90, 0, 0});
+  light->shadowDistance = 3;  // the map spans 6 x 6 units around the view's centre
+  light->shadowStrength = 1;
+  MakeCube({0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f, 1}), {20, 0.2f, 20});
+  MakeCube({0, 3, 0}, MakeMaterial({0.8f, 0.2f, 0.2f, 1}), {20, 0.5f, 20});
+  light->shadows = false;
+  world->Tick(1.0f / 30);
+  const float lit = Brightness(kW / 2, kH / 2);
+  light->shadows = true;
+  world->Tick(1.0f / 30);
+  EXPECT_LT(Brightness(kW / 2, kH / 2), lit * 0.8f) << "under the caster, within the map";
+  const struct {
+    int x, y;
+  } beyond[] = {{2, kH / 2}, {kW - 3, kH / 2}, {kW / 2, 2}, {kW / 2, kH - 3}, {2, 2}};
+  for (const auto& p : beyond)
+    EXPECT_NEAR(Brightness(p.x, p.y), lit, 0.03f) << "off the map at pixel " << p.x << ", " << p.y;
+}
+
+// Casters out of the camera's view: one whose shadow reaches into the view still darkens the
+// floor there; one too low and too far for its shadow to reach the view costs the shadow pass
+// nothing.
+TEST_F(LightTest, ACasterOutOfViewShadowsOnlyWhereItsShadowIsSeen) {
+  Camera* cam = MakeCamera("Cam");
+  cam->Object().tag = "MainCamera";
+  cam->Node().SetPosition({0, 10, 0});
+  cam->Node().SetEulerAngles({90, 0, 0});
+  cam->orthographic = true;
+  cam->orthographicSize = 6;  // world x and z from -6 to 6
+  DirectionalLight* light = Light({45, 0, 0});
+  light->shadowDistance = 10;
+  light->shadowStrength = 1;
+  light->shadows = true;
+  MakeCube({0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f, 1}), {20, 0.2f, 20});
+  // Over z -8.5..-6.5, 3 high: its shadow falls 3 further on, inside the view near z = -4.5.
+  MakeCube({0, 3, -7.5f}, MakeMaterial({0.8f, 0.2f, 0.2f, 1}), {2, 0.5f, 2});
+  const int shadowY = kH / 2 - 24, litY = kH / 2 + 16;  // world z = -4.5 and +3
+  world->Tick(1.0f / 30);
+  const float lit = Brightness(kW / 2, litY);
+  EXPECT_LT(Brightness(kW / 2, shadowY), lit * 0.8f) << "the shadow of a caster out of view";
+  const int triangles = gpu->Stats().triangles;
+  // Just above the floor and beyond the view's edge: its shadow ends before the view begins.
+  MakeCube({0, 0.3f, -9}, MakeMaterial({0.2f, 0.8f, 0.2f, 1}), {1, 0.2f, 1});
+  world->Tick(1.0f / 30);
+  EXPECT_EQ(gpu->Stats().triangles, triangles);
+}
+
 TEST_F(LightTest, HemisphereAmbientBlendsSkyAndGroundBySurfaceFacing) {
   MakeCamera("Cam");
   DirectionalLight* light = Light({0, 0, 0});
