@@ -1,5 +1,6 @@
 #include "platform/physics/collider_shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/collider.h"
@@ -66,6 +67,15 @@ bool ColliderShape::SameAsPlaced(const Collider& c) const {
         l.scale != n->LocalScale())
       return false;
   }
+  return SameFieldsAsPlaced(c);
+}
+
+void ColliderShape::WatchNodes() const {
+  for (int i = 0; i < chainLength_; ++i) chain_[i].node->WatchMoves();
+}
+
+bool ColliderShape::SameFieldsAsPlaced(const Collider& c) const {
+  if (chainLength_ <= 0 || c.isTrigger != placedTrigger_) return false;
   switch (kind_) {
     case Kind::None:
       return true;
@@ -163,7 +173,12 @@ bool ColliderShape::Place(const Collider& c) {
       box_.center = centerOf(b.center);
       box_.half = glm::abs(b.size * scale) * 0.5f;
       Vec3 e{0, 0, 0};
-      for (int k = 0; k < 3; ++k) e += glm::abs(box_.axis[k]) * box_.half[k];
+      aligned_ = true;
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 a = box_.axis[k];
+        aligned_ = aligned_ && (a.x != 0) + (a.y != 0) + (a.z != 0) == 1;
+        e += glm::abs(a) * box_.half[k];
+      }
       extent_ = e;
       lo_ = box_.center - e;
       hi_ = box_.center + e;
@@ -217,8 +232,42 @@ bool ColliderShape::Triangle(int i, Vec3& a, Vec3& b, Vec3& c) const {
   return true;
 }
 
+int ColliderShape::AlignedBoxesOverlap(const ColliderShape& other, Vec3 motion) const {
+  // This box was at centre - s * motion for s in [0, 1]; per axis the gap to the other box
+  // closes over an interval of s. The general test leaves out a motion this short too.
+  if (glm::dot(motion, motion) < 1e-12f) motion = Vec3(0);
+  const Vec3 d = box_.center - other.box_.center;
+  const Vec3 reach = extent_ + other.extent_;
+  // Far enough from touching that the general test's rounding cannot decide otherwise.
+  const Vec3 size = glm::abs(box_.center) + glm::abs(other.box_.center) + reach + glm::abs(motion);
+  const float margin = 1e-5f * std::max(size.x, std::max(size.y, size.z));
+  auto overlaps = [&](float slack) {
+    float from = 0, to = 1;
+    for (int k = 0; k < 3; ++k) {
+      const float r = reach[k] + slack;
+      if (motion[k] == 0) {
+        if (std::fabs(d[k]) > r) return false;
+        continue;
+      }
+      float s0 = (d[k] - r) / motion[k], s1 = (d[k] + r) / motion[k];
+      if (s0 > s1) std::swap(s0, s1);
+      from = std::max(from, s0);
+      to = std::min(to, s1);
+      if (from > to) return false;
+    }
+    return true;
+  };
+  if (overlaps(-margin)) return 1;
+  if (!overlaps(margin)) return 0;
+  return -1;
+}
+
 bool ColliderShape::Overlaps(const ColliderShape& other, Vec3 motion) const {
   if (kind_ == Kind::None || other.kind_ == Kind::None) return false;
+  if (kind_ == Kind::Box && other.kind_ == Kind::Box && aligned_ && other.aligned_) {
+    const int aligned = AlignedBoxesOverlap(other, motion);
+    if (aligned >= 0) return aligned == 1;
+  }
   if (kind_ == Kind::Sphere) return SphereAgainst(other, motion);
   if (other.kind_ == Kind::Sphere) return other.SphereAgainst(*this, -motion);
   Vec3 lo, hi;

@@ -22,8 +22,11 @@ class ColliderShape {
   bool Place(const Collider& c);
   // Whether the last placement still holds.
   bool SameAsPlaced(const Collider& c) const;
-  // The collider's node as of the last placement (null before one), for fetching it early.
-  const SceneNode* PlacedNode() const { return chainLength_ > 0 ? chain_[0].node : nullptr; }
+  // Whether the collider's own fields are those of the last placement (its nodes aside), for a
+  // collider whose nodes are watched.
+  bool SameFieldsAsPlaced(const Collider& c) const;
+  // Watches the nodes the last placement was made from (SceneNode::WatchMoves).
+  void WatchNodes() const;
 
   Kind kind() const { return kind_; }
   Vec3 lo() const { return lo_; }
@@ -59,10 +62,14 @@ class ColliderShape {
   // A root box or sphere that only moved: only its translation changes.
   bool OnlyTranslated(const Collider& c) const;
   void Translate(Vec3 position);
+  // Two boxes along the world axes, this one moved by motion: 1 when they overlap, 0 when
+  // not, -1 when too close to touching to tell without the general test.
+  int AlignedBoxesOverlap(const ColliderShape& other, Vec3 motion) const;
   // What the check reads comes first, side by side.
   Kind kind_ = Kind::None;
   int chainLength_ = -1;  // -1: nothing remembered
   bool placedTrigger_ = false;
+  bool aligned_ = false;  // a box whose axes are the world's (in some order and sign)
   Vec4 placedFields_{0, 0, 0, 0};
   Vec3 placedSize_{0, 0, 0};
   Link chain_[kChain];

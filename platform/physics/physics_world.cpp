@@ -6,6 +6,8 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_shape.h"
+#include "platform/scene/scene_node.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -19,6 +21,7 @@ struct Proxy {
   bool fresh = true;     // not placed by a phase yet
   bool resting = false;  // in the resting list
   bool woke = false;     // left the resting list in this phase's sync, placed already
+  bool moved = false;    // resting, and a node it is placed from changed
 };
 
 // One collider in a sweep list: its box swept over the last motion, sorted by lo.z.
@@ -76,11 +79,14 @@ struct SweepList {
 // moving side are tested. Everything else (moved, resized, just joined, or still swept over its
 // last motion) is in the moving list, sorted again each phase.
 struct PhysicsWorld::Impl {
+  explicit Impl(World& w) : world(&w) {}
+  World* world;
   std::vector<Proxy> slots;
   std::vector<int> freeSlots;
   SweepList resting, moving;
   uint32_t nextJoinId = 0;
   std::vector<Pair> current, previous, entered;
+  std::vector<SceneNode*> movedNodes, below;  // scratch of MarkMoved
 
   Proxy& At(int slot) { return slots[static_cast<size_t>(slot)]; }
 
@@ -110,29 +116,46 @@ struct PhysicsWorld::Impl {
     return changed;
   }
 
+  // Resting colliders on the watched nodes that changed, and below them, are marked moved.
+  void MarkMoved() {
+    world->TakeMovedNodes(movedNodes);
+    for (SceneNode* n : movedNodes) {
+      below.clear();
+      below.push_back(n);  // its watch ended when it changed
+      while (!below.empty()) {
+        SceneNode* x = below.back();
+        below.pop_back();
+        for (const auto& comp : x->Object().Components()) {
+          if (!comp->Type().IsA(Collider::StaticType())) continue;
+          const auto* c = static_cast<const Collider*>(comp.get());
+          if (c->proxy_ >= 0 && At(c->proxy_).resting) At(c->proxy_).moved = true;
+        }
+        // Every node between a resting collider and a watched ancestor is watched, or changed
+        // itself and is on the list.
+        for (SceneNode* child : x->Children())
+          if (child->EndWatch()) below.push_back(child);
+      }
+    }
+  }
+
   void Sync() {
-    // Resting colliders that changed start moving; the rest are left as they are.
+    MarkMoved();
+    // Resting colliders that changed start moving; the rest are left as they are. Their nodes
+    // are watched, so only their own fields are checked here.
     auto& r = resting.entries;
     size_t keep = 0;
     bool woke = false;
-    // The checks wait on memory: the proxies and colliders a few ahead are fetched, and the
-    // nodes of those fetched earlier.
-    constexpr size_t kAhead = 8, kNodeAhead = 4;
+    constexpr size_t kAhead = 8;  // the checks wait on memory: fetched a few ahead
     for (size_t i = 0; i < r.size(); ++i) {
-      if (i + kAhead < r.size()) {
-        const Proxy& next = At(r[i + kAhead].slot);
-        __builtin_prefetch(&next.shape);
-        __builtin_prefetch(next.collider);
-      }
-      if (i + kNodeAhead < r.size())
-        if (const SceneNode* n = At(r[i + kNodeAhead].slot).shape.PlacedNode()) __builtin_prefetch(n);
+      if (i + kAhead < r.size()) __builtin_prefetch(At(r[i + kAhead].slot).collider);
       Proxy& p = At(r[i].slot);
-      if (p.shape.SameAsPlaced(*p.collider)) {
+      if (!p.moved && p.shape.SameFieldsAsPlaced(*p.collider)) {
         if (keep != i) r[keep] = r[i];
         ++keep;
         continue;
       }
       Place(p);
+      p.moved = false;
       p.resting = false;
       p.woke = true;
       moving.entries.push_back(r[i]);  // its box is set below
@@ -156,6 +179,8 @@ struct PhysicsWorld::Impl {
         const bool wasStill = !p.fresh && glm::dot(p.motion, p.motion) == 0.0f;
         if (!Place(p) && wasStill) {
           p.resting = true;
+          p.moved = false;
+          p.shape.WatchNodes();
           resting.Insert(EntryOf(slot));
           continue;
         }
@@ -279,7 +304,9 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld(World&) : impl_(new Impl) {
+PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
+  impl_->movedNodes.reserve(256);
+  impl_->below.reserve(64);
   impl_->resting.entries.reserve(256);
   impl_->moving.entries.reserve(256);
   impl_->slots.reserve(256);
@@ -321,6 +348,7 @@ void PhysicsWorld::Add(Collider& c) {
   p.joinId = ++m.nextJoinId;
   p.fresh = true;
   p.resting = false;
+  p.moved = false;
   p.motion = Vec3(0);
   p.shape.Bind(c);
   p.shape.Place(c);

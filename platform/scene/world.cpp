@@ -26,6 +26,7 @@ World::World(Engine& engine) : engine_(&engine) {
   // Objects destroyed in one frame (a stretch of track in a skip zone).
   destroyStack_.reserve(64);
   pendingDestroy_.reserve(64);
+  movedNodes_.reserve(256);
 }
 
 World::~World() {
@@ -118,6 +119,7 @@ SceneObject* World::Register(std::unique_ptr<SceneObject> object, SceneNode* par
   if (parent) {
     o->node_.parent_ = parent;
     parent->children_.push_back(&o->node_);
+    o->node_.Changed();
     o->isTemplate_ = parent->Object().isTemplate_;
   } else {
     roots_.push_back(o);
@@ -298,6 +300,7 @@ SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
   o->node_.localPosition_ = src.node_.localPosition_;
   o->node_.localRotation_ = src.node_.localRotation_;
   o->node_.localScale_ = src.node_.localScale_;
+  o->node_.Changed();
   // The copy's lists get their final size at once rather than growing entry by entry.
   o->components_.reserve(src.components_.size());
   o->node_.children_.reserve(src.node_.children_.size());
@@ -398,6 +401,7 @@ SceneObject* World::Clone(const SceneObject& source, SceneNode* parent, bool kee
     root->node_.localPosition_ = p;
     root->node_.localRotation_ = q;
     root->node_.localScale_ = sc;
+    root->node_.Changed();
     OnParentChanged(*root);
     return root;
   }
@@ -411,6 +415,7 @@ SceneObject* World::Clone(const SceneObject& source, Vec3 position, Quat rotatio
   SceneObject* root = CloneUnhooked(source);
   root->node_.localPosition_ = position;
   root->node_.localRotation_ = rotation;
+  root->node_.Changed();
   if (parent) root->node_.SetParent(parent, true);
   else RefreshActivity(*root);
   return root;
