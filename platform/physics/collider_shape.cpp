@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/box_collider.h"
@@ -74,19 +75,25 @@ void ColliderShape::WatchNodes() const {
   for (int i = 0; i < chainLength_; ++i) chain_[i].node->WatchMoves();
 }
 
+bool ColliderShape::FieldsAsPlaced(const Collider& c) const {
+  if (kind_ == Kind::Box) {
+    const auto& b = static_cast<const BoxCollider&>(c);
+    return std::memcmp(&b.center, placedFields_, sizeof(Vec3)) == 0 &&
+           std::memcmp(&b.size, placedFields_ + 3, sizeof(Vec3)) == 0;
+  }
+  const auto& s = static_cast<const SphereCollider&>(c);
+  return std::memcmp(&s.center, placedFields_, sizeof(Vec3)) == 0 &&
+         std::memcmp(&s.radius, placedFields_ + 3, sizeof(float)) == 0;
+}
+
 bool ColliderShape::SameFieldsAsPlaced(const Collider& c) const {
   if (chainLength_ <= 0 || c.isTrigger != placedTrigger_) return false;
   switch (kind_) {
     case Kind::None:
       return true;
-    case Kind::Box: {
-      const auto& b = static_cast<const BoxCollider&>(c);
-      return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
-    }
-    case Kind::Sphere: {
-      const auto& s = static_cast<const SphereCollider&>(c);
-      return Vec4(s.center, s.radius) == placedFields_;
-    }
+    case Kind::Box:
+    case Kind::Sphere:
+      return FieldsAsPlaced(c);
     case Kind::Mesh: {
       const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh;
       return mesh == placedMesh_ && (!mesh || mesh->Version() == placedMeshVersion_);
@@ -108,11 +115,12 @@ void ColliderShape::RememberPlacement(const Collider& c) {
   chainLength_ = i;
   if (kind_ == Kind::Box) {
     const auto& b = static_cast<const BoxCollider&>(c);
-    placedFields_ = Vec4(b.center, 0);
-    placedSize_ = b.size;
+    std::memcpy(placedFields_, &b.center, sizeof(Vec3));
+    std::memcpy(placedFields_ + 3, &b.size, sizeof(Vec3));
   } else if (kind_ == Kind::Sphere) {
     const auto& s = static_cast<const SphereCollider&>(c);
-    placedFields_ = Vec4(s.center, s.radius);
+    std::memcpy(placedFields_, &s.center, sizeof(Vec3));
+    std::memcpy(placedFields_ + 3, &s.radius, sizeof(float));
   } else if (kind_ == Kind::Mesh) {
     placedMesh_ = static_cast<const MeshCollider&>(c).mesh;
     placedMeshVersion_ = placedMesh_ ? placedMesh_->Version() : 0;
@@ -124,12 +132,7 @@ bool ColliderShape::OnlyTranslated(const Collider& c) const {
   const Link& l = chain_[0];
   const SceneNode* n = l.node;
   if (n->Parent() || l.rotation != n->LocalRotation() || l.scale != n->LocalScale()) return false;
-  if (kind_ == Kind::Box) {
-    const auto& b = static_cast<const BoxCollider&>(c);
-    return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
-  }
-  const auto& s = static_cast<const SphereCollider&>(c);
-  return Vec4(s.center, s.radius) == placedFields_;
+  return FieldsAsPlaced(c);
 }
 
 void ColliderShape::Translate(Vec3 position) {

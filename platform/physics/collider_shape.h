@@ -70,8 +70,10 @@ class ColliderShape {
   int chainLength_ = -1;  // -1: nothing remembered
   bool placedTrigger_ = false;
   bool aligned_ = false;  // a box whose axes are the world's (in some order and sign)
-  Vec4 placedFields_{0, 0, 0, 0};
-  Vec3 placedSize_{0, 0, 0};
+  // The box's centre and size, or the sphere's centre and radius, as bytes: compared as bytes
+  // (a zero that changed sign counts as a change).
+  float placedFields_[6] = {0, 0, 0, 0, 0, 0};
+  bool FieldsAsPlaced(const Collider& c) const;
   Link chain_[kChain];
   const Mesh* placedMesh_ = nullptr;
   uint64_t placedMeshVersion_ = 0;
