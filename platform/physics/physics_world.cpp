@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/scene/scene_node.h"
 #include "platform/scene/scene_object.h"
@@ -21,8 +24,31 @@ struct Proxy {
   bool fresh = true;     // not placed by a phase yet
   bool resting = false;  // in the resting list
   bool woke = false;     // left the resting list in this phase's sync, placed already
-  bool moved = false;    // resting, and a node it is placed from changed
+  bool wake = false;     // resting, and to start moving in this phase's sync
+  int check = -1;        // its entry in the resting checks while resting
 };
+
+// What a resting collider is compared against each phase: its own fields as bytes, side by
+// side with the others' (its nodes are watched instead). Unordered.
+struct RestCheck {
+  const Collider* collider;
+  int slot;
+  ColliderShape::Kind kind;
+  bool trigger;
+  bool moved;  // a node it is placed from changed
+  float fields[6];
+};
+
+// The box's centre and size, or the sphere's centre and radius; other kinds ask their shape.
+bool FieldsMatch(const RestCheck& k) {
+  if (k.collider->isTrigger != k.trigger) return false;
+  if (k.kind == ColliderShape::Kind::Box) {
+    const auto& b = static_cast<const BoxCollider&>(*k.collider);
+    return std::memcmp(&b.center, k.fields, sizeof(Vec3)) == 0 && std::memcmp(&b.size, k.fields + 3, sizeof(Vec3)) == 0;
+  }
+  const auto& sp = static_cast<const SphereCollider&>(*k.collider);
+  return std::memcmp(&sp.center, k.fields, sizeof(Vec3)) == 0 && std::memcmp(&sp.radius, k.fields + 3, sizeof(float)) == 0;
+}
 
 // One collider in a sweep list: its box swept over the last motion, sorted by lo.z.
 struct Entry {
@@ -87,6 +113,39 @@ struct PhysicsWorld::Impl {
   uint32_t nextJoinId = 0;
   std::vector<Pair> current, previous, entered;
   std::vector<SceneNode*> movedNodes, below;  // scratch of MarkMoved
+  std::vector<RestCheck> checks;
+
+  // A collider comes to rest: its nodes are watched and its fields compared from now on.
+  void BeginRest(int slot) {
+    Proxy& p = At(slot);
+    p.resting = true;
+    p.wake = false;
+    p.shape.WatchNodes();
+    RestCheck k{p.collider, slot, p.shape.kind(), p.collider->isTrigger, false, {0, 0, 0, 0, 0, 0}};
+    if (k.kind == ColliderShape::Kind::Box) {
+      const auto& b = static_cast<const BoxCollider&>(*p.collider);
+      std::memcpy(k.fields, &b.center, sizeof(Vec3));
+      std::memcpy(k.fields + 3, &b.size, sizeof(Vec3));
+    } else if (k.kind == ColliderShape::Kind::Sphere) {
+      const auto& sp = static_cast<const SphereCollider&>(*p.collider);
+      std::memcpy(k.fields, &sp.center, sizeof(Vec3));
+      std::memcpy(k.fields + 3, &sp.radius, sizeof(float));
+    }
+    p.check = static_cast<int>(checks.size());
+    checks.push_back(k);
+  }
+  void EndRest(Proxy& p) {
+    p.resting = false;
+    p.wake = false;
+    if (p.check < 0) return;
+    const size_t i = static_cast<size_t>(p.check);
+    if (i + 1 != checks.size()) {
+      checks[i] = checks.back();
+      At(checks[i].slot).check = p.check;
+    }
+    checks.pop_back();
+    p.check = -1;
+  }
 
   Proxy& At(int slot) { return slots[static_cast<size_t>(slot)]; }
 
@@ -128,7 +187,7 @@ struct PhysicsWorld::Impl {
         for (const auto& comp : x->Object().Components()) {
           if (!comp->Type().IsA(Collider::StaticType())) continue;
           const auto* c = static_cast<const Collider*>(comp.get());
-          if (c->proxy_ >= 0 && At(c->proxy_).resting) At(c->proxy_).moved = true;
+          if (c->proxy_ >= 0 && At(c->proxy_).resting) checks[static_cast<size_t>(At(c->proxy_).check)].moved = true;
         }
         // Every node between a resting collider and a watched ancestor is watched, or changed
         // itself and is on the list.
@@ -141,34 +200,39 @@ struct PhysicsWorld::Impl {
   void Sync() {
     MarkMoved();
     // Resting colliders that changed start moving; the rest are left as they are. Their nodes
-    // are watched, so only their own fields are checked here.
-    auto& r = resting.entries;
-    size_t keep = 0;
-    bool woke = false;
-    constexpr size_t kAhead = 8;  // the checks wait on memory: fetched a few ahead
-    for (size_t i = 0; i < r.size(); ++i) {
-      if (i + kAhead < r.size()) __builtin_prefetch(At(r[i + kAhead].slot).collider);
-      Proxy& p = At(r[i].slot);
-      if (!p.moved && p.shape.SameFieldsAsPlaced(*p.collider)) {
-        if (keep != i) r[keep] = r[i];
-        ++keep;
-        continue;
-      }
-      Place(p);
-      p.moved = false;
-      p.resting = false;
-      p.woke = true;
-      moving.entries.push_back(r[i]);  // its box is set below
-      woke = true;
+    // are watched, so only their own fields are compared here.
+    bool wake = false;
+    for (const RestCheck& k : checks) {
+      const bool same = !k.moved && (k.kind == ColliderShape::Kind::Box || k.kind == ColliderShape::Kind::Sphere
+                                         ? FieldsMatch(k)
+                                         : At(k.slot).shape.SameFieldsAsPlaced(*k.collider));
+      if (same) continue;
+      At(k.slot).wake = true;
+      wake = true;
     }
-    r.resize(keep);
-    if (woke) {
+    if (wake) {
+      // In the resting list's order.
+      auto& r = resting.entries;
+      size_t keep = 0;
+      for (size_t i = 0; i < r.size(); ++i) {
+        Proxy& p = At(r[i].slot);
+        if (!p.wake) {
+          if (keep != i) r[keep] = r[i];
+          ++keep;
+          continue;
+        }
+        Place(p);
+        EndRest(p);
+        p.woke = true;
+        moving.entries.push_back(r[i]);  // its box is set below
+      }
+      r.resize(keep);
       resting.maxSizeZ = 0;
       for (const Entry& e : r) resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
     }
 
+    size_t keep = 0;
     // Moving colliders that neither changed now nor moved in the last phase come to rest.
-    keep = 0;
     moving.maxSizeZ = 0;
     for (size_t i = 0; i < moving.entries.size(); ++i) {
       const int slot = moving.entries[i].slot;
@@ -178,9 +242,7 @@ struct PhysicsWorld::Impl {
       } else {
         const bool wasStill = !p.fresh && glm::dot(p.motion, p.motion) == 0.0f;
         if (!Place(p) && wasStill) {
-          p.resting = true;
-          p.moved = false;
-          p.shape.WatchNodes();
+          BeginRest(slot);
           resting.Insert(EntryOf(slot));
           continue;
         }
@@ -308,6 +370,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
   impl_->movedNodes.reserve(256);
   impl_->below.reserve(64);
   impl_->resting.entries.reserve(256);
+  impl_->checks.reserve(256);
   impl_->moving.entries.reserve(256);
   impl_->slots.reserve(256);
   impl_->freeSlots.reserve(256);
@@ -348,7 +411,8 @@ void PhysicsWorld::Add(Collider& c) {
   p.joinId = ++m.nextJoinId;
   p.fresh = true;
   p.resting = false;
-  p.moved = false;
+  p.wake = false;
+  p.check = -1;
   p.motion = Vec3(0);
   p.shape.Bind(c);
   p.shape.Place(c);
@@ -363,6 +427,7 @@ void PhysicsWorld::Remove(Collider& c) {
   if (c.proxy_ < 0) return;
   Impl& m = *impl_;
   const int slot = c.proxy_;
+  if (m.At(slot).resting) m.EndRest(m.At(slot));
   if (!m.resting.Erase(slot)) m.moving.Erase(slot);
   m.slots[static_cast<size_t>(slot)].collider = nullptr;
   m.freeSlots.push_back(slot);
