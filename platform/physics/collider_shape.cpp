@@ -244,6 +244,10 @@ int ColliderShape::AlignedBoxesOverlap(const ColliderShape& other, Vec3 motion) 
   // Far enough from touching that the general test's rounding cannot decide otherwise.
   const Vec3 size = glm::abs(box_.center) + glm::abs(other.box_.center) + reach + glm::abs(motion);
   const float margin = 1e-5f * std::max(size.x, std::max(size.y, size.z));
+  // Overlapping where it ends (boxes along the axes are their bounds), as most pairs found
+  // again do: the swept volume holds its end.
+  const Vec3 gap = glm::abs(d) - reach;
+  if (std::max(gap.x, std::max(gap.y, gap.z)) < -margin) return 1;
   auto overlaps = [&](float slack) {
     float from = 0, to = 1;
     for (int k = 0; k < 3; ++k) {

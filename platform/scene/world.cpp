@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -123,6 +124,7 @@ SceneObject* World::Register(std::unique_ptr<SceneObject> object, SceneNode* par
     o->isTemplate_ = parent->Object().isTemplate_;
   } else {
     roots_.push_back(o);
+    o->inRoots_ = true;
   }
   return o;
 }
@@ -137,12 +139,9 @@ Component* World::AddComponent(SceneObject& object, const TypeInfo& type) {
 }
 
 void World::MarkTemplate(SceneObject& root) {
-  if (!root.node_.parent_) {
-    auto it = std::find(roots_.begin(), roots_.end(), &root);
-    if (it != roots_.end()) {
-      roots_.erase(it);
-      templateRoots_.push_back(&root);
-    }
+  if (!root.node_.parent_ && root.inRoots_) {
+    EraseRoot(root);
+    templateRoots_.push_back(&root);
   }
   std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {
@@ -249,12 +248,19 @@ void World::Deactivated(SceneObject& o) {
   }
 }
 
+void World::EraseRoot(SceneObject& o) {
+  // From the back: a clone made at the root and then parented was the last one added.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), &o);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
+  o.inRoots_ = false;
+}
+
 void World::OnParentChanged(SceneObject& o) {
-  auto it = std::find(roots_.begin(), roots_.end(), &o);
   if (o.node_.parent_) {
-    if (it != roots_.end()) roots_.erase(it);
-  } else if (it == roots_.end() && !o.isTemplate_) {
+    if (o.inRoots_) EraseRoot(o);
+  } else if (!o.inRoots_ && !o.isTemplate_) {
     roots_.push_back(&o);
+    o.inRoots_ = true;
   }
   RefreshActivity(o);
 }
@@ -277,8 +283,7 @@ void World::Destroy(SceneObject& object) {
 void World::FlushDestroyed() {
   for (SceneObject* o : pendingDestroy_) {
     o->node_.Detach();
-    auto it = std::find(roots_.begin(), roots_.end(), o);
-    if (it != roots_.end()) roots_.erase(it);
+    if (o->inRoots_) EraseRoot(*o);
   }
   pendingDestroy_.clear();
 }

@@ -127,6 +127,7 @@ class World {
   void RunUpdates();
   void RunSystems(FramePhase phase);
   void FlushDestroyed();
+  void EraseRoot(SceneObject& o);
   SceneObject* Register(std::unique_ptr<SceneObject> object, SceneNode* parent);
   SceneObject* CloneTree(const SceneObject& src, SceneNode* parent);
   SceneObject* CloneUnhooked(const SceneObject& source);
