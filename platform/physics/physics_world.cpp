@@ -65,6 +65,50 @@ struct Pair {
   bool operator<(const Pair& o) const { return key < o.key; }
 };
 
+// The keys of a phase's pairs, for telling new pairs from old without sorting them all: open
+// addressing; a slot of an earlier generation is free, so emptying the set costs nothing.
+class KeySet {
+ public:
+  void Reset(size_t count) {
+    size_t want = 64;
+    while (want < count * 2) want *= 2;
+    if (slots_.size() < want) {
+      slots_.assign(want, Slot{});  // grows with the most pairs ever seen
+      generation_ = 0;
+    }
+    mask_ = slots_.size() - 1;
+    ++generation_;
+  }
+  void Insert(uint64_t key) {
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.generation != generation_) {
+        s = Slot{key, generation_};
+        return;
+      }
+      if (s.key == key) return;
+    }
+  }
+  bool Contains(uint64_t key) const {
+    if (slots_.empty()) return false;
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.generation != generation_) return false;
+      if (s.key == key) return true;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint64_t generation = 0;
+  };
+  size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_; }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  uint64_t generation_ = 0;
+};
+
 // The end of a cast, also for infinite distances along an axis the cast does not move on.
 Vec3 CastEnd(Vec3 o, Vec3 d, float t) {
   Vec3 e = o;
@@ -111,7 +155,8 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeSlots;
   SweepList resting, moving;
   uint32_t nextJoinId = 0;
-  std::vector<Pair> current, previous, entered;
+  std::vector<Pair> current, previous, entered;  // entered sorted by key, the others unordered
+  KeySet previousKeys, currentKeys;
   std::vector<SceneNode*> movedNodes, below;  // scratch of MarkMoved
   std::vector<RestCheck> checks;
 
@@ -287,10 +332,13 @@ struct PhysicsWorld::Impl {
       for (size_t j = i + 1; j < m.size() && m[j].lo.z <= ei.hi.z; ++j) Test(ei, m[j]);
       for (auto it = resting.First(ei.lo.z); it != r.end() && it->lo.z <= ei.hi.z; ++it) Test(ei, *it);
     }
-    std::sort(current.begin(), current.end());
     entered.clear();
-    std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(),
-                        std::back_inserter(entered));
+    for (const Pair& p : current)
+      if (!previousKeys.Contains(p.key)) entered.push_back(p);
+    std::sort(entered.begin(), entered.end());
+    currentKeys.Reset(current.size());
+    for (const Pair& p : current) currentKeys.Insert(p.key);
+    std::swap(previousKeys, currentKeys);
     previous.swap(current);
   }
 
@@ -376,6 +424,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
   impl_->freeSlots.reserve(256);
   // Overlapping pairs: a troop of closets side by side, each touching its neighbours.
   for (auto* pairs : {&impl_->current, &impl_->previous, &impl_->entered}) pairs->reserve(256);
+  for (KeySet* keys : {&impl_->previousKeys, &impl_->currentKeys}) keys->Reset(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
