@@ -239,15 +239,19 @@ int ColliderShape::AlignedBoxesOverlap(const ColliderShape& other, Vec3 motion) 
   // This box was at centre - s * motion for s in [0, 1]; per axis the gap to the other box
   // closes over an interval of s. The general test leaves out a motion this short too.
   if (glm::dot(motion, motion) < 1e-12f) motion = Vec3(0);
-  const Vec3 d = box_.center - other.box_.center;
-  const Vec3 reach = extent_ + other.extent_;
+  float d[3], reach[3], size = 0;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = box_.center[k] - other.box_.center[k];
+    reach[k] = extent_[k] + other.extent_[k];
+    size = std::max(size, std::fabs(box_.center[k]) + std::fabs(other.box_.center[k]) + reach[k] + std::fabs(motion[k]));
+  }
   // Far enough from touching that the general test's rounding cannot decide otherwise.
-  const Vec3 size = glm::abs(box_.center) + glm::abs(other.box_.center) + reach + glm::abs(motion);
-  const float margin = 1e-5f * std::max(size.x, std::max(size.y, size.z));
+  const float margin = 1e-5f * size;
   // Overlapping where it ends (boxes along the axes are their bounds), as most pairs found
   // again do: the swept volume holds its end.
-  const Vec3 gap = glm::abs(d) - reach;
-  if (std::max(gap.x, std::max(gap.y, gap.z)) < -margin) return 1;
+  if (std::fabs(d[0]) - reach[0] < -margin && std::fabs(d[1]) - reach[1] < -margin &&
+      std::fabs(d[2]) - reach[2] < -margin)
+    return 1;
   auto overlaps = [&](float slack) {
     float from = 0, to = 1;
     for (int k = 0; k < 3; ++k) {
