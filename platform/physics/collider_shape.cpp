@@ -128,16 +128,21 @@ void ColliderShape::RememberPlacement(const Collider& c) {
 }
 
 bool ColliderShape::OnlyTranslated(const Collider& c) const {
-  if (chainLength_ != 1 || (kind_ != Kind::Box && kind_ != Kind::Sphere) || c.isTrigger != placedTrigger_) return false;
-  const Link& l = chain_[0];
-  const SceneNode* n = l.node;
-  if (n->Parent() || l.rotation != n->LocalRotation() || l.scale != n->LocalScale()) return false;
+  if (chainLength_ < 1 || (kind_ != Kind::Box && kind_ != Kind::Sphere) || c.isTrigger != placedTrigger_) return false;
+  // The node's own position may differ; everything else along the chain is as placed.
+  for (int i = 0; i < chainLength_; ++i) {
+    const Link& l = chain_[i];
+    const SceneNode* n = l.node;
+    const SceneNode* parent = i + 1 < chainLength_ ? chain_[i + 1].node : nullptr;
+    if (n->Parent() != parent || l.rotation != n->LocalRotation() || l.scale != n->LocalScale() ||
+        (i > 0 && l.position != n->LocalPosition()))
+      return false;
+  }
   return FieldsAsPlaced(c);
 }
 
-void ColliderShape::Translate(Vec3 position) {
-  chain_[0].position = position;
-  const Vec3 center = centerXY_ + (centerZ_ + position);
+void ColliderShape::Translate(Vec3 origin) {
+  const Vec3 center = centerXY_ + (centerZ_ + origin);
   if (kind_ == Kind::Box) {
     box_.center = center;
     lo_ = center - extent_;
@@ -153,7 +158,10 @@ void ColliderShape::Translate(Vec3 position) {
 bool ColliderShape::Place(const Collider& c) {
   if (SameAsPlaced(c)) return false;
   if (OnlyTranslated(c)) {
-    Translate(chain_[0].node->LocalPosition());
+    // The world matrix's other columns are as they were, to the bit: only its origin moved.
+    const SceneNode& n = *chain_[0].node;
+    chain_[0].position = n.LocalPosition();
+    Translate(chainLength_ == 1 ? n.LocalPosition() : Vec3(n.LocalToWorld()[3]));
     return true;
   }
   RememberPlacement(c);

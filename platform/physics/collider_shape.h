@@ -59,9 +59,10 @@ class ColliderShape {
     Vec3 scale{0, 0, 0};
   };
   void RememberPlacement(const Collider& c);
-  // A root box or sphere that only moved: only its translation changes.
+  // A box or sphere whose node only moved (its parents and its turn and scale as they were):
+  // only the world matrix's origin changes.
   bool OnlyTranslated(const Collider& c) const;
-  void Translate(Vec3 position);
+  void Translate(Vec3 origin);
   // Two boxes along the world axes, this one moved by motion: 1 when they overlap, 0 when
   // not, -1 when too close to touching to tell without the general test.
   int AlignedBoxesOverlap(const ColliderShape& other, Vec3 motion) const;
