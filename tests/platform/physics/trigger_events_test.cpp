@@ -394,3 +394,39 @@ INSTANTIATE_TEST_SUITE_P(Paths, FastBoxPastACorner, ::testing::ValuesIn(kCorners
 });
 
 }  // namespace
+
+namespace {
+
+// A collider whose node only moved is moved by its world origin rather than placed afresh; its
+// box must be the fresh placement's to the bit, under a turned and scaled parent too.
+TEST(ColliderPlacement, MovedUnderAStillParentIsPlacedAsAFreshOne) {
+  for (const bool parented : {false, true}) {
+    PhysicsTest t;
+    SceneObject* parent = t.world.CreateObject("parent");
+    parent->Node().SetLocalPosition(Vec3(3.1f, 0.2f, -7.3f));
+    parent->Node().SetLocalEulerAngles(Vec3(0, 33, 0));
+    parent->Node().SetLocalScale(Vec3(1.3f, 0.7f, 2.1f));
+    t.world.Activate(*parent);
+    BoxCollider* moved = t.Box("M", {{0.4f, 1.1f, 2.5f}, {0, 12, 0}}, Vec3(0.6f, 1.2f, 0.9f), true);
+    moved->center = Vec3(0.1f, 0.3f, -0.2f);
+    if (parented) moved->Node().SetParent(&parent->Node(), false);
+    t.Tick();
+    const Vec3 to(-2.7f, 0.9f, 5.3f);
+    moved->Node().SetLocalPosition(to);
+    t.Tick();
+    PhysicsTest u;
+    SceneObject* parent2 = u.world.CreateObject("parent");
+    parent2->Node().SetLocalPosition(parent->Node().LocalPosition());
+    parent2->Node().SetLocalRotation(parent->Node().LocalRotation());
+    parent2->Node().SetLocalScale(parent->Node().LocalScale());
+    u.world.Activate(*parent2);
+    BoxCollider* fresh = u.Box("F", {to, {0, 12, 0}}, Vec3(0.6f, 1.2f, 0.9f), true);
+    fresh->center = moved->center;
+    if (parented) fresh->Node().SetParent(&parent2->Node(), false);
+    u.Tick();
+    EXPECT_EQ(moved->WorldBounds().center, fresh->WorldBounds().center) << "parented " << parented;
+    EXPECT_EQ(moved->WorldBounds().extents, fresh->WorldBounds().extents) << "parented " << parented;
+  }
+}
+
+}  // namespace
