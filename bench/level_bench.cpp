@@ -2,12 +2,15 @@
 // loop: game time simulated per wall second (with and without the runner's observer), and the
 // per-frame cost of levels with ten times the pooled objects or the active closets and track
 // pieces over the default's. With --peak-memory it plays one run and prints its peak resident
-// memory instead (a process of its own, so that nothing else counts).
+// memory instead (a process of its own, so that nothing else counts). With --play NAME (default,
+// pooled, active or long) it plays the scaling frames of that level once, unobserved, and prints
+// the game part's time per frame: one process per level, for a profiler.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -301,10 +304,37 @@ int PeakMemory() {
   return f.code;
 }
 
+// The scaling frames of one level, for a profiler.
+int PlayOne(const std::string& name) {
+  std::string level;
+  if (name == "default") {
+    level = kDefaultLevel;
+  } else if (name == "active") {
+    level = ActiveLevel();
+  } else if (name == "long") {
+    level = LongLevel();
+  } else if (name == "pooled") {
+    int added = 0;
+    level = PooledLevel(DefaultIdleObjects(), added);
+  } else {
+    std::fprintf(stderr, "--play takes default, pooled, active or long, not %s\n", name.c_str());
+    return 2;
+  }
+  const RunFigures f = Run(level, false, kScalingFrames);
+  std::printf("%s: %d frames, %.2f us per frame (game part)\n", name.c_str(), f.frames,
+              f.gameSeconds / std::max(1, f.frames) * 1e6);
+  return f.frames == kScalingFrames ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0) return PeakMemory();
+  if (argc > 2 && std::strcmp(argv[1], "--play") == 0) {
+    const int code = PlayOne(argv[2]);
+    fs::remove_all(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid())));
+    return code;
+  }
   const int code = bench_smoke::RunBenchmarks(argc, argv);
   fs::remove_all(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid())));
   return code;

@@ -1,6 +1,8 @@
 #include "platform/physics/collider_shape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/box_collider.h"
@@ -66,17 +68,32 @@ bool ColliderShape::SameAsPlaced(const Collider& c) const {
         l.scale != n->LocalScale())
       return false;
   }
+  return SameFieldsAsPlaced(c);
+}
+
+void ColliderShape::WatchNodes() const {
+  for (int i = 0; i < chainLength_; ++i) chain_[i].node->WatchMoves();
+}
+
+bool ColliderShape::FieldsAsPlaced(const Collider& c) const {
+  if (kind_ == Kind::Box) {
+    const auto& b = static_cast<const BoxCollider&>(c);
+    return std::memcmp(&b.center, placedFields_, sizeof(Vec3)) == 0 &&
+           std::memcmp(&b.size, placedFields_ + 3, sizeof(Vec3)) == 0;
+  }
+  const auto& s = static_cast<const SphereCollider&>(c);
+  return std::memcmp(&s.center, placedFields_, sizeof(Vec3)) == 0 &&
+         std::memcmp(&s.radius, placedFields_ + 3, sizeof(float)) == 0;
+}
+
+bool ColliderShape::SameFieldsAsPlaced(const Collider& c) const {
+  if (chainLength_ <= 0 || c.isTrigger != placedTrigger_) return false;
   switch (kind_) {
     case Kind::None:
       return true;
-    case Kind::Box: {
-      const auto& b = static_cast<const BoxCollider&>(c);
-      return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
-    }
-    case Kind::Sphere: {
-      const auto& s = static_cast<const SphereCollider&>(c);
-      return Vec4(s.center, s.radius) == placedFields_;
-    }
+    case Kind::Box:
+    case Kind::Sphere:
+      return FieldsAsPlaced(c);
     case Kind::Mesh: {
       const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh;
       return mesh == placedMesh_ && (!mesh || mesh->Version() == placedMeshVersion_);
@@ -98,11 +115,12 @@ void ColliderShape::RememberPlacement(const Collider& c) {
   chainLength_ = i;
   if (kind_ == Kind::Box) {
     const auto& b = static_cast<const BoxCollider&>(c);
-    placedFields_ = Vec4(b.center, 0);
-    placedSize_ = b.size;
+    std::memcpy(placedFields_, &b.center, sizeof(Vec3));
+    std::memcpy(placedFields_ + 3, &b.size, sizeof(Vec3));
   } else if (kind_ == Kind::Sphere) {
     const auto& s = static_cast<const SphereCollider&>(c);
-    placedFields_ = Vec4(s.center, s.radius);
+    std::memcpy(placedFields_, &s.center, sizeof(Vec3));
+    std::memcpy(placedFields_ + 3, &s.radius, sizeof(float));
   } else if (kind_ == Kind::Mesh) {
     placedMesh_ = static_cast<const MeshCollider&>(c).mesh;
     placedMeshVersion_ = placedMesh_ ? placedMesh_->Version() : 0;
@@ -110,21 +128,21 @@ void ColliderShape::RememberPlacement(const Collider& c) {
 }
 
 bool ColliderShape::OnlyTranslated(const Collider& c) const {
-  if (chainLength_ != 1 || (kind_ != Kind::Box && kind_ != Kind::Sphere) || c.isTrigger != placedTrigger_) return false;
-  const Link& l = chain_[0];
-  const SceneNode* n = l.node;
-  if (n->Parent() || l.rotation != n->LocalRotation() || l.scale != n->LocalScale()) return false;
-  if (kind_ == Kind::Box) {
-    const auto& b = static_cast<const BoxCollider&>(c);
-    return Vec4(b.center, 0) == placedFields_ && b.size == placedSize_;
+  if (chainLength_ < 1 || (kind_ != Kind::Box && kind_ != Kind::Sphere) || c.isTrigger != placedTrigger_) return false;
+  // The node's own position may differ; everything else along the chain is as placed.
+  for (int i = 0; i < chainLength_; ++i) {
+    const Link& l = chain_[i];
+    const SceneNode* n = l.node;
+    const SceneNode* parent = i + 1 < chainLength_ ? chain_[i + 1].node : nullptr;
+    if (n->Parent() != parent || l.rotation != n->LocalRotation() || l.scale != n->LocalScale() ||
+        (i > 0 && l.position != n->LocalPosition()))
+      return false;
   }
-  const auto& s = static_cast<const SphereCollider&>(c);
-  return Vec4(s.center, s.radius) == placedFields_;
+  return FieldsAsPlaced(c);
 }
 
-void ColliderShape::Translate(Vec3 position) {
-  chain_[0].position = position;
-  const Vec3 center = centerXY_ + (centerZ_ + position);
+void ColliderShape::Translate(Vec3 origin) {
+  const Vec3 center = centerXY_ + (centerZ_ + origin);
   if (kind_ == Kind::Box) {
     box_.center = center;
     lo_ = center - extent_;
@@ -140,7 +158,10 @@ void ColliderShape::Translate(Vec3 position) {
 bool ColliderShape::Place(const Collider& c) {
   if (SameAsPlaced(c)) return false;
   if (OnlyTranslated(c)) {
-    Translate(chain_[0].node->LocalPosition());
+    // The world matrix's other columns are as they were, to the bit: only its origin moved.
+    const SceneNode& n = *chain_[0].node;
+    chain_[0].position = n.LocalPosition();
+    Translate(chainLength_ == 1 ? n.LocalPosition() : Vec3(n.LocalToWorld()[3]));
     return true;
   }
   RememberPlacement(c);
@@ -163,7 +184,12 @@ bool ColliderShape::Place(const Collider& c) {
       box_.center = centerOf(b.center);
       box_.half = glm::abs(b.size * scale) * 0.5f;
       Vec3 e{0, 0, 0};
-      for (int k = 0; k < 3; ++k) e += glm::abs(box_.axis[k]) * box_.half[k];
+      aligned_ = true;
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 a = box_.axis[k];
+        aligned_ = aligned_ && (a.x != 0) + (a.y != 0) + (a.z != 0) == 1;
+        e += glm::abs(a) * box_.half[k];
+      }
       extent_ = e;
       lo_ = box_.center - e;
       hi_ = box_.center + e;
@@ -217,8 +243,50 @@ bool ColliderShape::Triangle(int i, Vec3& a, Vec3& b, Vec3& c) const {
   return true;
 }
 
+int ColliderShape::AlignedBoxesOverlap(const ColliderShape& other, Vec3 motion) const {
+  // This box was at centre - s * motion for s in [0, 1]; per axis the gap to the other box
+  // closes over an interval of s. The general test leaves out a motion this short too.
+  if (glm::dot(motion, motion) < 1e-12f) motion = Vec3(0);
+  float d[3], reach[3], size = 0;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = box_.center[k] - other.box_.center[k];
+    reach[k] = extent_[k] + other.extent_[k];
+    size = std::max(size, std::fabs(box_.center[k]) + std::fabs(other.box_.center[k]) + reach[k] + std::fabs(motion[k]));
+  }
+  // Far enough from touching that the general test's rounding cannot decide otherwise.
+  const float margin = 1e-5f * size;
+  // Overlapping where it ends (boxes along the axes are their bounds), as most pairs found
+  // again do: the swept volume holds its end.
+  if (std::fabs(d[0]) - reach[0] < -margin && std::fabs(d[1]) - reach[1] < -margin &&
+      std::fabs(d[2]) - reach[2] < -margin)
+    return 1;
+  auto overlaps = [&](float slack) {
+    float from = 0, to = 1;
+    for (int k = 0; k < 3; ++k) {
+      const float r = reach[k] + slack;
+      if (motion[k] == 0) {
+        if (std::fabs(d[k]) > r) return false;
+        continue;
+      }
+      float s0 = (d[k] - r) / motion[k], s1 = (d[k] + r) / motion[k];
+      if (s0 > s1) std::swap(s0, s1);
+      from = std::max(from, s0);
+      to = std::min(to, s1);
+      if (from > to) return false;
+    }
+    return true;
+  };
+  if (overlaps(-margin)) return 1;
+  if (!overlaps(margin)) return 0;
+  return -1;
+}
+
 bool ColliderShape::Overlaps(const ColliderShape& other, Vec3 motion) const {
   if (kind_ == Kind::None || other.kind_ == Kind::None) return false;
+  if (kind_ == Kind::Box && other.kind_ == Kind::Box && aligned_ && other.aligned_) {
+    const int aligned = AlignedBoxesOverlap(other, motion);
+    if (aligned >= 0) return aligned == 1;
+  }
   if (kind_ == Kind::Sphere) return SphereAgainst(other, motion);
   if (other.kind_ == Kind::Sphere) return other.SphereAgainst(*this, -motion);
   Vec3 lo, hi;

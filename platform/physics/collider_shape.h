@@ -22,8 +22,11 @@ class ColliderShape {
   bool Place(const Collider& c);
   // Whether the last placement still holds.
   bool SameAsPlaced(const Collider& c) const;
-  // The collider's node as of the last placement (null before one), for fetching it early.
-  const SceneNode* PlacedNode() const { return chainLength_ > 0 ? chain_[0].node : nullptr; }
+  // Whether the collider's own fields are those of the last placement (its nodes aside), for a
+  // collider whose nodes are watched.
+  bool SameFieldsAsPlaced(const Collider& c) const;
+  // Watches the nodes the last placement was made from (SceneNode::WatchMoves).
+  void WatchNodes() const;
 
   Kind kind() const { return kind_; }
   Vec3 lo() const { return lo_; }
@@ -56,15 +59,22 @@ class ColliderShape {
     Vec3 scale{0, 0, 0};
   };
   void RememberPlacement(const Collider& c);
-  // A root box or sphere that only moved: only its translation changes.
+  // A box or sphere whose node only moved (its parents and its turn and scale as they were):
+  // only the world matrix's origin changes.
   bool OnlyTranslated(const Collider& c) const;
-  void Translate(Vec3 position);
+  void Translate(Vec3 origin);
+  // Two boxes along the world axes, this one moved by motion: 1 when they overlap, 0 when
+  // not, -1 when too close to touching to tell without the general test.
+  int AlignedBoxesOverlap(const ColliderShape& other, Vec3 motion) const;
   // What the check reads comes first, side by side.
   Kind kind_ = Kind::None;
   int chainLength_ = -1;  // -1: nothing remembered
   bool placedTrigger_ = false;
-  Vec4 placedFields_{0, 0, 0, 0};
-  Vec3 placedSize_{0, 0, 0};
+  bool aligned_ = false;  // a box whose axes are the world's (in some order and sign)
+  // The box's centre and size, or the sphere's centre and radius, as bytes: compared as bytes
+  // (a zero that changed sign counts as a change).
+  float placedFields_[6] = {0, 0, 0, 0, 0, 0};
+  bool FieldsAsPlaced(const Collider& c) const;
   Link chain_[kChain];
   const Mesh* placedMesh_ = nullptr;
   uint64_t placedMeshVersion_ = 0;

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/physics/collider_shape.h"
+#include "platform/scene/scene_node.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -19,7 +24,31 @@ struct Proxy {
   bool fresh = true;     // not placed by a phase yet
   bool resting = false;  // in the resting list
   bool woke = false;     // left the resting list in this phase's sync, placed already
+  bool wake = false;     // resting, and to start moving in this phase's sync
+  int check = -1;        // its entry in the resting checks while resting
 };
+
+// What a resting collider is compared against each phase: its own fields as bytes, side by
+// side with the others' (its nodes are watched instead). Unordered.
+struct RestCheck {
+  const Collider* collider;
+  int slot;
+  ColliderShape::Kind kind;
+  bool trigger;
+  bool moved;  // a node it is placed from changed
+  float fields[6];
+};
+
+// The box's centre and size, or the sphere's centre and radius; other kinds ask their shape.
+bool FieldsMatch(const RestCheck& k) {
+  if (k.collider->isTrigger != k.trigger) return false;
+  if (k.kind == ColliderShape::Kind::Box) {
+    const auto& b = static_cast<const BoxCollider&>(*k.collider);
+    return std::memcmp(&b.center, k.fields, sizeof(Vec3)) == 0 && std::memcmp(&b.size, k.fields + 3, sizeof(Vec3)) == 0;
+  }
+  const auto& sp = static_cast<const SphereCollider&>(*k.collider);
+  return std::memcmp(&sp.center, k.fields, sizeof(Vec3)) == 0 && std::memcmp(&sp.radius, k.fields + 3, sizeof(float)) == 0;
+}
 
 // One collider in a sweep list: its box swept over the last motion, sorted by lo.z.
 struct Entry {
@@ -34,6 +63,50 @@ struct Pair {
   Collider* a;
   Collider* b;
   bool operator<(const Pair& o) const { return key < o.key; }
+};
+
+// The keys of a phase's pairs, for telling new pairs from old without sorting them all: open
+// addressing; a slot of an earlier generation is free, so emptying the set costs nothing.
+class KeySet {
+ public:
+  void Reset(size_t count) {
+    size_t want = 64;
+    while (want < count * 2) want *= 2;
+    if (slots_.size() < want) {
+      slots_.assign(want, Slot{});  // grows with the most pairs ever seen
+      generation_ = 0;
+    }
+    mask_ = slots_.size() - 1;
+    ++generation_;
+  }
+  void Insert(uint64_t key) {
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.generation != generation_) {
+        s = Slot{key, generation_};
+        return;
+      }
+      if (s.key == key) return;
+    }
+  }
+  bool Contains(uint64_t key) const {
+    if (slots_.empty()) return false;
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.generation != generation_) return false;
+      if (s.key == key) return true;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint64_t generation = 0;
+  };
+  size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_; }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  uint64_t generation_ = 0;
 };
 
 // The end of a cast, also for infinite distances along an axis the cast does not move on.
@@ -76,11 +149,48 @@ struct SweepList {
 // moving side are tested. Everything else (moved, resized, just joined, or still swept over its
 // last motion) is in the moving list, sorted again each phase.
 struct PhysicsWorld::Impl {
+  explicit Impl(World& w) : world(&w) {}
+  World* world;
   std::vector<Proxy> slots;
   std::vector<int> freeSlots;
   SweepList resting, moving;
   uint32_t nextJoinId = 0;
-  std::vector<Pair> current, previous, entered;
+  std::vector<Pair> current, previous, entered;  // entered sorted by key, the others unordered
+  KeySet previousKeys, currentKeys;
+  std::vector<SceneNode*> movedNodes, below;  // scratch of MarkMoved
+  std::vector<RestCheck> checks;
+
+  // A collider comes to rest: its nodes are watched and its fields compared from now on.
+  void BeginRest(int slot) {
+    Proxy& p = At(slot);
+    p.resting = true;
+    p.wake = false;
+    p.shape.WatchNodes();
+    RestCheck k{p.collider, slot, p.shape.kind(), p.collider->isTrigger, false, {0, 0, 0, 0, 0, 0}};
+    if (k.kind == ColliderShape::Kind::Box) {
+      const auto& b = static_cast<const BoxCollider&>(*p.collider);
+      std::memcpy(k.fields, &b.center, sizeof(Vec3));
+      std::memcpy(k.fields + 3, &b.size, sizeof(Vec3));
+    } else if (k.kind == ColliderShape::Kind::Sphere) {
+      const auto& sp = static_cast<const SphereCollider&>(*p.collider);
+      std::memcpy(k.fields, &sp.center, sizeof(Vec3));
+      std::memcpy(k.fields + 3, &sp.radius, sizeof(float));
+    }
+    p.check = static_cast<int>(checks.size());
+    checks.push_back(k);
+  }
+  void EndRest(Proxy& p) {
+    p.resting = false;
+    p.wake = false;
+    if (p.check < 0) return;
+    const size_t i = static_cast<size_t>(p.check);
+    if (i + 1 != checks.size()) {
+      checks[i] = checks.back();
+      At(checks[i].slot).check = p.check;
+    }
+    checks.pop_back();
+    p.check = -1;
+  }
 
   Proxy& At(int slot) { return slots[static_cast<size_t>(slot)]; }
 
@@ -110,42 +220,64 @@ struct PhysicsWorld::Impl {
     return changed;
   }
 
-  void Sync() {
-    // Resting colliders that changed start moving; the rest are left as they are.
-    auto& r = resting.entries;
-    size_t keep = 0;
-    bool woke = false;
-    // The checks wait on memory: the proxies and colliders a few ahead are fetched, and the
-    // nodes of those fetched earlier.
-    constexpr size_t kAhead = 8, kNodeAhead = 4;
-    for (size_t i = 0; i < r.size(); ++i) {
-      if (i + kAhead < r.size()) {
-        const Proxy& next = At(r[i + kAhead].slot);
-        __builtin_prefetch(&next.shape);
-        __builtin_prefetch(next.collider);
+  // Resting colliders on the watched nodes that changed, and below them, are marked moved.
+  void MarkMoved() {
+    world->TakeMovedNodes(movedNodes);
+    for (SceneNode* n : movedNodes) {
+      below.clear();
+      below.push_back(n);  // its watch ended when it changed
+      while (!below.empty()) {
+        SceneNode* x = below.back();
+        below.pop_back();
+        for (const auto& comp : x->Object().Components()) {
+          if (!comp->Type().IsA(Collider::StaticType())) continue;
+          const auto* c = static_cast<const Collider*>(comp.get());
+          if (c->proxy_ >= 0 && At(c->proxy_).resting) checks[static_cast<size_t>(At(c->proxy_).check)].moved = true;
+        }
+        // Every node between a resting collider and a watched ancestor is watched, or changed
+        // itself and is on the list.
+        for (SceneNode* child : x->Children())
+          if (child->EndWatch()) below.push_back(child);
       }
-      if (i + kNodeAhead < r.size())
-        if (const SceneNode* n = At(r[i + kNodeAhead].slot).shape.PlacedNode()) __builtin_prefetch(n);
-      Proxy& p = At(r[i].slot);
-      if (p.shape.SameAsPlaced(*p.collider)) {
-        if (keep != i) r[keep] = r[i];
-        ++keep;
-        continue;
-      }
-      Place(p);
-      p.resting = false;
-      p.woke = true;
-      moving.entries.push_back(r[i]);  // its box is set below
-      woke = true;
     }
-    r.resize(keep);
-    if (woke) {
+  }
+
+  void Sync() {
+    MarkMoved();
+    // Resting colliders that changed start moving; the rest are left as they are. Their nodes
+    // are watched, so only their own fields are compared here.
+    bool wake = false;
+    for (const RestCheck& k : checks) {
+      const bool same = !k.moved && (k.kind == ColliderShape::Kind::Box || k.kind == ColliderShape::Kind::Sphere
+                                         ? FieldsMatch(k)
+                                         : At(k.slot).shape.SameFieldsAsPlaced(*k.collider));
+      if (same) continue;
+      At(k.slot).wake = true;
+      wake = true;
+    }
+    if (wake) {
+      // In the resting list's order.
+      auto& r = resting.entries;
+      size_t keep = 0;
+      for (size_t i = 0; i < r.size(); ++i) {
+        Proxy& p = At(r[i].slot);
+        if (!p.wake) {
+          if (keep != i) r[keep] = r[i];
+          ++keep;
+          continue;
+        }
+        Place(p);
+        EndRest(p);
+        p.woke = true;
+        moving.entries.push_back(r[i]);  // its box is set below
+      }
+      r.resize(keep);
       resting.maxSizeZ = 0;
       for (const Entry& e : r) resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
     }
 
+    size_t keep = 0;
     // Moving colliders that neither changed now nor moved in the last phase come to rest.
-    keep = 0;
     moving.maxSizeZ = 0;
     for (size_t i = 0; i < moving.entries.size(); ++i) {
       const int slot = moving.entries[i].slot;
@@ -155,7 +287,7 @@ struct PhysicsWorld::Impl {
       } else {
         const bool wasStill = !p.fresh && glm::dot(p.motion, p.motion) == 0.0f;
         if (!Place(p) && wasStill) {
-          p.resting = true;
+          BeginRest(slot);
           resting.Insert(EntryOf(slot));
           continue;
         }
@@ -200,10 +332,13 @@ struct PhysicsWorld::Impl {
       for (size_t j = i + 1; j < m.size() && m[j].lo.z <= ei.hi.z; ++j) Test(ei, m[j]);
       for (auto it = resting.First(ei.lo.z); it != r.end() && it->lo.z <= ei.hi.z; ++it) Test(ei, *it);
     }
-    std::sort(current.begin(), current.end());
     entered.clear();
-    std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(),
-                        std::back_inserter(entered));
+    for (const Pair& p : current)
+      if (!previousKeys.Contains(p.key)) entered.push_back(p);
+    std::sort(entered.begin(), entered.end());
+    currentKeys.Reset(current.size());
+    for (const Pair& p : current) currentKeys.Insert(p.key);
+    std::swap(previousKeys, currentKeys);
     previous.swap(current);
   }
 
@@ -279,13 +414,17 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld(World&) : impl_(new Impl) {
+PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
+  impl_->movedNodes.reserve(256);
+  impl_->below.reserve(64);
   impl_->resting.entries.reserve(256);
+  impl_->checks.reserve(256);
   impl_->moving.entries.reserve(256);
   impl_->slots.reserve(256);
   impl_->freeSlots.reserve(256);
   // Overlapping pairs: a troop of closets side by side, each touching its neighbours.
   for (auto* pairs : {&impl_->current, &impl_->previous, &impl_->entered}) pairs->reserve(256);
+  for (KeySet* keys : {&impl_->previousKeys, &impl_->currentKeys}) keys->Reset(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -321,6 +460,8 @@ void PhysicsWorld::Add(Collider& c) {
   p.joinId = ++m.nextJoinId;
   p.fresh = true;
   p.resting = false;
+  p.wake = false;
+  p.check = -1;
   p.motion = Vec3(0);
   p.shape.Bind(c);
   p.shape.Place(c);
@@ -335,6 +476,7 @@ void PhysicsWorld::Remove(Collider& c) {
   if (c.proxy_ < 0) return;
   Impl& m = *impl_;
   const int slot = c.proxy_;
+  if (m.At(slot).resting) m.EndRest(m.At(slot));
   if (!m.resting.Erase(slot)) m.moving.Erase(slot);
   m.slots[static_cast<size_t>(slot)].collider = nullptr;
   m.freeSlots.push_back(slot);

@@ -14,16 +14,43 @@ Mat4 SceneNode::LocalMatrix() const {
   return m;
 }
 
-Mat4 SceneNode::LocalToWorld() const {
-  return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+namespace {
+// Stamps of world matrices; scenes are used from one thread.
+uint64_t lastWorldStamp = 0;
+}  // namespace
+
+const Mat4& SceneNode::WorldMatrix() const {
+  if (!parent_) {
+    if (worldStamp_ == 0) {
+      world_ = LocalMatrix();
+      worldStamp_ = ++lastWorldStamp;
+    }
+    return world_;
+  }
+  // The same product as without the cache, so the values are the same to the bit.
+  const Mat4& parentWorld = parent_->WorldMatrix();
+  if (worldStamp_ == 0 || parentStamp_ != parent_->worldStamp_) {
+    world_ = parentWorld * LocalMatrix();
+    worldStamp_ = ++lastWorldStamp;
+    parentStamp_ = parent_->worldStamp_;
+  }
+  return world_;
+}
+
+Mat4 SceneNode::LocalToWorld() const { return WorldMatrix(); }
+
+void SceneNode::NoteMoved() {
+  watched_ = false;
+  object_->GetWorld().NoteMoved(*this);
 }
 
 Vec3 SceneNode::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  return parent_ ? Vec3(parent_->WorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
 }
 
 void SceneNode::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 Quat SceneNode::Rotation() const {
@@ -32,6 +59,7 @@ Quat SceneNode::Rotation() const {
 
 void SceneNode::SetRotation(Quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  Changed();
 }
 
 Vec3 SceneNode::LossyScale() const {
@@ -76,6 +104,7 @@ void SceneNode::Detach() {
   auto& c = parent_->children_;
   c.erase(std::find(c.begin(), c.end(), this));
   parent_ = nullptr;
+  Changed();
 }
 
 bool SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
@@ -87,12 +116,14 @@ bool SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Changed();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                        ps.z != 0 ? worldScale.z / ps.z : 0);
+    Changed();
   }
   object_->GetWorld().OnParentChanged(*object_);
   return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -16,14 +17,26 @@ class SceneNode {
   SceneObject& Object() const { return *object_; }
 
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+  }
   // Degrees, each in [0, 360).
   Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = math::FromEuler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = math::FromEuler(degrees);
+    Changed();
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 p);
@@ -64,9 +77,30 @@ class SceneNode {
   int SiblingIndex() const;
   bool IsChildOf(const SceneNode& ancestor) const;
 
+  // Watching: the next change of this node's local placement or parent puts it on its world's
+  // list of moved nodes (World::TakeMovedNodes) and ends the watch. Systems that keep what they
+  // derived from still nodes (the physics' resting colliders) watch those nodes and their
+  // ancestors instead of checking them every frame.
+  void WatchMoves() const { watched_ = true; }
+  // Whether it was watched; the watch ends.
+  bool EndWatch() {
+    const bool was = watched_;
+    watched_ = false;
+    return was;
+  }
+
  private:
   friend class World;
   void Detach();
+  // After every change of the local placement or the parent.
+  void Changed() {
+    worldStamp_ = 0;
+    if (watched_) NoteMoved();
+  }
+  void NoteMoved();
+  // The local-to-world matrix, kept until this node or an ancestor changes: each node
+  // remembers the stamp of its parent's matrix it was made from (stamps are never reused).
+  const Mat4& WorldMatrix() const;
 
   SceneObject* object_;
   SceneNode* parent_ = nullptr;
@@ -74,4 +108,8 @@ class SceneNode {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_{1};
+  mutable uint64_t worldStamp_ = 0;  // 0: to be made again
+  mutable uint64_t parentStamp_ = 0;
+  mutable bool watched_ = false;  // bookkeeping of the watchers, not the node's state
 };

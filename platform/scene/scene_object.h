@@ -58,6 +58,7 @@ class SceneObject {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool isTemplate_ = false;
+  bool inRoots_ = false;  // in its world's list of roots
   // The authored object this one was copied from, through any chain of clones; null for
   // authored objects. Spare copies are kept by it.
   const SceneObject* origin_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -26,6 +27,7 @@ World::World(Engine& engine) : engine_(&engine) {
   // Objects destroyed in one frame (a stretch of track in a skip zone).
   destroyStack_.reserve(64);
   pendingDestroy_.reserve(64);
+  movedNodes_.reserve(256);
 }
 
 World::~World() {
@@ -118,9 +120,11 @@ SceneObject* World::Register(std::unique_ptr<SceneObject> object, SceneNode* par
   if (parent) {
     o->node_.parent_ = parent;
     parent->children_.push_back(&o->node_);
+    o->node_.Changed();
     o->isTemplate_ = parent->Object().isTemplate_;
   } else {
     roots_.push_back(o);
+    o->inRoots_ = true;
   }
   return o;
 }
@@ -135,12 +139,9 @@ Component* World::AddComponent(SceneObject& object, const TypeInfo& type) {
 }
 
 void World::MarkTemplate(SceneObject& root) {
-  if (!root.node_.parent_) {
-    auto it = std::find(roots_.begin(), roots_.end(), &root);
-    if (it != roots_.end()) {
-      roots_.erase(it);
-      templateRoots_.push_back(&root);
-    }
+  if (!root.node_.parent_ && root.inRoots_) {
+    EraseRoot(root);
+    templateRoots_.push_back(&root);
   }
   std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {
@@ -247,12 +248,19 @@ void World::Deactivated(SceneObject& o) {
   }
 }
 
+void World::EraseRoot(SceneObject& o) {
+  // From the back: a clone made at the root and then parented was the last one added.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), &o);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
+  o.inRoots_ = false;
+}
+
 void World::OnParentChanged(SceneObject& o) {
-  auto it = std::find(roots_.begin(), roots_.end(), &o);
   if (o.node_.parent_) {
-    if (it != roots_.end()) roots_.erase(it);
-  } else if (it == roots_.end() && !o.isTemplate_) {
+    if (o.inRoots_) EraseRoot(o);
+  } else if (!o.inRoots_ && !o.isTemplate_) {
     roots_.push_back(&o);
+    o.inRoots_ = true;
   }
   RefreshActivity(o);
 }
@@ -275,8 +283,7 @@ void World::Destroy(SceneObject& object) {
 void World::FlushDestroyed() {
   for (SceneObject* o : pendingDestroy_) {
     o->node_.Detach();
-    auto it = std::find(roots_.begin(), roots_.end(), o);
-    if (it != roots_.end()) roots_.erase(it);
+    if (o->inRoots_) EraseRoot(*o);
   }
   pendingDestroy_.clear();
 }
@@ -298,6 +305,7 @@ SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
   o->node_.localPosition_ = src.node_.localPosition_;
   o->node_.localRotation_ = src.node_.localRotation_;
   o->node_.localScale_ = src.node_.localScale_;
+  o->node_.Changed();
   // The copy's lists get their final size at once rather than growing entry by entry.
   o->components_.reserve(src.components_.size());
   o->node_.children_.reserve(src.node_.children_.size());
@@ -398,6 +406,7 @@ SceneObject* World::Clone(const SceneObject& source, SceneNode* parent, bool kee
     root->node_.localPosition_ = p;
     root->node_.localRotation_ = q;
     root->node_.localScale_ = sc;
+    root->node_.Changed();
     OnParentChanged(*root);
     return root;
   }
@@ -411,6 +420,7 @@ SceneObject* World::Clone(const SceneObject& source, Vec3 position, Quat rotatio
   SceneObject* root = CloneUnhooked(source);
   root->node_.localPosition_ = position;
   root->node_.localRotation_ = rotation;
+  root->node_.Changed();
   if (parent) root->node_.SetParent(parent, true);
   else RefreshActivity(*root);
   return root;

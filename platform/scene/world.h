@@ -112,6 +112,14 @@ class World {
   // Debug check of the hierarchy and the hook lists; returns an empty string when sound.
   std::string Validate() const;
 
+  // Watched nodes that changed since the last take (see SceneNode::WatchMoves), each once per
+  // watch; out is cleared and gets them.
+  void NoteMoved(SceneNode& node) { movedNodes_.push_back(&node); }
+  void TakeMovedNodes(std::vector<SceneNode*>& out) {
+    out.clear();
+    out.swap(movedNodes_);
+  }
+
  private:
   void Activated(SceneObject& o);
   void Deactivated(SceneObject& o);
@@ -119,6 +127,7 @@ class World {
   void RunUpdates();
   void RunSystems(FramePhase phase);
   void FlushDestroyed();
+  void EraseRoot(SceneObject& o);
   SceneObject* Register(std::unique_ptr<SceneObject> object, SceneNode* parent);
   SceneObject* CloneTree(const SceneObject& src, SceneNode* parent);
   SceneObject* CloneUnhooked(const SceneObject& source);
@@ -154,6 +163,7 @@ class World {
   size_t spareBehaviours_ = 0;  // behaviours among the spares ever made, with a per-frame hook
   size_t spareUpdaters_ = 0;
 
+  std::vector<SceneNode*> movedNodes_;
   uint64_t nextId_ = 1;
   int64_t frame_ = 0;
   int loading_ = 0;

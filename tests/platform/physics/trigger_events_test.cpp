@@ -296,6 +296,13 @@ const RestCase kRestCases[] = {
     {"moved in", [](BoxCollider&, BoxCollider& o) { o.Node().SetPosition(Vec3(0, 0, 0.5f)); }, true},
     {"grown in", [](BoxCollider&, BoxCollider& o) { o.size = Vec3(1, 1, 4); }, true},
     {"parent moved in", [](BoxCollider&, BoxCollider& o) { o.Node().Parent()->SetLocalPosition(Vec3(0, 0, -1.5f)); }, true},
+    {"parent put under a node further on", [](BoxCollider&, BoxCollider& o) {
+       World& w = o.GetWorld();
+       SceneObject* g = w.CreateObject("grandparent");
+       g->Node().SetLocalPosition(Vec3(0, 0, -1.5f));
+       w.Activate(*g);
+       o.Node().Parent()->SetParent(&g->Node(), false);
+     }, true},
     {"volume turned to reach", [](BoxCollider& v, BoxCollider&) { v.Node().SetLocalEulerAngles(Vec3(90, 0, 0)); }, true},
     {"volume no longer a trigger", [](BoxCollider& v, BoxCollider& o) {
        v.isTrigger = false;
@@ -341,6 +348,85 @@ TEST(TriggerEvents, AnOverlapFoundBySweepingEndsWhenTheMoverStops) {
   p->Node().SetPosition(Vec3(0, 0, 10));
   t.Tick();
   EXPECT_EQ(t.log.size(), 4u) << "the swept overlap was not kept while the mover rested";
+}
+
+}  // namespace
+
+namespace {
+
+// Boxes along the world axes take a shorter test than turned ones; a box turned a hundredth of
+// a degree takes the general one. Both must agree on a fast box passing a volume's corner,
+// where the swept path's bounds always meet the volume.
+struct CornerCase {
+  const char* name;
+  Vec3 from, to;
+  bool enters;
+};
+
+const CornerCase kCorners[] = {
+    {"through the corner", {-2, 0, 1.5f}, {1.5f, 0, -2}, true},
+    {"past the corner", {-2, 0, 3.3f}, {3.3f, 0, -2}, false},
+    {"along a face, touching", {-3, 0, 0.6f}, {3, 0, 0.6f}, true},
+    {"along a face, clear", {-3, 0, 0.65f}, {3, 0, 0.65f}, false},
+    {"still inside", {0.2f, 0, 0.2f}, {0.2f, 0, 0.2f}, true},
+};
+
+class FastBoxPastACorner : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(FastBoxPastACorner, EntersAsTheSweptVolumeMeetsIt) {
+  for (const float turn : {0.0f, 0.01f}) {
+    PhysicsTest t;
+    t.Box("V", {{0, 0, 0}, {0, turn, 0}}, Vec3(1), true);
+    BoxCollider* m = t.Box("M", {GetParam().from, {0, turn, 0}}, Vec3(0.2f));
+    const bool startsIn = GetParam().from == GetParam().to;
+    if (!startsIn) t.Tick();
+    m->Node().SetPosition(GetParam().to);
+    t.Tick();
+    EXPECT_EQ(t.log, GetParam().enters ? (Log{"V<M", "M<V"}) : Log{}) << "turned " << turn;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FastBoxPastACorner, ::testing::ValuesIn(kCorners), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (ch == ' ' || ch == ',') ch = '_';
+  return n;
+});
+
+}  // namespace
+
+namespace {
+
+// A collider whose node only moved is moved by its world origin rather than placed afresh; its
+// box must be the fresh placement's to the bit, under a turned and scaled parent too.
+TEST(ColliderPlacement, MovedUnderAStillParentIsPlacedAsAFreshOne) {
+  for (const bool parented : {false, true}) {
+    PhysicsTest t;
+    SceneObject* parent = t.world.CreateObject("parent");
+    parent->Node().SetLocalPosition(Vec3(3.1f, 0.2f, -7.3f));
+    parent->Node().SetLocalEulerAngles(Vec3(0, 33, 0));
+    parent->Node().SetLocalScale(Vec3(1.3f, 0.7f, 2.1f));
+    t.world.Activate(*parent);
+    BoxCollider* moved = t.Box("M", {{0.4f, 1.1f, 2.5f}, {0, 12, 0}}, Vec3(0.6f, 1.2f, 0.9f), true);
+    moved->center = Vec3(0.1f, 0.3f, -0.2f);
+    if (parented) moved->Node().SetParent(&parent->Node(), false);
+    t.Tick();
+    const Vec3 to(-2.7f, 0.9f, 5.3f);
+    moved->Node().SetLocalPosition(to);
+    t.Tick();
+    PhysicsTest u;
+    SceneObject* parent2 = u.world.CreateObject("parent");
+    parent2->Node().SetLocalPosition(parent->Node().LocalPosition());
+    parent2->Node().SetLocalRotation(parent->Node().LocalRotation());
+    parent2->Node().SetLocalScale(parent->Node().LocalScale());
+    u.world.Activate(*parent2);
+    BoxCollider* fresh = u.Box("F", {to, {0, 12, 0}}, Vec3(0.6f, 1.2f, 0.9f), true);
+    fresh->center = moved->center;
+    if (parented) fresh->Node().SetParent(&parent2->Node(), false);
+    u.Tick();
+    EXPECT_EQ(moved->WorldBounds().center, fresh->WorldBounds().center) << "parented " << parented;
+    EXPECT_EQ(moved->WorldBounds().extents, fresh->WorldBounds().extents) << "parented " << parented;
+  }
 }
 
 }  // namespace
