@@ -22,6 +22,10 @@ UiSystem::UiSystem(World& world) : world_(world) {
 
 UiSystem& UiOf(World& world) { return world.GetOrAddSystem<UiSystem>(); }
 
+void MarkUiLayoutDirty(const World& world) {
+  if (UiSystem* ui = world.GetSystem<UiSystem>()) ui->MarkLayoutDirty();
+}
+
 void UiSystem::RunPhase(FramePhase phase) {
   if (phase == FramePhase::Input) RoutePointer();
   // Also without a GPU, so that placements read by code or dumped are those of the layout.
@@ -34,11 +38,13 @@ void UiSystem::AddCanvas(Canvas* canvas) {
   auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas,
                              [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   canvases_.insert(at, canvas);
+  layoutDirty_ = true;
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
   auto it = std::find(canvases_.begin(), canvases_.end(), canvas);
   if (it != canvases_.end()) canvases_.erase(it);
+  layoutDirty_ = true;
 }
 
 void UiSystem::AddSceneLabel(Text* text) {
@@ -51,10 +57,22 @@ void UiSystem::RemoveSceneLabel(Text* text) {
 }
 
 void UiSystem::Layout() {
+  // The screen is the root of every screen canvas's rect: a turned phone or a new safe area
+  // changes every row's width.
+  const Engine& e = world_.GetEngine();
+  const float insets[4] = {e.safeArea.left, e.safeArea.right, e.safeArea.top, e.safeArea.bottom};
+  if (e.screenWidth != laidOutWidth_ || e.screenHeight != laidOutHeight_ ||
+      !std::equal(insets, insets + 4, laidOutInsets_))
+    layoutDirty_ = true;
+  if (!layoutDirty_) return;
+  // Cleared first: the groups write their children's placement without marking it again.
+  layoutDirty_ = false;
+  ++layoutPasses_;
+  laidOutWidth_ = e.screenWidth;
+  laidOutHeight_ = e.screenHeight;
+  std::copy(insets, insets + 4, laidOutInsets_);
   for (Canvas* c : canvases_) LayoutTree(c->Object());
 }
-
-void UiSystem::Layout(Canvas& canvas) { LayoutTree(canvas.Object()); }
 
 void UiSystem::LayoutTree(SceneObject& o) {
   // A parent is laid out before its children, so nested rows see their final size.
