@@ -15,8 +15,10 @@
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -62,11 +64,11 @@ void Autopilot::Reset() {
 }
 
 void Autopilot::Track(World& world) {
-  if (known_.world != &world || known_.seen > world.Objects().size()) {
+  if (known_.world != &world || known_.seen > ObjectsOf(world).size()) {
     known_ = Known{};
     known_.world = &world;
   }
-  const auto& objects = world.Objects();
+  const auto& objects = ObjectsOf(world);
   for (; known_.seen < objects.size(); ++known_.seen) {
     SceneObject& o = *objects[known_.seen];
     if (o.IsTemplate()) continue;
@@ -178,8 +180,8 @@ void Autopilot::Steer(World& world, InputState& state, float runnerX, float runn
   }
   goal = std::clamp(goal, -boundaryX, boundaryX);
   const float axis = std::clamp((goal - runnerX) * kSteerGain, -1.0f, 1.0f);
-  const float width = static_cast<float>(world.GetEngine().screenWidth);
-  const float height = static_cast<float>(world.GetEngine().screenHeight);
+  const float width = static_cast<float>(EngineOf(world).screenWidth);
+  const float height = static_cast<float>(EngineOf(world).screenHeight);
   if (!state.pointerDown) {
     // Put the finger down in the middle of the lower screen.
     state.pointerDown = true;
@@ -228,7 +230,7 @@ void Autopilot::Finish(World& world, InputState& state) {
     return;
   }
   // Hold a press on the scene, high on the screen, away from the tray.
-  const Engine& e = world.GetEngine();
+  const Engine& e = EngineOf(world);
   state.pointerDown = true;
   state.pointer = {e.screenWidth * 0.5f, e.screenHeight * 0.6f};
 }

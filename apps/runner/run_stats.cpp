@@ -16,7 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_objects.h"
 #include "platform/ui/canvas_group.h"
 
 namespace {
@@ -55,14 +55,14 @@ void RunStats::Observe(World& world) {
 }
 
 void RunStats::Track(const World& world) {
-  if (world_ != &world || seen_ > world.Objects().size()) {
+  if (world_ != &world || seen_ > ObjectsOf(world).size()) {
     world_ = &world;
     seen_ = 0;
     closets_.clear();
     gates_.clear();
     garments_.clear();
   }
-  const auto& objects = world.Objects();
+  const auto& objects = ObjectsOf(world);
   for (; seen_ < objects.size(); ++seen_) {
     const SceneObject& o = *objects[seen_];
     if (o.IsTemplate()) continue;

@@ -8,8 +8,11 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
+#include "platform/core/game_time.h"
 #include "platform/core/printable.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 
 namespace {
 constexpr int kProgressFrames = 150;  // a line every five seconds of game time
@@ -23,7 +26,7 @@ void RunnerDelegate::OnLevelLoaded(World& world) {
   // After a reload the figures describe the new run; the summary says that a reload happened.
   stats_.Reset();
   resultFrames_ = 0;
-  std::printf("loaded %s (%zu objects)\n", Printable(options_.level).c_str(), world.Objects().size());
+  std::printf("loaded %s (%zu objects)\n", Printable(options_.level).c_str(), ObjectsOf(world).size());
 }
 
 void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
@@ -34,15 +37,15 @@ void RunnerDelegate::AfterFrame(World& world) {
   stats_.Observe(world);
   const std::string result = stats_.Result(world);
   if (!result.empty() && resultFrames_++ == 0)
-    std::printf("result panel: %s at frame %d (t=%.1fs)\n", result.c_str(), world.Time().frameCount,
-                world.Time().timeSinceLevelLoad);
-  if (world.Time().frameCount % kProgressFrames == 0) Progress(world);
+    std::printf("result panel: %s at frame %d (t=%.1fs)\n", result.c_str(), TimeOf(world).frameCount,
+                TimeOf(world).timeSinceLevelLoad);
+  if (TimeOf(world).frameCount % kProgressFrames == 0) Progress(world);
 }
 
 void RunnerDelegate::Progress(World& world) {
   char line[160];
   StatusLine(world, line, sizeof line);
-  std::printf("t=%.1fs %s\n", world.Time().timeSinceLevelLoad, line);
+  std::printf("t=%.1fs %s\n", TimeOf(world).timeSinceLevelLoad, line);
 }
 
 void RunnerDelegate::StatusLine(World& world, char* out, size_t size) {
@@ -55,7 +58,7 @@ void RunnerDelegate::StatusLine(World& world, char* out, size_t size) {
 }
 
 bool RunnerDelegate::Finished(World& world) {
-  if (reloadAtEnd_) return loads_ >= 2 && world.Time().frameCount >= kPanelFrames;
+  if (reloadAtEnd_) return loads_ >= 2 && TimeOf(world).frameCount >= kPanelFrames;
   return resultFrames_ >= kPanelFrames;
 }
 
@@ -69,8 +72,8 @@ int RunnerDelegate::Summary(World& world) {
   if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
   const GameManager* gm = GameManager::instance;
   std::printf("state: %s\n", gm && gm->IsIn(world) ? GameStateName(gm->gameState) : "none");
-  std::printf("game time: %.2f\n", world.Time().timeSinceLevelLoad);
-  std::printf("frames: %d\n", world.Time().frameCount);
+  std::printf("game time: %.2f\n", TimeOf(world).timeSinceLevelLoad);
+  std::printf("frames: %d\n", TimeOf(world).frameCount);
   std::printf("closets filled: %d\n", stats_.closetsFilled());
   std::printf("troop: %d\n", stats_.troop);
   std::printf("gates passed: %d\n", stats_.gatesPassed());

@@ -1,7 +1,9 @@
 #include "monkey_delegate.h"
 
 #include "game/flow/game_manager.h"
-#include "platform/scene/world.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 constexpr int kPanelFrames = 30;  // a second of the result panel ends the run
@@ -35,7 +37,7 @@ void MonkeyDelegate::AfterFrame(World& world) {
   ++frames_;
   if (fault_.empty()) {
     const std::string fault = invariants_.Check(world);
-    if (!fault.empty()) fault_ = "frame " + std::to_string(world.Time().frameCount) + ": " + fault;
+    if (!fault.empty()) fault_ = "frame " + std::to_string(TimeOf(world).frameCount) + ": " + fault;
   }
   reachedRacks_ = reachedRacks_ || invariants_.ReachedRacks();
   const std::string result = stats_.Result(world);

@@ -8,7 +8,9 @@
 
 #include "gl_objects.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 
 size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,12 +37,12 @@ void ReloadDelegate::OnLevelLoaded(World& world) {
   // Only the last load's log lines are kept (for a break), so the log itself cannot grow.
   if (log_) log_->clear();
   // The same draws every time, so that every load's first frames make the same clones.
-  world.GetEngine().random.Seed(seed_);
+  EngineOf(world).random.Seed(seed_);
   if (fault_.empty()) {
     const std::string fault = invariants_.OnLevelLoaded(world);
     if (!fault.empty()) fault_ = "load " + std::to_string(loads_) + ": " + fault;
   }
-  const size_t objects = world.Objects().size();
+  const size_t objects = ObjectsOf(world).size();
   if (loads_ == 1) objectsAtLoad_ = objects;
   else if (objects != objectsAtLoad_ && fault_.empty())
     fault_ = "load " + std::to_string(loads_) + ": " + std::to_string(objects) + " objects, the first load had " +
@@ -61,16 +63,16 @@ void ReloadDelegate::AfterFrame(World& world) {
     if (!fault.empty()) fault_ = "load " + std::to_string(loads_) + ": " + fault;
   }
   if (++frame_ < kFramesPerLoad) return;
-  const size_t objects = world.Objects().size();
+  const size_t objects = ObjectsOf(world).size();
   if (loads_ == 1) objectsRunning_ = objects;
   else if (objects != objectsRunning_ && fault_.empty())
     fault_ = "load " + std::to_string(loads_) + ": " + std::to_string(objects) + " objects after " +
              std::to_string(kFramesPerLoad) + " frames, the first load had " + std::to_string(objectsRunning_);
   // Counted once the frames have drawn, so the level's meshes and textures are on the GPU.
-  if (world.GetEngine().gpu && (loads_ == warmUpLoad_ || loads_ == reloads_)) {
+  if (EngineOf(world).gpu && (loads_ == warmUpLoad_ || loads_ == reloads_)) {
     (loads_ == warmUpLoad_ ? glFirst : glLast) = LiveGlObjects();
   }
-  if (loads_ <= reloads_) world.GetEngine().LoadScene(0);
+  if (loads_ <= reloads_) EngineOf(world).LoadScene(0);
 }
 
 bool ReloadDelegate::Finished(World&) { return !fault_.empty() || loads_ > reloads_; }

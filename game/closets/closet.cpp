@@ -6,9 +6,12 @@
 #include "game/player/cloth_bullet.h"
 #include "game/sound/sound_board.h"
 #include "game/track/particle_spawner.h"
+#include "platform/core/game_time.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 
 namespace {
 constexpr float kHangerSpacing = 0.1f;
@@ -37,7 +40,7 @@ void Closet::CheckLevel(LevelCheck& check) const {
 
 void Closet::OnStart() {
   // The draws happen in this order; levels replay by seed.
-  Random& rng = GetWorld().Rng();
+  Random& rng = RngOf(GetWorld());
   Vec3 p = Node().Position();
   p.x = rng.Range(-boundaryX, boundaryX);
   Node().SetPosition(p);
@@ -54,7 +57,7 @@ void Closet::OnStart() {
   SceneNode* rail = dressHanger->Node().Parent();
   const Vec3 hangerPos = dressHanger->Node().LocalPosition();
   for (int i = 1; i < kHangerCount; ++i) {
-    SceneObject* copy = GetWorld().Clone(*dressHanger, rail);
+    SceneObject* copy = Clone(GetWorld(), *dressHanger, rail);
     if (!copy) continue;
     copy->Node().SetLocalPosition(hangerPos + Vec3(kHangerSpacing * static_cast<float>(i), 0, 0));
     if (auto* d = copy->GetComponentInChildren<Dress>(true)) dress.push_back(d);
@@ -62,7 +65,7 @@ void Closet::OnStart() {
 }
 
 void Closet::AddDress(SceneNode& transform) {
-  SceneObject* clone = GetWorld().Clone(availDress_->Object(), &transform);
+  SceneObject* clone = Clone(GetWorld(), availDress_->Object(), &transform);
   auto* d = clone ? clone->GetComponent<Dress>() : nullptr;
   if (!d) return;
   clone->Node().SetLocalPosition(d->localDressPos);
@@ -70,7 +73,7 @@ void Closet::AddDress(SceneNode& transform) {
 }
 
 void Closet::OnUpdate() {
-  const float dt = GetWorld().Time().deltaTime;
+  const float dt = TimeOf(GetWorld()).deltaTime;
   if (released) {
     pos.x = tarPos.x;
     pos.z += sideTrackSpeed * dt;

@@ -5,11 +5,12 @@
 #include <numbers>
 
 #include "game/closets/closet.h"
+#include "platform/core/game_time.h"
 #include "platform/scene/level_check.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/scene_node.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 void ClosetDoors::Reflect(Reflector& r) {
   r("leftHinge", leftHinge);
@@ -34,7 +35,7 @@ void ClosetDoors::OnUpdate() {
     if (closet_->dress.empty() || closet_->IsDressAvailable()) return;
     openT_ = 0;
   }
-  openT_ += GetWorld().Time().deltaTime;
+  openT_ += TimeOf(GetWorld()).deltaTime;
   const float k = std::min(1.0f, openT_ / openTime);
   // Ease out with a small overshoot that settles at k = 1.
   const float eased = 1 - std::pow(1 - k, 3.0f) + 0.12f * std::sin(std::numbers::pi_v<float> * k);

@@ -7,9 +7,10 @@
 #include "game/player/player_movement.h"
 #include "game/track/spawn_controller.h"
 #include "platform/core/easing_curve.h"
+#include "platform/core/game_time.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 // The hop onto the side platform: 3 forward, up to 4 high, about a third of a second.
@@ -49,7 +50,7 @@ FrameTask Closet::MoveObjectXYZ(SceneNode* obj, Vec3 final, float speed,
   float t = 0;
   while (true) {
     if (endObj && !endObj->Object().IsDestroyed()) final = endObj->Position() + offset;
-    t += world.Time().deltaTime * speed;
+    t += TimeOf(world).deltaTime * speed;
     Vec3 next;
     for (int a = 0; a < 3; ++a) {
       const float c = Evaluate(curves[a], t);
@@ -82,7 +83,7 @@ FrameTask Closet::MoveToPortal(bool moveIn, Vec3 reachPt) {
     Object().SetActive(true);
   }
   while (true) {
-    const float step = sideTrackSpeed * GetWorld().Time().deltaTime;
+    const float step = sideTrackSpeed * TimeOf(GetWorld()).deltaTime;
     Node().SetPosition(math::MoveTowards(Node().Position(), reachPt, step));
     co_await EndOfFrame{};
     if (glm::distance(Node().Position(), reachPt) < kPortalReach) break;

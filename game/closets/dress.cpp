@@ -2,11 +2,12 @@
 
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
+#include "platform/core/random.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 constexpr float kSwingAngle = 20;
@@ -43,7 +44,7 @@ void Dress::OnStart() {
   mat_->SetFloat("_Flash", mat_->GetFloat("_Flash", 0));
   meshRen_->enabled = filled;
   if (!secTexs.empty()) {
-    const int i = GetWorld().Rng().Range(0, static_cast<int>(secTexs.size()));
+    const int i = RngOf(GetWorld()).Range(0, static_cast<int>(secTexs.size()));
     mat_->SetTexture("_SecondaryTex", secTexs[static_cast<size_t>(i)]);
   }
 }

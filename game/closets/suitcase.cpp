@@ -6,9 +6,10 @@
 #include "game/racks/outfit_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scene/world.h"
 #include "game/closets/closet.h"
 #include "game/sound/sound_board.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_objects.h"
 
 void Suitcase::Reflect(Reflector& r) {
   r("shoes", shoes);
@@ -25,7 +26,7 @@ void Suitcase::CheckLevel(LevelCheck& check) const {
 Dress* Suitcase::AddOwnGarment(const Dress& source) {
   // Cloned active, so its creation hook points its record at it; its set-up waits until a rack
   // activates it, and by then filled shows it.
-  SceneObject* clone = GetWorld().Clone(source.Object());
+  SceneObject* clone = Clone(GetWorld(), source.Object());
   Dress* dress = clone->GetComponent<Dress>();
   if (dress) {
     dress->filled = true;

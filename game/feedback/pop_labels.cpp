@@ -4,9 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/game_time.h"
 #include "platform/scene/level_check.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/text.h"
 
 PopLabels* PopLabels::instance = nullptr;
@@ -77,7 +78,7 @@ FrameTask PopLabels::Pop(size_t index, Vec3 from) {
     color.a = alpha * std::clamp((1 - t) / kFadeShare, 0.0f, 1.0f);
     label->color = color;
     co_await NextFrame{};
-    t += GetWorld().Time().deltaTime / duration;
+    t += TimeOf(GetWorld()).deltaTime / duration;
   }
   node.SetLocalScale(scale);
   color.a = alpha;

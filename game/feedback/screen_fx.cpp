@@ -4,10 +4,11 @@
 
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/core/easing_curve.h"
+#include "platform/core/game_time.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/canvas_group.h"
 
 ScreenFx* ScreenFx::instance = nullptr;
@@ -72,7 +73,7 @@ FrameTask ScreenFx::Fade(float from, float to) {
     fade->alpha = from + (to - from) * math::Clamp01(fadeCurve ? fadeCurve->Evaluate(t) : t);
     co_await EndOfFrame{};
     if (t >= 1) break;
-    t = std::min(1.0f, t + GetWorld().Time().deltaTime / fadeSeconds);
+    t = std::min(1.0f, t + TimeOf(GetWorld()).deltaTime / fadeSeconds);
   }
   if (to <= 0) cover.SetActive(false);
 }
@@ -81,5 +82,5 @@ FrameTask ScreenFx::FadeOut() {
   fadingOut_ = true;
   co_await Fade(fade->alpha, 1);
   coveredAtLoad_ = true;
-  GetWorld().GetEngine().LoadScene(0);
+  EngineOf(GetWorld()).LoadScene(0);
 }

@@ -3,7 +3,9 @@
 #include "game/flow/game_manager.h"
 #include "game/ironing/ironing_dump.h"
 #include "game/racks/racks_dump.h"
-#include "platform/scene/world.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 
 nlohmann::json DumpGame(const World& world) {
   nlohmann::json game = nlohmann::json::object();
@@ -11,7 +13,7 @@ nlohmann::json DumpGame(const World& world) {
   // The static instance may belong to another world in tests; only this world's counts.
   if (gm && gm->IsIn(world)) game["state"] = GameStateName(gm->gameState);
   else game["state"] = nullptr;
-  game["time"] = world.Time().timeSinceLevelLoad;
+  game["time"] = TimeOf(world).timeSinceLevelLoad;
   DumpRacks(world, game);
   DumpIroning(world, game);
   return game;

@@ -9,11 +9,13 @@
 #include "platform/render/gizmos.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
 #include "game/closets/closet.h"
 #include "game/closets/dress.h"
 #include "platform/app/publisher_sdk.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 
 GameManager* GameManager::instance = nullptr;
 
@@ -56,7 +58,7 @@ void GameManager::CheckLevel(LevelCheck& check) const {
       check.Problem(field.c_str(), "a garment template", "nothing");
     }
   if (availDress.empty()) {
-    for (const auto& o : GetWorld().Objects())
+    for (const auto& o : ObjectsOf(GetWorld()))
       if (o->GetComponent<Closet>()) {
         check.Problem("availDress", "at least one garment template for the closets",
                       "an empty list (" + o->Path() + " is a closet)");
@@ -68,7 +70,7 @@ void GameManager::CheckLevel(LevelCheck& check) const {
 void GameManager::OnCreate() {
   instance = this;
   PublisherSdk::Start();
-  GetWorld().GetEngine().targetFrameRate = 30;
+  EngineOf(GetWorld()).targetFrameRate = 30;
 }
 
 void GameManager::SetInteractionCam(bool switchOn) {

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "game/flow/game_manager.h"
+#include "platform/core/game_time.h"
 #include "platform/input/input.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/rect_transform.h"
 
 void StartHint::Reflect(Reflector& r) {
@@ -16,11 +18,11 @@ void StartHint::Reflect(Reflector& r) {
 
 void StartHint::OnStart() {
   if (hand) handHome_ = hand->anchoredPosition;
-  shownSince_ = GetWorld().Time().timeSinceLevelLoad;
+  shownSince_ = TimeOf(GetWorld()).timeSinceLevelLoad;
 }
 
 void StartHint::OnUpdate() {
-  const Input& input = GetWorld().GetEngine().input;
+  const Input& input = EngineOf(GetWorld()).input;
   const GameManager* gm = GameManager::instance;
   const bool pressed = input.GetMouseButton(0) || input.TouchCount() > 0 || input.GetAxis("Horizontal") != 0;
   if (pressed || (gm && gm->gameState != GameState::Playing)) {
@@ -28,6 +30,6 @@ void StartHint::OnUpdate() {
     return;
   }
   if (!hand || !(handPeriod > 0)) return;
-  const float t = (GetWorld().Time().timeSinceLevelLoad - shownSince_) / handPeriod;
+  const float t = (TimeOf(GetWorld()).timeSinceLevelLoad - shownSince_) / handPeriod;
   hand->anchoredPosition = handHome_ + Vec2(handTravel * std::sin(2 * math::kPi * t), 0);
 }

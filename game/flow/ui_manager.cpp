@@ -5,7 +5,9 @@
 #include "game/motion/extension_method.h"
 #include "game/sound/sound_board.h"
 #include "platform/render/sprite.h"
-#include "platform/scene/world.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/canvas_group.h"
 
 UIManager* UIManager::instance = nullptr;
@@ -49,5 +51,5 @@ FrameTask UIManager::ShowCompleted(bool success, float delay) {
 
 void UIManager::Next() {
   // With a fade in the level, the reload waits for the screen to be covered.
-  if (!ScreenFx::FadeOutAndReload()) GetWorld().GetEngine().LoadScene(0);
+  if (!ScreenFx::FadeOutAndReload()) EngineOf(GetWorld()).LoadScene(0);
 }

@@ -11,10 +11,13 @@
 #include "game/sound/sound_board.h"
 #include "game/feedback/pop_labels.h"
 #include "game/track/particle_spawner.h"
+#include "platform/core/game_time.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -77,7 +80,7 @@ void Multiplier::OnStart() {
       if (gm->mulMat) mulMesh[1]->GetMaterial();
     }
   }
-  Random& rng = GetWorld().Rng();
+  Random& rng = RngOf(GetWorld());
   if (twinned) {
     if (isMoveable) PatrolDraw();
   } else {
@@ -100,7 +103,7 @@ void Multiplier::OnStart() {
 }
 
 void Multiplier::PatrolDraw() {
-  dir = GetWorld().Rng().Range(-2.0f, 2.5f) >= 0 ? 1 : -1;
+  dir = RngOf(GetWorld()).Range(-2.0f, 2.5f) >= 0 ? 1 : -1;
   pos.x *= kPatrolStartFactor;
 }
 
@@ -108,11 +111,11 @@ void Multiplier::Split() {
   pos.x = boundaryX;
   twinned = true;
   // The twin is cloned with this gate's fields as they are now: twinned, not patrolling.
-  SceneObject* twin = GetWorld().Clone(Object(), Vec3(-pos.x, pos.y, pos.z), Node().Rotation(),
+  SceneObject* twin = Clone(GetWorld(), Object(), Vec3(-pos.x, pos.y, pos.z), Node().Rotation(),
                                        Node().Parent());
   auto* other = twin ? twin->GetComponent<Multiplier>() : nullptr;
   if (!other) return;
-  Random& rng = GetWorld().Rng();
+  Random& rng = RngOf(GetWorld());
   other->mulType = DrawType(rng);
   other->curRate = rng.Range(minRate, maxRate);
 }
@@ -146,7 +149,7 @@ void Multiplier::OnUpdate() {
   // drawn off the tenths; the labels are redrawn only when the rate really changed.
   if (lastRate != curRate && !(shown_ && shownRate_ == curRate)) SetMulData();
   if (!isMoveable) return;
-  const float dt = GetWorld().Time().deltaTime;
+  const float dt = TimeOf(GetWorld()).deltaTime;
   if (isMoveZ && shooted && pos.z - startMoveZ < maxZMove) pos.z += moveSpeedZ * dt;
   pos.x += moveSpeed * static_cast<float>(dir) * dt;
   if (pos.x > boundaryX) dir = -1;

@@ -9,6 +9,7 @@
 #include "game/motion/texture_utils.h"
 #include "game/player/player_movement.h"
 #include "game/sound/sound_board.h"
+#include "platform/core/game_time.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -18,8 +19,11 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/render_target.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
+#include "platform/scene/world_systems.h"
 
 namespace {
 // The probes reach this far below the iron.
@@ -63,13 +67,13 @@ void IroningController::PrepareStorage() {
   if (!target) return;
   const int h = target->Height();
   ExtensionMethod::ReserveScaleTexture(target->Width(), h, h);
-  for (const auto& o : GetWorld().Objects())
+  for (const auto& o : ObjectsOf(GetWorld()))
     if (auto* dress = o->GetComponent<IroningDress>()) dress->ReadBackTexture().Resize(h, h);
 }
 
 void IroningController::OnStart() {
   // Without a GPU the paint camera is drawn on the CPU, so that pressing works all the same.
-  if (paintCam && paintCam->targetTexture) GetWorld().GetOrAddSystem<PaintRaster>().Watch(*this);
+  if (paintCam && paintCam->targetTexture) GetOrAddSystem<PaintRaster>(GetWorld()).Watch(*this);
   pos = Node().LocalPosition();
   heatEmission = heatFX ? heatFX->rateOverTime * heatFX->emissionRateMultiplier : 0;
   brushSizeY = 0;
@@ -96,13 +100,13 @@ void IroningController::OnUpdate() {
 }
 
 float IroningController::SteeringInput() {
-  const float keys = GetWorld().GetEngine().input.GetAxis("Horizontal");
+  const float keys = EngineOf(GetWorld()).input.GetAxis("Horizontal");
   PlayerMovement* runner = PlayerMovement::instance;
   return keys + (runner ? runner->GetTouchAxis() : 0.0f);
 }
 
 void IroningController::Move() {
-  const float dt = GetWorld().Time().deltaTime;
+  const float dt = TimeOf(GetWorld()).deltaTime;
   SceneNode& node = Node();
   const float h = SteeringInput();
   pos.x += h * horSpeed * dt;
@@ -147,7 +151,7 @@ void IroningController::Probe() {
     paintPt = Vec3(2 * uv.x - 1, 2 * uv.y - 1 - brushSizeY * static_cast<float>(i), brushPos.z);
     if (glm::distance(paintPt, brushPos) > kBrushJump) brush->SetLocalPosition(paintPt);
     brush->SetLocalEulerAngles(Vec3(0, 0, -rotZ));
-    const float dt = GetWorld().Time().deltaTime;
+    const float dt = TimeOf(GetWorld()).deltaTime;
     brush->SetLocalPosition(math::MoveTowards(brush->LocalPosition(), paintPt, kBrushGlide * dt));
     return;
   }

@@ -2,7 +2,8 @@
 
 #include "game/ironing/ironing_dress.h"
 #include "platform/render/texture.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_objects.h"
 
 namespace {
 constexpr uint8_t kPressed = 128;
@@ -26,7 +27,7 @@ int PressedPixels(const Texture& tex) {
 
 void DumpIroning(const World& world, nlohmann::json& game) {
   int ironed = 0;
-  for (const auto& object : world.Objects()) {
+  for (const auto& object : ObjectsOf(world)) {
     if (object->IsTemplate()) continue;
     const auto* dress = object->GetComponent<IroningDress>();
     if (dress && dress->transTex && HasPressedPixels(*dress->transTex)) ++ironed;

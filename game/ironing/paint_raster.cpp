@@ -11,8 +11,9 @@
 #include "platform/render/render_target.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void PaintRaster::Watch(IroningController& iron) {
 }
 
 void PaintRaster::RunPhase(FramePhase phase) {
-  if (phase != FramePhase::Render || world_.GetEngine().gpu) return;
+  if (phase != FramePhase::Render || EngineOf(world_).gpu) return;
   for (const IroningController* iron : irons_)
     if (!iron->Object().IsDestroyed()) Draw(*iron);
 }

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/game_time.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 // Half the float spacing just below 1 (2^-25): a larger step always moves a sum below 1 on.
@@ -117,7 +118,7 @@ FrameTask ExtensionMethod::MoveObjectOnCurveWithoutRotation(SceneNode* obj, Scen
   float lerp = 0;
   do {
     // Not clamped: the last moving frame may show the cubic's extension beyond pt2.
-    lerp += world.Time().deltaTime * speed;
+    lerp += TimeOf(world).deltaTime * speed;
     obj->SetPosition(GetPoint(pt1, pt2, lerp));
     co_await EndOfFrame{};
   } while (lerp < 1);
@@ -130,7 +131,7 @@ FrameTask ExtensionMethod::MoveObjectOnCurveWithRotation(SceneNode* obj, SceneNo
   const World& world = obj->Object().GetWorld();
   float lerp = 0;
   do {
-    lerp += world.Time().deltaTime * speed;
+    lerp += TimeOf(world).deltaTime * speed;
     obj->SetPosition(GetPoint(pt1, pt2, lerp));
     obj->SetRotation(GetOrientation(pt1, pt2, lerp, upAxis));
     co_await EndOfFrame{};

@@ -4,13 +4,15 @@
 #include <cstdint>
 
 #include "platform/core/easing_curve.h"
+#include "platform/core/game_time.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 #include "platform/ui/canvas_group.h"
 
 namespace {
-float DeltaTime(const SceneObject& o) { return o.GetWorld().Time().deltaTime; }
+float DeltaTime(const SceneObject& o) { return TimeOf(o.GetWorld()).deltaTime; }
 
 // A missing curve reads as the plain progress.
 float Evaluate(const EasingCurve* curve, float t) { return curve ? curve->Evaluate(t) : t; }
@@ -37,7 +39,7 @@ FrameTask ExtensionMethod::MoveObject(SceneNode* obj, Vec3 final, Quat finalRot,
   obj->SetPosition(final);
   obj->SetRotation(finalRot);
   object.SetActive(isActive);
-  if (destroy) object.GetWorld().Destroy(object);
+  if (destroy) Destroy(object.GetWorld(), object);
 }
 
 FrameTask ExtensionMethod::BlewUpScale(SceneNode* obj, Vec3 orgScale, float inc, float speed) {

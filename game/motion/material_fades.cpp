@@ -3,14 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/game_time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace {
-float DeltaTime(const SceneObject& o) { return o.GetWorld().Time().deltaTime; }
+float DeltaTime(const SceneObject& o) { return TimeOf(o.GetWorld()).deltaTime; }
 
 // The renderer's own instance of its material, or nullptr without a renderer.
 Material* OwnMaterial(SceneNode* obj) {

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/game_time.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/scene_node.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 // Below this speed (units per second) the object counts as standing.
@@ -27,7 +29,7 @@ void RunCycle::Reflect(Reflector& r) {
 void RunCycle::OnEnable() { placed_ = false; }
 
 void RunCycle::OnUpdate() {
-  const float dt = GetWorld().Time().deltaTime;
+  const float dt = TimeOf(GetWorld()).deltaTime;
   const Vec3 p = Node().Position();
   if (!placed_) {
     // A fresh activation (a clone, a pooled object back in play) may have jumped anywhere.

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/game_time.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/scene_node.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 
 void SquashHop::Reflect(Reflector& r) {
   r("stretchPerSpeed", stretchPerSpeed, FieldBounds{0, 1});
@@ -19,7 +21,7 @@ void SquashHop::Reflect(Reflector& r) {
 void SquashHop::OnEnable() { placed_ = false; }
 
 void SquashHop::OnUpdate() {
-  const float dt = GetWorld().Time().deltaTime;
+  const float dt = TimeOf(GetWorld()).deltaTime;
   const float y = Node().Position().y;
   if (!hasRest_) {
     hasRest_ = true;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/game_time.h"
 #include "platform/scene/level_check.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/scene_node.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 
 void Sway::Reflect(Reflector& r) {
   r("axis", axis);
@@ -28,7 +30,7 @@ void Sway::OnUpdate() {
     phase_ = p.x * 1.7f + p.y * 2.3f + p.z * 0.9f;
     return;
   }
-  held_ += GetWorld().Time().deltaTime;
+  held_ += TimeOf(GetWorld()).deltaTime;
   // Until then the arrival's own swing owns the rotation.
   const float t = held_ - startDelay;
   if (t < 0) return;

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "platform/core/easing_curve.h"
+#include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
-float DeltaTime(const SceneObject& o) { return o.GetWorld().Time().deltaTime; }
+float DeltaTime(const SceneObject& o) { return TimeOf(o.GetWorld()).deltaTime; }
 
 // A missing curve reads as the plain progress.
 float Evaluate(const EasingCurve* curve, float t) { return curve ? curve->Evaluate(t) : t; }

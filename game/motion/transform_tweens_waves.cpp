@@ -1,14 +1,15 @@
 #include <cmath>
 
 #include "game/motion/transform_tweens.h"
+#include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 // The waves start 0.02 s early so that the first wave number is at least 1.
 constexpr float kHeadStart = 0.02f;
 
-float GameTimeOf(const SceneObject& o) { return o.GetWorld().Time().time; }
+float GameTimeOf(const SceneObject& o) { return TimeOf(o.GetWorld()).time; }
 
 // The state of a decaying wave train at elapsed seconds e: its wave number k (from 1; past
 // maxCycles when done) and its sine.

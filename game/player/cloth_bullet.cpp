@@ -2,14 +2,15 @@
 
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
+#include "platform/core/game_time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 void ClothBullet::OnUpdate() {
   if (!clothData) return;
   SceneNode& node = Node();
-  const float dt = GetWorld().Time().deltaTime;
+  const float dt = TimeOf(GetWorld()).deltaTime;
   node.SetPosition(node.Position() + Vec3(0, 0, clothData->moveSpeed * dt));
   node.Rotate(Vec3(0, rotSpeed * dt, 0), true);
   if (glm::distance(startPos, node.Position()) > clothData->range) Deactivate(true);

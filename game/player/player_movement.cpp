@@ -6,11 +6,14 @@
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
 #include "game/sound/sound_board.h"
+#include "platform/core/game_time.h"
 #include "platform/core/math.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 
 PlayerMovement* PlayerMovement::instance = nullptr;
 
@@ -79,7 +82,7 @@ void PlayerMovement::OnUpdate() {
   const GameManager* gm = GameManager::instance;
   if (gm && gm->gameState == GameState::Playing && !ironControlled) {
     if (!hit) Move();
-    const float sinceShot = GetWorld().Time().timeSinceLevelLoad - lastShoot;
+    const float sinceShot = TimeOf(GetWorld()).timeSinceLevelLoad - lastShoot;
     // With curSpeed 0 the interval is infinite: the comparison is false and nothing fires.
     if (sinceShot > 1.0f / clothData.curSpeed) AutoShoot();
   }
@@ -87,9 +90,9 @@ void PlayerMovement::OnUpdate() {
 }
 
 void PlayerMovement::Move() {
-  const float dt = GetWorld().Time().deltaTime;
+  const float dt = TimeOf(GetWorld()).deltaTime;
   // Keys and touch add up unclamped, so together they reach twice horSpeed.
-  const float h = GetWorld().GetEngine().input.GetAxis("Horizontal") + GetTouchAxis();
+  const float h = EngineOf(GetWorld()).input.GetAxis("Horizontal") + GetTouchAxis();
   pos.x += h * horSpeed * dt;
   pos.z += verSpeed * speedMul * dt;
   pos.x = math::Clamp(pos.x, -boundaryX, boundaryX);
@@ -97,8 +100,8 @@ void PlayerMovement::Move() {
 }
 
 float PlayerMovement::GetTouchAxis() {
-  const Input& input = GetWorld().GetEngine().input;
-  const float step = GetWorld().Time().deltaTime * kTouchRampPerSecond;
+  const Input& input = EngineOf(GetWorld()).input;
+  const float step = TimeOf(GetWorld()).deltaTime * kTouchRampPerSecond;
   if (input.TouchCount() == 0) {
     touchAcc = math::MoveTowards(touchAcc, 0.0f, step);
     return touchAcc;
@@ -134,14 +137,14 @@ ClothBullet* PlayerMovement::TakeBullet() {
   }
   if (!bulletObj) return nullptr;
   const Quat rotation = bulletObj->Node().Rotation();
-  SceneObject* clone = GetWorld().Clone(*bulletObj, Node().Position(), rotation, bulletContainer);
+  SceneObject* clone = Clone(GetWorld(), *bulletObj, Node().Position(), rotation, bulletContainer);
   auto* bullet = clone ? clone->GetComponent<ClothBullet>() : nullptr;
   if (bullet) bullet->clothData = &clothData;
   return bullet;
 }
 
 void PlayerMovement::ReleaseBullet() {
-  lastShoot = GetWorld().Time().timeSinceLevelLoad;
+  lastShoot = TimeOf(GetWorld()).timeSinceLevelLoad;
   ClothBullet* bullet = TakeBullet();
   if (!bullet) return;
   // The index moves before it is used: the first projectile of a level takes colour 1.

@@ -7,7 +7,6 @@
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
 
 void PlayerMovement::AddModel(Closet* girlMove) {
   // No duplicate check: a closet joins once, when its hop ends.

@@ -4,8 +4,8 @@
 #include "game/player/player_movement.h"
 #include "game/racks/racks_manager.h"
 #include "platform/particles/particle_emitter.h"
-#include "platform/scene/world.h"
 #include "game/track/spawn_controller.h"
+#include "platform/scene/scene_object.h"
 
 EndArea* EndArea::instance = nullptr;
 

@@ -9,7 +9,8 @@
 #include "game/sound/sound_board.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_objects.h"
 
 void RackHandler::Reflect(Reflector& r) {
   r("totalSpaces", totalSpaces, FieldBounds{1, 200});
@@ -63,7 +64,7 @@ void RackHandler::OnStart() {
   for (int i = 0; i < totalSpaces; ++i) {
     // Cloned at the top level with the template's own scale, then put under the rack keeping
     // its world size.
-    SceneObject* clone = world.Clone(*hangerObj);
+    SceneObject* clone = Clone(world, *hangerObj);
     SceneNode& hanger = clone->Node();
     hanger.SetLocalScale(hangerObj->Node().LocalScale());
     hanger.SetParent(&rack, true);

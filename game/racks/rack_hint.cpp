@@ -4,9 +4,11 @@
 
 #include "game/racks/outfit_manager.h"
 #include "game/racks/racks_manager.h"
+#include "platform/core/game_time.h"
 #include "platform/input/input.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/rect_transform.h"
 
 void RackHint::Reflect(Reflector& r) {
@@ -27,14 +29,14 @@ void RackHint::CheckLevel(LevelCheck& check) const {
 
 void RackHint::OnEnable() {
   // The tray has just come up: the first hint comes at once.
-  idleSince_ = GetWorld().Time().timeSinceLevelLoad - idleDelay;
+  idleSince_ = TimeOf(GetWorld()).timeSinceLevelLoad - idleDelay;
   Show(false);
 }
 
 void RackHint::OnUpdate() {
-  const float now = GetWorld().Time().timeSinceLevelLoad;
+  const float now = TimeOf(GetWorld()).timeSinceLevelLoad;
   const RacksManager* rm = RacksManager::instance;
-  if (GetWorld().GetEngine().input.GetMouseButton(0)) {
+  if (EngineOf(GetWorld()).input.GetMouseButton(0)) {
     idleSince_ = now;
     Show(false);
     return;

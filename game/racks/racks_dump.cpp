@@ -3,7 +3,7 @@
 #include "game/racks/outfit_manager.h"
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
 
 void DumpRacks(const World& world, nlohmann::json& game) {
   const OutfitManager* inventory = OutfitManager::instance;

@@ -12,7 +12,9 @@
 #include "platform/camera_rig/third_person_follow.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/render/gizmos.h"
-#include "platform/scene/world.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 
 RacksManager* RacksManager::instance = nullptr;
 
@@ -49,7 +51,7 @@ void RacksManager::OnUpdate() {
   World& world = GetWorld();
   // Held, not only pressed: each frame of a press hangs one outfit. The UI ray cast is the
   // last and dearest test.
-  if (!world.GetEngine().input.GetMouseButton(0) || rackTransition_) return;
+  if (!EngineOf(world).input.GetMouseButton(0) || rackTransition_) return;
   if (ExtensionMethod::IsPointerOverUIObject(world)) return;
   if (OutfitManager::instance) OutfitManager::instance->Fill();
 }

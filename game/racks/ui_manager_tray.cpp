@@ -1,7 +1,8 @@
 // The outfit tray of UIManager: built once at the finish from the inventory's groups.
 #include "game/flow/ui_manager.h"
 #include "game/racks/outfit_ui.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_objects.h"
 #include "platform/ui/button.h"
 
 void UIManager::DisplayOutfits(const std::vector<std::vector<OutfitData*>>& outfits) {
@@ -10,7 +11,7 @@ void UIManager::DisplayOutfits(const std::vector<std::vector<OutfitData*>>& outf
       if (group.empty()) continue;
       const int sprInd = static_cast<int>(group.front()->outfitType);
       // The clone keeps the template's local placement under the container.
-      SceneObject* clone = GetWorld().Clone(*outfitUIObj, outfitContainer);
+      SceneObject* clone = Clone(GetWorld(), *outfitUIObj, outfitContainer);
       OutfitUI* outfitUI = clone->GetComponent<OutfitUI>();
       if (!outfitUI) continue;
       outfitUI->UpdateUI(sprInd, static_cast<int>(group.size()));

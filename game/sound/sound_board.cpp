@@ -1,8 +1,10 @@
 #include "game/sound/sound_board.h"
 
 #include "platform/render/sprite.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/level_check.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/image.h"
 
 SoundBoard* SoundBoard::instance = nullptr;
@@ -36,7 +38,7 @@ void SoundBoard::CheckLevel(LevelCheck& check) const {
 
 void SoundBoard::OnCreate() {
   instance = this;
-  device_ = GetWorld().GetEngine().audio;
+  device_ = EngineOf(GetWorld()).audio;
   byEvent_.fill(nullptr);
   for (const SoundCue& c : cues) {
     const auto e = static_cast<size_t>(c.event);
@@ -50,7 +52,7 @@ void SoundBoard::OnStart() {
 }
 
 void SoundBoard::OnUpdate() {
-  if (GetWorld().GetEngine().input.GetKeyDown(Key::M)) ToggleMute();
+  if (EngineOf(GetWorld()).input.GetKeyDown(Key::M)) ToggleMute();
 }
 
 bool SoundBoard::Invoke(std::string_view method) {

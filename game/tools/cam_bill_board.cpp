@@ -2,7 +2,6 @@
 
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
 
 void CamBillBoard::OnUpdate() {
   const Camera* camera = Camera::Main(GetWorld());

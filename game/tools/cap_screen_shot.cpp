@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/game_time.h"
 #include "platform/core/log.h"
 #include "platform/render/screenshot.h"
-#include "platform/scene/world.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 
 std::string CapScreenShot::FileName(int width, int height, float gameTime) {
   const auto hundredths = static_cast<long long>(std::floor(gameTime * 100.0f));
@@ -12,10 +15,10 @@ std::string CapScreenShot::FileName(int width, int height, float gameTime) {
 }
 
 void CapScreenShot::OnUpdate() {
-  Engine& engine = GetWorld().GetEngine();
+  Engine& engine = EngineOf(GetWorld());
   // Only the frame the key goes down: holding it saves one file.
   if (!engine.input.GetKeyDown(Key::C)) return;
-  const std::string name = FileName(engine.screenWidth, engine.screenHeight, GetWorld().Time().time);
+  const std::string name = FileName(engine.screenWidth, engine.screenHeight, TimeOf(GetWorld()).time);
   std::string error;
   if (!Screenshot::Capture(engine, name, &error)) logging::Warn("Screenshot " + name + " not saved: " + error);
 }

@@ -5,7 +5,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_objects.h"
 
 namespace {
 constexpr float kDefaultDestructionDis = 20;
@@ -24,7 +24,7 @@ void AutoDestruct::OnUpdate() {
 
 void AutoDestruct::Deactivate() {
   if (!poolList) {
-    GetWorld().Destroy(Object());
+    Destroy(GetWorld(), Object());
     return;
   }
   // Returned twice, it would be handed out twice.

@@ -7,10 +7,13 @@
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
 #include "game/track/auto_destruct.h"
+#include "platform/core/game_time.h"
+#include "platform/core/random.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_objects.h"
 
 namespace {
 // Obstacle sets keep this much further from a skip zone than items do.
@@ -145,7 +148,7 @@ void SpawnController::SpawnItem() {
 
 void SpawnController::SetSpawnPos(SceneObject& spawnObj) {
   spawnObj.SetActive(false);
-  Random& rng = GetWorld().Rng();
+  Random& rng = RngOf(GetWorld());
   const float jx = rng.Range(-randMax.x, randMax.x);
   const float jy = rng.Range(-randMax.y, randMax.y);
   // The length and rotation are those of the template due at this index, whatever clone the
@@ -178,7 +181,7 @@ void SpawnController::SpawnObstacle() {
 
 void SpawnController::SetObstacles(const SceneNode& obsCon) {
   float depth = 0;
-  Random& rng = GetWorld().Rng();
+  Random& rng = RngOf(GetWorld());
   ObstaclesList& family = obsList[static_cast<size_t>(obsType)];
   for (const SceneNode* slot : obsCon.Children()) {
     const int count = static_cast<int>(family.obsList.size());
@@ -201,7 +204,7 @@ int SpawnController::GetObsInd() {
   // With a single family nothing is left after removing the last one: every set uses family 0.
   if (choices <= 0) return 0;
   // Element k of the list 0..families-1 without lastObsType.
-  const int k = GetWorld().Rng().Range(0, choices);
+  const int k = RngOf(GetWorld()).Range(0, choices);
   return lastInList && k >= lastObsType ? k + 1 : k;
 }
 
@@ -214,10 +217,10 @@ SceneObject* SpawnController::SetPool(SceneObject* tmpl, SceneNode* spawnCon,
     if (!node->Object().IsDestroyed()) return &node->Object();
   }
   if (!tmpl) return nullptr;
-  SceneObject* clone = GetWorld().Clone(*tmpl, spawnCon);
+  SceneObject* clone = Clone(GetWorld(), *tmpl, spawnCon);
   if (!clone) return nullptr;
   char time[32];
-  std::snprintf(time, sizeof time, "%g", static_cast<double>(GetWorld().Time().time));
+  std::snprintf(time, sizeof time, "%g", static_cast<double>(TimeOf(GetWorld()).time));
   clone->name = tmpl->name;  // appended in place: a spare copy has the room
   clone->name += time;
   clone->SetActive(false);
@@ -233,7 +236,7 @@ bool SpawnController::CheckSkippable(SceneObject& spawnObj) {
   // By the placement's base z, so all slots of one obstacle set go or stay together.
   for (size_t i = 0; i < zones; ++i) {
     if (gm->skipStartZ[i] - margin < nextPos.z && nextPos.z < gm->skipEndZ[i] + margin) {
-      GetWorld().Destroy(spawnObj);
+      Destroy(GetWorld(), spawnObj);
       return true;
     }
   }

@@ -12,7 +12,7 @@
 #include "game/track/spawn_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_objects.h"
 
 namespace {
 
@@ -72,13 +72,13 @@ void SpawnedBlinds(const SpawnController& spawner, std::vector<Blind>& out) {
 std::vector<std::string> TrackFairness::Check(const World& world) {
   std::vector<std::string> warnings;
   const GameManager* gm = nullptr;
-  for (const auto& o : world.Objects())
+  for (const auto& o : ObjectsOf(world))
     if (!o->IsTemplate() && !gm) gm = o->GetComponent<GameManager>();
   if (!gm || !(gm->hazardSightDis > 0)) return warnings;
 
   std::vector<Blind> blinds;
   std::vector<const SceneObject*> hazards;
-  for (const auto& o : world.Objects()) {
+  for (const auto& o : ObjectsOf(world)) {
     if (o->IsTemplate() || o->IsDestroyed()) continue;
     float reach = 0;
     if (Reach(*o, reach)) blinds.push_back({o->Node().Position().z, reach, "a gate or closet " + o->Path()});

@@ -7,7 +7,7 @@
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_systems.h"
 
 namespace {
 float EaseInOut(float t) {
@@ -21,14 +21,14 @@ void CameraBrain::Reflect(Reflector& r) { r("defaultBlend", defaultBlend, FieldB
 void CameraBrain::OnEnable() { RigOf(GetWorld()).Add(this); }
 
 void CameraBrain::OnDisable() {
-  if (auto* rig = GetWorld().GetSystem<CameraRigSystem>()) rig->Remove(this);
+  if (auto* rig = GetSystem<CameraRigSystem>(GetWorld())) rig->Remove(this);
 }
 
 bool CameraBrain::IsBlending() const {
   if (blendTime_ < blendDuration_) return true;
   // A switch this frame's rig phase will make: a blend unless it is the first pick or a cut.
   if (!live_ || defaultBlend <= 0) return false;
-  const auto* rig = GetWorld().GetSystem<CameraRigSystem>();
+  const auto* rig = GetSystem<CameraRigSystem>(GetWorld());
   VirtualCamera* best = rig ? rig->Best() : nullptr;
   return best && best != live_;
 }

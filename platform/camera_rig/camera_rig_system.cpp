@@ -4,13 +4,16 @@
 
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/virtual_camera.h"
-#include "platform/scene/world.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_systems.h"
 
-CameraRigSystem& RigOf(World& world) { return world.GetOrAddSystem<CameraRigSystem>(); }
+CameraRigSystem& RigOf(World& world) { return GetOrAddSystem<CameraRigSystem>(world); }
 
 void CameraRigSystem::RunPhase(FramePhase phase) {
   if (phase != FramePhase::CameraRig) return;
-  const float dt = world_->Time().deltaTime;
+  const float dt = TimeOf(*world_).deltaTime;
   for (VirtualCamera* c : cameras_) c->UpdateState(dt);
   for (CameraBrain* b : brains_) b->UpdateRig(dt);
 }

@@ -7,8 +7,10 @@
 #include "platform/camera_rig/screen_framing.h"
 #include "platform/camera_rig/third_person_follow.h"
 #include "platform/render/gizmos.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_systems.h"
 
 void VirtualCamera::Reflect(Reflector& r) {
   r("priority", priority, FieldBounds{-1000, 1000});
@@ -25,7 +27,7 @@ void VirtualCamera::OnEnable() {
 }
 
 void VirtualCamera::OnDisable() {
-  if (auto* rig = GetWorld().GetSystem<CameraRigSystem>()) rig->Remove(this);
+  if (auto* rig = GetSystem<CameraRigSystem>(GetWorld())) rig->Remove(this);
 }
 
 void VirtualCamera::UpdateState(float dt) {
@@ -36,7 +38,7 @@ void VirtualCamera::UpdateState(float dt) {
 
   Quat rot = followed ? follow->Rotation() : Node().Rotation();
   const ScreenFraming* framing = Object().GetComponent<ScreenFraming>();
-  const Engine& engine = GetWorld().GetEngine();
+  const Engine& engine = EngineOf(GetWorld());
   const float aspect = engine.screenHeight > 0 ? static_cast<float>(engine.screenWidth) / engine.screenHeight : 1;
   stateFov_ = framing ? framing->FieldOfView(fieldOfView, aspect) : fieldOfView;
   if (lookAt && !lookAt->Object().IsDestroyed()) {

@@ -16,6 +16,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ void Inspector::DrawSelected() {
     ImGui::PushID(c.get());
     if (ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
       fields_->Draw(*c);
+      // Fields are written in place: a rect's may move a row of the UI.
+      if (!fields_->Edits().empty()) MarkUiLayoutDirty(*world_);
       for (const FieldInspector::Edit& e : fields_->Edits()) {
         LevelSaver::Change change{path, type, ordinal, e.pointer, e.json, "", ""};
         if (e.pointer.find('/', 1) != std::string::npos) {

@@ -7,7 +7,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/material.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_systems.h"
 
 void ParticleEmitter::Reflect(Reflector& r) {
   r("duration", duration, FieldBounds{0.01, 3600});
@@ -44,12 +44,12 @@ void ParticleEmitter::PrepareStorage() {
 
 void ParticleEmitter::OnEnable() {
   PrepareStorage();
-  GetWorld().GetOrAddSystem<ParticleSystem>().Add(this);
+  GetOrAddSystem<ParticleSystem>(GetWorld()).Add(this);
   if (playOnAwake) Play();
 }
 
 void ParticleEmitter::OnDisable() {
-  if (auto* ps = GetWorld().GetSystem<ParticleSystem>()) ps->Remove(this);
+  if (auto* ps = GetSystem<ParticleSystem>(GetWorld())) ps->Remove(this);
   alive_ = 0;
   emitting_ = false;
 }

@@ -2,20 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/core/game_time.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
-#include "platform/scene/world.h"
 #include "platform/render/render_context.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_systems.h"
 
 ParticleSystem::ParticleSystem(World& world) : world_(&world) {
   // The render system is never asked to draw after the world's systems are gone.
-  world.GetOrAddSystem<RenderSystem>().AddOverlay(this);
+  GetOrAddSystem<RenderSystem>(world).AddOverlay(this);
 }
 
 void ParticleSystem::RunPhase(FramePhase phase) {
   if (phase != FramePhase::CameraRig) return;
-  const float dt = world_->Time().deltaTime;
+  const float dt = TimeOf(*world_).deltaTime;
   for (ParticleEmitter* e : emitters_) e->Simulate(dt, rng_);
 }
 

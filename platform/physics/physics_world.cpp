@@ -9,9 +9,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/collider_shape.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/scene_node.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/scene/world_systems.h"
 
 namespace {
 
@@ -525,4 +527,4 @@ void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, PhysicsLayers mask,
   std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->joinId_ < b->joinId_; });
 }
 
-PhysicsWorld& PhysicsOf(World& world) { return world.GetOrAddSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsOf(World& world) { return GetOrAddSystem<PhysicsWorld>(world); }

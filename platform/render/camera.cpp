@@ -4,10 +4,12 @@
 
 #include "platform/render/render_system.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/level_check.h"
-#include "platform/scene/world.h"
 #include "platform/render/render_target.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_systems.h"
 
 void Camera::Reflect(Reflector& r) {
   r("fieldOfView", fieldOfView, FieldBounds{1, 179});
@@ -31,14 +33,14 @@ void Camera::CheckLevel(LevelCheck& check) const {
 }
 
 Camera* Camera::Main(World& world) {
-  auto* rs = world.GetSystem<RenderSystem>();
+  auto* rs = GetSystem<RenderSystem>(world);
   return rs ? rs->MainCamera() : nullptr;
 }
 
 Vec2 Camera::PixelSize() const {
   if (targetTexture && targetTexture->Width() > 0 && targetTexture->Height() > 0)
     return {static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())};
-  const Engine& e = GetWorld().GetEngine();
+  const Engine& e = EngineOf(GetWorld());
   return {static_cast<float>(e.screenWidth > 0 ? e.screenWidth : 1),
           static_cast<float>(e.screenHeight > 0 ? e.screenHeight : 1)};
 }
@@ -88,8 +90,8 @@ void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const 
   direction = glm::normalize(Vec3(farP) - Vec3(nearP));
 }
 
-void Camera::OnEnable() { GetWorld().GetOrAddSystem<RenderSystem>().Add(this); }
+void Camera::OnEnable() { GetOrAddSystem<RenderSystem>(GetWorld()).Add(this); }
 
 void Camera::OnDisable() {
-  if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Remove(this);
+  if (auto* rs = GetSystem<RenderSystem>(GetWorld())) rs->Remove(this);
 }

@@ -4,7 +4,8 @@
 
 #include "platform/render/render_system.h"
 #include "platform/scene/level_check.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_systems.h"
 
 void Fog::Reflect(Reflector& r) {
   r("horizon", horizon);
@@ -19,8 +20,8 @@ void Fog::CheckLevel(LevelCheck& check) const {
     check.Problem("end", "start >= 0 and end > start", std::to_string(start) + ", " + std::to_string(end));
 }
 
-void Fog::OnEnable() { GetWorld().GetOrAddSystem<RenderSystem>().Add(this); }
+void Fog::OnEnable() { GetOrAddSystem<RenderSystem>(GetWorld()).Add(this); }
 
 void Fog::OnDisable() {
-  if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Remove(this);
+  if (auto* rs = GetSystem<RenderSystem>(GetWorld())) rs->Remove(this);
 }

@@ -4,7 +4,8 @@
 
 #include "platform/render/render_system.h"
 #include "platform/scene/level_check.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_systems.h"
 
 void DirectionalLight::Reflect(Reflector& r) {
   r("color", color);
@@ -21,8 +22,8 @@ void DirectionalLight::CheckLevel(LevelCheck& check) const {
     check.Problem("shadowDistance", "more than 0", std::to_string(shadowDistance));
 }
 
-void DirectionalLight::OnEnable() { GetWorld().GetOrAddSystem<RenderSystem>().Add(this); }
+void DirectionalLight::OnEnable() { GetOrAddSystem<RenderSystem>(GetWorld()).Add(this); }
 
 void DirectionalLight::OnDisable() {
-  if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Remove(this);
+  if (auto* rs = GetSystem<RenderSystem>(GetWorld())) rs->Remove(this);
 }

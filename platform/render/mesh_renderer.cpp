@@ -2,7 +2,7 @@
 
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_systems.h"
 
 void MeshRenderer::Reflect(Reflector& r) {
   r("mesh", mesh);
@@ -49,8 +49,8 @@ Bounds MeshRenderer::WorldBounds() const {
   return LocalBounds().Transformed(Node().LocalToWorld());
 }
 
-void MeshRenderer::OnEnable() { GetWorld().GetOrAddSystem<RenderSystem>().Add(this); }
+void MeshRenderer::OnEnable() { GetOrAddSystem<RenderSystem>(GetWorld()).Add(this); }
 
 void MeshRenderer::OnDisable() {
-  if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Remove(this);
+  if (auto* rs = GetSystem<RenderSystem>(GetWorld())) rs->Remove(this);
 }

@@ -4,8 +4,9 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/gpu_device.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
 
 namespace {
 template <class T>
@@ -50,7 +51,7 @@ Camera* RenderSystem::MainCamera() const {
 }
 
 void RenderSystem::Render(bool targets) {
-  GpuDevice* gpu = world_->GetEngine().gpu;
+  GpuDevice* gpu = EngineOf(*world_).gpu;
   if (!gpu) return;
   order_.clear();
   for (Camera* c : cameras_)

@@ -1,7 +1,8 @@
 #include "platform/render/sprite_renderer.h"
 
 #include "platform/render/render_system.h"
-#include "platform/scene/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_systems.h"
 
 void SpriteRenderer::Reflect(Reflector& r) {
   r("sprite", sprite);
@@ -10,8 +11,8 @@ void SpriteRenderer::Reflect(Reflector& r) {
   r("enabled", enabled);
 }
 
-void SpriteRenderer::OnEnable() { GetWorld().GetOrAddSystem<RenderSystem>().Add(this); }
+void SpriteRenderer::OnEnable() { GetOrAddSystem<RenderSystem>(GetWorld()).Add(this); }
 
 void SpriteRenderer::OnDisable() {
-  if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Remove(this);
+  if (auto* rs = GetSystem<RenderSystem>(GetWorld())) rs->Remove(this);
 }

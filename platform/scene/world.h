@@ -93,8 +93,12 @@ class World {
   T& GetOrAddSystem() {
     for (auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    systems_.push_back(std::make_unique<T>(*this));
-    return static_cast<T&>(*systems_.back());
+    return static_cast<T&>(AddSystem(std::make_unique<T>(*this)));
+  }
+  // Appends a service; GetOrAddSystem is the usual way in.
+  WorldSystem& AddSystem(std::unique_ptr<WorldSystem> system) {
+    systems_.push_back(std::move(system));
+    return *systems_.back();
   }
   template <class T>
   T* GetSystem() const {

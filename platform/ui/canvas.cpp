@@ -5,8 +5,10 @@
 
 #include <glm/common.hpp>
 
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_systems.h"
 #include "platform/ui/ui_system.h"
 
 void Canvas::Reflect(Reflector& r) {
@@ -21,12 +23,12 @@ void Canvas::Reflect(Reflector& r) {
 void Canvas::OnEnable() { UiOf(GetWorld()).AddCanvas(this); }
 
 void Canvas::OnDisable() {
-  if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->RemoveCanvas(this);
+  if (UiSystem* ui = GetSystem<UiSystem>(GetWorld())) ui->RemoveCanvas(this);
 }
 
 float Canvas::ScaleFactor() const {
   if (IsWorld()) return 1;
-  const Engine& e = GetWorld().GetEngine();
+  const Engine& e = EngineOf(GetWorld());
   if (e.screenWidth <= 0 || e.screenHeight <= 0 || referenceResolution.x <= 0 ||
       referenceResolution.y <= 0)
     return 1;
@@ -42,7 +44,7 @@ float Canvas::ScaleFactor() const {
 
 Vec2 Canvas::Size() const {
   if (IsWorld()) return RootFrame().rectSize;
-  const Engine& e = GetWorld().GetEngine();
+  const Engine& e = EngineOf(GetWorld());
   return Vec2(static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)) / ScaleFactor();
 }
 
@@ -56,7 +58,7 @@ UiFrame Canvas::RootFrame() const {
   }
   f.rectSize = Size();
   if (!fitSafeArea) return f;
-  const ScreenInsets& in = GetWorld().GetEngine().safeArea;
+  const ScreenInsets& in = EngineOf(GetWorld()).safeArea;
   const float k = 1 / ScaleFactor();
   // Insets larger than the screen (a bad report) leave an empty rectangle, never a negative one.
   f.rectMin = Vec2(std::max(0.0f, in.left), std::max(0.0f, in.bottom)) * k;

@@ -2,12 +2,15 @@
 
 #include "platform/scene/scene_object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 void HorizontalLayoutGroup::Reflect(Reflector& r) {
   r("spacing", spacing);
   r("paddingLeft", paddingLeft);
   r("paddingRight", paddingRight);
 }
+
+void HorizontalLayoutGroup::OnEnable() { MarkUiLayoutDirty(GetWorld()); }
 
 void HorizontalLayoutGroup::Apply() {
   // The row is placed in this element's own rectangle, whose size does not depend on the

@@ -4,6 +4,8 @@
 
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/ui_system.h"
 
 void RectTransform::Reflect(Reflector& r) {
   r("anchorMin", anchorMin, FieldBounds{0, 1});
@@ -11,6 +13,29 @@ void RectTransform::Reflect(Reflector& r) {
   r("pivot", pivot);
   r("anchoredPosition", anchoredPosition);
   r("sizeDelta", sizeDelta);
+}
+
+// A row depends on which of its children are active.
+void RectTransform::OnEnable() { MarkUiLayoutDirty(GetWorld()); }
+void RectTransform::OnDisable() { MarkUiLayoutDirty(GetWorld()); }
+
+namespace {
+void SetAndMark(RectTransform& rt, Vec2& field, Vec2 v) {
+  if (field == v) return;
+  field = v;
+  MarkUiLayoutDirty(rt.GetWorld());
+}
+}  // namespace
+
+void RectTransform::SetAnchorMin(Vec2 v) { SetAndMark(*this, anchorMin, v); }
+void RectTransform::SetAnchorMax(Vec2 v) { SetAndMark(*this, anchorMax, v); }
+void RectTransform::SetPivot(Vec2 v) { SetAndMark(*this, pivot, v); }
+void RectTransform::SetSizeDelta(Vec2 v) { SetAndMark(*this, sizeDelta, v); }
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  anchoredPosition = v;
+  const SceneNode* parent = Node().Parent();
+  if (parent && parent->Object().GetComponent<HorizontalLayoutGroup>()) MarkUiLayoutDirty(GetWorld());
 }
 
 void UiFrame::CanvasRect(Vec2& min, Vec2& size) const {

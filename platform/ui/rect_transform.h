@@ -19,16 +19,28 @@ struct UiFrame {
 // reference resolution). Anchors and pivot are fractions of the parent rectangle / own size.
 // The node's local scale (x, y) scales the element and its children about its pivot; rotation
 // and z are ignored.
+//
+// Drawing and pointer tests read the fields as they are. Layout groups run only when something
+// they read changed: code that changes a rect in play uses the setters, which tell them.
 class RectTransform : public Component {
  public:
   COMPONENT_TYPE(RectTransform, Component)
   void Reflect(Reflector& r) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+
+  void SetAnchorMin(Vec2 v);
+  void SetAnchorMax(Vec2 v);
+  void SetPivot(Vec2 v);
+  void SetSizeDelta(Vec2 v);
+  // A position only matters to a layout group that places this element, which sets it again.
+  void SetAnchoredPosition(Vec2 v);
 
   // The rectangle in canvas units (origin bottom left of the canvas): min corner and size.
   void CanvasRect(Vec2& min, Vec2& size) const;

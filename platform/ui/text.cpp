@@ -2,7 +2,7 @@
 
 #include "platform/render/font.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
+#include "platform/scene/world_systems.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 
@@ -25,5 +25,5 @@ void Text::OnEnable() {
 }
 
 void Text::OnDisable() {
-  if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->RemoveSceneLabel(this);
+  if (UiSystem* ui = GetSystem<UiSystem>(GetWorld())) ui->RemoveSceneLabel(this);
 }

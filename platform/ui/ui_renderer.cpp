@@ -52,13 +52,13 @@ void UiRenderer::AfterCamera(RenderContext& ctx, const Camera& camera) {
     if (Sees(camera, t->Object()) && !t->InCanvas())
       panels_.push_back({depth(t->Node()), panels_.size(), nullptr, t});
   if (panels_.empty()) return;
+  ui_.Layout();
   // Far to near: depth is tested but not written, so a nearer label must come later to cover.
   std::sort(panels_.begin(), panels_.end(), [](const Panel& a, const Panel& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   for (const Panel& p : panels_) {
     if (p.canvas) {
-      ui_.Layout(*p.canvas);
       ctx.SetPlane(p.canvas->Node().LocalToWorld());
       DrawTree(ctx, p.canvas->Object(), p.canvas->RootFrame(), 1, 1);
     } else {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/render/render_system.h"
-#include "platform/scene/world.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
+#include "platform/scene/world_systems.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -17,10 +20,14 @@ UiSystem::UiSystem(World& world) : world_(world) {
   canvases_.reserve(64);  // world canvases over pooled objects come and go in play
   collected_.reserve(32);
   // The render system outlives no world; it is never asked to draw after this system is gone.
-  world.GetOrAddSystem<RenderSystem>().AddOverlay(&renderer_);
+  GetOrAddSystem<RenderSystem>(world).AddOverlay(&renderer_);
 }
 
-UiSystem& UiOf(World& world) { return world.GetOrAddSystem<UiSystem>(); }
+UiSystem& UiOf(World& world) { return GetOrAddSystem<UiSystem>(world); }
+
+void MarkUiLayoutDirty(const World& world) {
+  if (UiSystem* ui = GetSystem<UiSystem>(world)) ui->MarkLayoutDirty();
+}
 
 void UiSystem::RunPhase(FramePhase phase) {
   if (phase == FramePhase::Input) RoutePointer();
@@ -34,11 +41,13 @@ void UiSystem::AddCanvas(Canvas* canvas) {
   auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas,
                              [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   canvases_.insert(at, canvas);
+  layoutDirty_ = true;
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
   auto it = std::find(canvases_.begin(), canvases_.end(), canvas);
   if (it != canvases_.end()) canvases_.erase(it);
+  layoutDirty_ = true;
 }
 
 void UiSystem::AddSceneLabel(Text* text) {
@@ -51,10 +60,22 @@ void UiSystem::RemoveSceneLabel(Text* text) {
 }
 
 void UiSystem::Layout() {
+  // The screen is the root of every screen canvas's rect: a turned phone or a new safe area
+  // changes every row's width.
+  const Engine& e = EngineOf(world_);
+  const float insets[4] = {e.safeArea.left, e.safeArea.right, e.safeArea.top, e.safeArea.bottom};
+  if (e.screenWidth != laidOutWidth_ || e.screenHeight != laidOutHeight_ ||
+      !std::equal(insets, insets + 4, laidOutInsets_))
+    layoutDirty_ = true;
+  if (!layoutDirty_) return;
+  // Cleared first: the groups write their children's placement without marking it again.
+  layoutDirty_ = false;
+  ++layoutPasses_;
+  laidOutWidth_ = e.screenWidth;
+  laidOutHeight_ = e.screenHeight;
+  std::copy(insets, insets + 4, laidOutInsets_);
   for (Canvas* c : canvases_) LayoutTree(c->Object());
 }
-
-void UiSystem::Layout(Canvas& canvas) { LayoutTree(canvas.Object()); }
 
 void UiSystem::LayoutTree(SceneObject& o) {
   // A parent is laid out before its children, so nested rows see their final size.
@@ -108,7 +129,7 @@ Button* UiSystem::ButtonAt(Vec2 screen) {
 }
 
 void UiSystem::RoutePointer() {
-  const Input& input = world_.GetEngine().input;
+  const Input& input = EngineOf(world_).input;
   if (input.GetMouseButtonDown(0)) pressed_ = ButtonAt(input.MousePosition());
   if (!input.GetMouseButtonUp(0)) return;
   Button* pressed = pressed_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -16,7 +17,8 @@ struct UiFrame;
 // The UI event system: routes pointer presses and releases to buttons (in the input phase,
 // after the input snapshot) and answers which UI elements of the screen canvases lie under a
 // screen point (world canvases and scene labels are never hit). Layout groups are applied
-// before each pointer test and before drawing. Its renderer draws the screen canvases over
+// before a pointer test and before drawing when something they read changed since the last
+// pass (see MarkLayoutDirty): a steady frame lays nothing out. Its renderer draws the screen canvases over
 // every camera's picture and the world canvases and scene labels into the cameras' pictures.
 //
 // Order: canvases by sortOrder, equal orders in activation order; inside a canvas, a node
@@ -41,9 +43,16 @@ class UiSystem : public WorldSystem {
   void AddSceneLabel(Text* text);
   void RemoveSceneLabel(Text* text);
   const std::vector<Text*>& SceneLabels() const { return labels_; }
-  // Applies every active layout group, or those of one canvas.
+  // Applies every active layout group when the layout is dirty or the screen's size or safe
+  // area changed since the last pass; otherwise does nothing.
   void Layout();
-  void Layout(Canvas& canvas);
+  // What a layout group reads changed: a rect's size, anchors or pivot (the RectTransform
+  // setters call this), an element's activity (their OnEnable / OnDisable), a canvas come or
+  // gone, or anything else code changed by hand (a field written directly, a reparented
+  // element that stayed active).
+  void MarkLayoutDirty() { layoutDirty_ = true; }
+  // Layout passes run so far, for tests of the above.
+  uint64_t LayoutPasses() const { return layoutPasses_; }
   Button* Pressed() const { return pressed_; }
 
  private:
@@ -57,7 +66,14 @@ class UiSystem : public WorldSystem {
   std::vector<Graphic*> hits_;       // answers of the internal tests
   std::vector<Graphic*> collected_;  // scratch: hits in drawing order
   Button* pressed_ = nullptr;
+  bool layoutDirty_ = true;
+  uint64_t layoutPasses_ = 0;
+  // The screen the last pass laid out for.
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
+  float laidOutInsets_[4] = {0, 0, 0, 0};  // left, right, top, bottom
   UiRenderer renderer_{*this};
 };
 
 UiSystem& UiOf(World& world);
+// Marks the world's UI layout dirty, if the world has a UI.
+void MarkUiLayoutDirty(const World& world);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/level/level_loader.h"
 #include "platform/level/platform_types.h"
 #include "platform/scene/world.h"
@@ -331,6 +333,73 @@ TEST(UiLayout, HorizontalLayoutCentresActiveChildrenInARow) {
     EXPECT_FLOAT_EQ(min.x, expected[i]) << i;
     EXPECT_FLOAT_EQ(min.y, 960 - 40) << i;
   }
+}
+
+// A row of four items; the layout is redone only when something it reads changed, and a
+// change shows in the placement at the next frame.
+TEST(UiLayout, RowIsLaidOutAgainOnlyWhenSomethingItReadsChanged) {
+  Engine engine;
+  engine.screenWidth = 1080;
+  engine.screenHeight = 1920;
+  World world{engine};
+  SceneObject* root = world.CreateObject("Canvas");
+  world.AddComponent<Canvas>(*root)->fitSafeArea = true;
+  SceneObject* row = world.CreateObject("Row", &root->Node());
+  world.AddComponent<RectTransform>(*row)->sizeDelta = {500, 200};  // canvas x 290..790
+  world.AddComponent<HorizontalLayoutGroup>(*row)->spacing = 10;
+  std::vector<RectTransform*> items;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* o = world.CreateObject("Item", &row->Node());
+    items.push_back(world.AddComponent<RectTransform>(*o));
+    items.back()->sizeDelta = {100, 80};
+  }
+  world.Activate(*root);
+  UiSystem& ui = UiOf(world);
+  auto frame = [&](bool down) {
+    InputState s;
+    s.pointerDown = down;
+    s.pointer = {540, 960};  // over the row: presses test the pointer, which lays out if dirty
+    engine.input.BeginFrame(s, 1.0f / 30);
+    world.Tick(1.0f / 30);
+  };
+  auto left = [&](size_t i) {
+    Vec2 min, size;
+    items[i]->CanvasRect(min, size);
+    return min.x;
+  };
+  frame(false);
+  EXPECT_FLOAT_EQ(left(0), 290 + 35);  // 4 x 100 + 3 x 10 = 430, centred in 500
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float item3Left;  // where the last item is after the change
+  };
+  const Case cases[] = {
+      {"a child grows", [&] { items[0]->SetSizeDelta({160, 80}); }, 290 + 5 + 160 + 10 + 100 + 10 + 100 + 10},
+      {"a child is switched off", [&] { items[1]->Object().SetActive(false); }, 290 + 60 + 160 + 10 + 100 + 10},
+      {"a child is switched on", [&] { items[1]->Object().SetActive(true); }, 290 + 5 + 160 + 10 + 100 + 10 + 100 + 10},
+      {"a child is moved by hand", [&] { items[3]->SetAnchoredPosition({0, 0}); }, 290 + 5 + 160 + 10 + 100 + 10 + 100 + 10},
+      {"the screen turns", [&] { std::swap(engine.screenWidth, engine.screenHeight); }, -1},
+      {"the safe area changes", [&] { engine.safeArea = {0, 0, 90, 30}; }, -1},
+      {"the row is marked by hand", [&] { ui.MarkLayoutDirty(); }, -1},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = ui.LayoutPasses();
+    for (bool down : {false, true, false}) frame(down);
+    EXPECT_EQ(ui.LayoutPasses(), before) << "steady frames before: " << c.what;
+    c.change();
+    frame(false);
+    EXPECT_EQ(ui.LayoutPasses(), before + 1) << c.what;
+    if (c.item3Left >= 0) {
+      EXPECT_FLOAT_EQ(left(3), c.item3Left) << c.what;
+    }
+  }
+  // A size set to what it is changes nothing.
+  const uint64_t before = ui.LayoutPasses();
+  items[0]->SetSizeDelta(items[0]->sizeDelta);
+  frame(false);
+  EXPECT_EQ(ui.LayoutPasses(), before);
 }
 
 TEST(UiAlpha, GroupAlphaMultipliesDownTheTree) {
