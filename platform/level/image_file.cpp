@@ -22,7 +22,10 @@ uint32_t BigEndian(const unsigned char* p) {
 bool PngDataFits(const std::string& bytes, uint32_t w, uint32_t h) {
   const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
   std::string idat;
-  for (size_t at = 8; at + 12 <= bytes.size();) {
+  // Every chunk up to the end chunk lies inside the file: the decoder sizes its buffer for
+  // the compressed data by what a chunk claims before it reads the chunk.
+  for (size_t at = 8;;) {
+    if (bytes.size() - at < 12) return false;
     const size_t len = BigEndian(d + at);
     if (len > bytes.size() - at - 12) return false;
     if (std::equal(d + at + 4, d + at + 8, "IDAT")) idat.append(bytes, at + 8, len);
