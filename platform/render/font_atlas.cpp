@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdlib>
 
 // The rasteriser is compiled here, file-local, rather than taken from Debian's libstb: there a
