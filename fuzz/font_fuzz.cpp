@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the font baking a level's font file goes through: the whole file is
-// checked, then the rasteriser bakes the atlas from it; neither may read outside the bytes.
+// checked, then the rasteriser bakes the atlas from it; neither may read outside the bytes, and
+// a rasteriser that fails an assertion refuses the font rather than ending the program.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -22,6 +22,8 @@ constexpr float kObstacleSkipMargin = 10;
 constexpr size_t kPoolReserve = 32;
 // Children of a placement parent: every object placed there over a long level.
 constexpr size_t kPlacedReserve = 128;
+// The least a placement may move on (see CheckLevel).
+constexpr float kMinAdvance = 0.01f;
 }  // namespace
 
 void SpawnController::Reflect(Reflector& r) {
@@ -52,12 +54,28 @@ void SpawnController::CheckLevel(LevelCheck& check) const {
     return;
   }
   if (maxCount < 1) return;  // places nothing, needs nothing
+  bool itemsOk = !spawnItem.empty();
   if (spawnItem.empty()) check.Problem("spawnItem", "at least one item template", "an empty list");
   for (size_t i = 0; i < spawnItem.size(); ++i) {
     const std::string field = "spawnItem/" + std::to_string(i);
     if (!spawnItem[i]) check.Problem(field.c_str(), "an item template", "nothing");
     else if (!spawnItem[i]->GetComponent<MeshRenderer>())
       check.Problem(field.c_str(), "a template with a MeshRenderer on its root", spawnItem[i]->Path());
+    else continue;
+    itemsOk = false;
+  }
+  if (!itemsOk) return;
+  // Each placement moves on by the spacing, the jitter's depth and its template's length. If
+  // none moves on, every set lands where the last one did, one set a frame for as long as the
+  // run lasts. A hundredth is a step a float still takes at the largest maxSpawnDis.
+  float longest = 0;
+  for (const SceneObject* item : spawnItem) longest = std::max(longest, item->GetComponent<MeshRenderer>()->WorldBounds().Size().z);
+  if (!(spacing + randMax.z + longest >= kMinAdvance)) {
+    char found[96];
+    std::snprintf(found, sizeof found, "%g with a randMax z of %g and items at most %g long", static_cast<double>(spacing),
+                  static_cast<double>(randMax.z), static_cast<double>(longest));
+    check.Problem("spacing", "a spacing that moves each placement on: with randMax z and the longest item at least 0.01",
+                  found);
   }
 }
 

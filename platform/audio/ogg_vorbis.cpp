@@ -1,49 +1,227 @@
 #include "platform/audio/ogg_vorbis.h"
 
-// Debian's libstb holds the decoder's compiled code (the browser build compiles it in
-// web/stb_impl.c): here only its declarations.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+// The decoder is compiled here rather than taken from Debian's libstb: there a failed assertion
+// ends the program and its allocations are unbounded. Here every block comes from one arena of
+// kArenaBytes (a hostile header cannot ask for more) and a failed assertion unwinds to
+// DecodeOggVorbis, which refuses the file. Its public names are renamed so that they never
+// meet the library's. The assertions stay on in every build: the decoder trusts what they check.
+#undef NDEBUG
+#include <assert.h>
+#include <stdlib.h>
+#include <string.h>
 
+#include <csetjmp>
 #include <cstdint>
-#include <cstdlib>
+#include <memory>
+#include <vector>
+
+// The C library's assertion handler, renamed for the decoder's assertions: ours unwinds. (The
+// C library's own declaration of it was read above, under its own name.)
+extern "C" [[noreturn]] void cr_vorbis_assert_fail(const char* expr, const char* file, int line, const char* function);
+#define __assert_fail(...) cr_vorbis_assert_fail(__VA_ARGS__)
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#define stb_vorbis_get_info cr_vorbis_get_info
+#define stb_vorbis_get_comment cr_vorbis_get_comment
+#define stb_vorbis_get_error cr_vorbis_get_error
+#define stb_vorbis_close cr_vorbis_close
+#define stb_vorbis_get_sample_offset cr_vorbis_get_sample_offset
+#define stb_vorbis_get_file_offset cr_vorbis_get_file_offset
+#define stb_vorbis_open_pushdata cr_vorbis_open_pushdata
+#define stb_vorbis_decode_frame_pushdata cr_vorbis_decode_frame_pushdata
+#define stb_vorbis_flush_pushdata cr_vorbis_flush_pushdata
+#define stb_vorbis_decode_filename cr_vorbis_decode_filename
+#define stb_vorbis_decode_memory cr_vorbis_decode_memory
+#define stb_vorbis_open_memory cr_vorbis_open_memory
+#define stb_vorbis_open_filename cr_vorbis_open_filename
+#define stb_vorbis_open_file cr_vorbis_open_file
+#define stb_vorbis_open_file_section cr_vorbis_open_file_section
+#define stb_vorbis_seek_frame cr_vorbis_seek_frame
+#define stb_vorbis_seek cr_vorbis_seek
+#define stb_vorbis_seek_start cr_vorbis_seek_start
+#define stb_vorbis_stream_length_in_samples cr_vorbis_stream_length_in_samples
+#define stb_vorbis_stream_length_in_seconds cr_vorbis_stream_length_in_seconds
+#define stb_vorbis_get_frame_float cr_vorbis_get_frame_float
+#define stb_vorbis_get_frame_short_interleaved cr_vorbis_get_frame_short_interleaved
+#define stb_vorbis_get_frame_short cr_vorbis_get_frame_short
+#define stb_vorbis_get_samples_float_interleaved cr_vorbis_get_samples_float_interleaved
+#define stb_vorbis_get_samples_float cr_vorbis_get_samples_float
+#define stb_vorbis_get_samples_short_interleaved cr_vorbis_get_samples_short_interleaved
+#define stb_vorbis_get_samples_short cr_vorbis_get_samples_short
+#include <stb_vorbis.h>
+#undef __assert_fail
 
 #include "platform/audio/sound.h"
 
+namespace {
+thread_local std::jmp_buf* currentGuard = nullptr;
+}
+
+void cr_vorbis_assert_fail(const char*, const char*, int, const char*) {
+  // Every decoder call runs under a guard (Guarded below); without one there is nowhere safe
+  // to go on.
+  if (!currentGuard) abort();
+  std::longjmp(*currentGuard, 1);
+}
+
+namespace {
+// The decoder's memory for one file: its tables take about 170 KB for the default level's
+// sounds and 220 KB for stereo at 96 kHz and the highest quality.
+constexpr int kArenaBytes = 2 << 20;
+
+// What the decoder makes of one file. Trivially destructible, as everything the decoder
+// touches: a failed assertion jumps out of the middle of it.
+struct DecodeJob {
+  const unsigned char* data = nullptr;
+  int size = 0;
+  stb_vorbis_alloc arena{};
+  float maxSeconds = 0;
+  int16_t* samples = nullptr;  // set by the caller between the two passes
+  // Results.
+  stb_vorbis* v = nullptr;
+  int openError = 0;
+  stb_vorbis_info info{};
+  unsigned frames = 0;
+  int got = 0;
+};
+
+void Open(DecodeJob& job) {
+  job.v = stb_vorbis_open_memory(job.data, job.size, &job.openError, &job.arena);
+  if (!job.v) return;
+  job.info = stb_vorbis_get_info(job.v);
+  job.frames = stb_vorbis_stream_length_in_samples(job.v);
+}
+
+void Decode(DecodeJob& job) {
+  // stb mixes every channel down to the one asked for.
+  job.got = stb_vorbis_get_samples_short_interleaved(job.v, 1, job.samples, static_cast<int>(job.frames));
+}
+
+// The stream's comment header, gathered from its pages as the decoder reads it, and checked
+// for what the decoder trusts: it allocates and copies every length it finds there without
+// comparing it with the packet (a length running past the packet writes before its block), and
+// a comment list its memory cannot hold leaves a list it then walks. Those pages also have to
+// lie inside the bytes. False with what was found.
+constexpr size_t kMaxCommentBytes = 64 << 10;
+
+bool CheckCommentHeader(const std::string& bytes, std::string& found) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  struct Page {
+    size_t segments = 0, table = 0, body = 0;
+    bool continued = false;
+  } page;
+  const auto readPage = [&](size_t at) {
+    if (at > n || n - at < 27 || memcmp(d + at, "OggS", 4) != 0) return false;
+    page = {d[at + 26], at + 27, at + 27 + d[at + 26], (d[at + 5] & 1) != 0};
+    return page.segments > 0 && n - page.table >= page.segments;
+  };
+  if (!readPage(0)) return found = "data that is not Ogg Vorbis", false;
+  size_t at = page.body;
+  for (size_t s = 0; s < page.segments; ++s) at += d[page.table + s];
+  std::string packet;
+  if (!readPage(at)) return found = "a Vorbis stream cut short in its headers", false;
+  at = page.body;
+  for (size_t s = 0;;) {
+    if (s == page.segments) {
+      if (!readPage(at) || !page.continued) return found = "a Vorbis stream cut short in its headers", false;
+      at = page.body;
+      s = 0;
+    }
+    const size_t len = d[page.table + s++];
+    if (n - at < len) return found = "a Vorbis stream cut short in its headers", false;
+    if (packet.size() + len > kMaxCommentBytes)
+      return found = "a Vorbis comment header larger than " + std::to_string(kMaxCommentBytes >> 10) + " KB", false;
+    packet.append(bytes, at, len);
+    at += len;
+    if (len < 255) break;
+  }
+  if (packet.size() < 7 || packet.compare(0, 7, "\x03vorbis") != 0) return found = "data that is not Ogg Vorbis", false;
+  size_t k = 7;
+  // A little-endian 32-bit number at k, moved past.
+  const auto number = [&](uint32_t& v) {
+    if (packet.size() - k < 4) return false;
+    v = 0;
+    for (int b = 3; b >= 0; --b) v = v << 8 | static_cast<unsigned char>(packet[k + static_cast<size_t>(b)]);
+    k += 4;
+    return true;
+  };
+  // A length and the string it measures, both inside the packet, moved past.
+  const auto string = [&] {
+    uint32_t len = 0;
+    if (!number(len) || len > packet.size() - k) return false;
+    k += len;
+    return true;
+  };
+  uint32_t count = 0;
+  bool ok = string() && number(count) && count <= (packet.size() - k) / 4;  // the vendor, the count
+  for (uint32_t c = 0; ok && c < count; ++c) ok = string();
+  if (!ok || k >= packet.size()) return found = "a Vorbis comment header whose lengths run past it", false;
+  return true;
+}
+
+// Runs one step of the decoder; false when it failed an assertion. The step and the decoder
+// hold nothing with a destructor, and the arena is the caller's, so the jump leaks nothing.
+bool Guarded(void (*step)(DecodeJob&), DecodeJob& job) {
+  std::jmp_buf jump;
+  currentGuard = &jump;
+  if (setjmp(jump) != 0) {
+    currentGuard = nullptr;
+    return false;
+  }
+  step(job);
+  currentGuard = nullptr;
+  return true;
+}
+}  // namespace
+
 bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std::string& found) {
-  int vorbisError = 0;
-  stb_vorbis* v = bytes.size() > static_cast<size_t>(INT32_MAX)
-                      ? nullptr
-                      : stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                               static_cast<int>(bytes.size()), &vorbisError, nullptr);
-  if (!v) {
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     found = "data that is not Ogg Vorbis";
     return false;
   }
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  const unsigned frames = stb_vorbis_stream_length_in_samples(v);
-  const int channels = info.channels;
-  if (channels < 1 || info.sample_rate < 8000 || info.sample_rate > 96000) {
-    stb_vorbis_close(v);
+  if (!CheckCommentHeader(bytes, found)) return false;
+  // Not cleared: the decoder clears what it needs, as it would with memory from malloc.
+  const std::unique_ptr<char[]> arena(new char[kArenaBytes]);
+  DecodeJob job;
+  job.data = reinterpret_cast<const unsigned char*>(bytes.data());
+  job.size = static_cast<int>(bytes.size());
+  job.arena.alloc_buffer = arena.get();
+  job.arena.alloc_buffer_length_in_bytes = kArenaBytes;
+  job.maxSeconds = maxSeconds;
+  if (!Guarded(&Open, job)) {
+    found = "a Vorbis stream that does not decode";
+    return false;
+  }
+  if (!job.v) {
+    found = job.openError == VORBIS_outofmem ? "a Vorbis stream needing more than " +
+                                                   std::to_string(kArenaBytes >> 20) + " MB to decode"
+                                             : std::string("data that is not Ogg Vorbis");
+    return false;
+  }
+  const stb_vorbis_info& info = job.info;
+  if (info.channels < 1 || info.channels > 2) {
+    found = std::to_string(info.channels) + " channels";
+    return false;
+  }
+  if (info.sample_rate < 8000 || info.sample_rate > 96000) {
     found = "Vorbis at " + std::to_string(info.sample_rate) + " Hz";
     return false;
   }
+  const unsigned frames = job.frames;
   if (frames == 0 || static_cast<float>(frames) > maxSeconds * static_cast<float>(info.sample_rate)) {
-    stb_vorbis_close(v);
     found = frames == 0 ? std::string("no samples")
                         : "a sound of " + std::to_string(frames / info.sample_rate) + " s";
     return false;
   }
   out.sampleRate = static_cast<int>(info.sample_rate);
   out.samples.assign(frames, 0);
-  // stb mixes every channel down to the one asked for.
-  const int got = stb_vorbis_get_samples_short_interleaved(v, 1, out.samples.data(), static_cast<int>(frames));
-  stb_vorbis_close(v);
-  if (got <= 0) {
+  job.samples = out.samples.data();
+  if (!Guarded(&Decode, job) || job.got <= 0) {
     found = "a Vorbis stream that does not decode";
     out.samples.clear();
     return false;
   }
-  out.samples.resize(static_cast<size_t>(got));
+  out.samples.resize(static_cast<size_t>(job.got));
   return true;
 }

@@ -467,6 +467,9 @@ void AssetLoader::Sounds(const json& section, const std::string& ptr) {
                    LevelContext::Describe(v["file"]) + ", " + found);
       continue;
     }
+    if (!Budget(ctx_.soundSamples, sound->samples.size(), LevelContext::kMaxSoundSamples, p,
+                "sounds of at most 16777216 samples in all"))
+      continue;
     sound->set_path("sounds/" + it.key());
     ctx_.world.AddAsset(std::move(sound));
   }

@@ -22,7 +22,10 @@ uint32_t BigEndian(const unsigned char* p) {
 bool PngDataFits(const std::string& bytes, uint32_t w, uint32_t h) {
   const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
   std::string idat;
-  for (size_t at = 8; at + 12 <= bytes.size();) {
+  // Every chunk up to the end chunk lies inside the file: the decoder sizes its buffer for
+  // the compressed data by what a chunk claims before it reads the chunk.
+  for (size_t at = 8;;) {
+    if (bytes.size() - at < 12) return false;
     const size_t len = BigEndian(d + at);
     if (len > bytes.size() - at - 12) return false;
     if (std::equal(d + at + 4, d + at + 8, "IDAT")) idat.append(bytes, at + 8, len);
@@ -35,6 +38,28 @@ bool PngDataFits(const std::string& bytes, uint32_t w, uint32_t h) {
   if (idat.empty() || most > static_cast<size_t>(INT_MAX) || idat.size() > static_cast<size_t>(INT_MAX)) return false;
   std::vector<char> out(most);
   return stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), idat.data(), static_cast<int>(idat.size())) >= 0;
+}
+
+// Whether every Huffman table a JPEG's decoder could build holds at most the 256 codes its
+// arrays have room for: the decoder sums a table's sixteen counts without a bound and writes
+// that many entries. It builds tables wherever a define-table marker (FF C4) starts, so every
+// such pair is checked, read as the decoder reads it (bytes past the end are zeros).
+bool JpegTablesFit(const std::string& bytes) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  const auto at = [&](size_t i) -> unsigned { return i < n ? d[i] : 0u; };
+  for (size_t m = 0; m + 1 < n; ++m) {
+    if (d[m] != 0xFF || d[m + 1] != 0xC4) continue;
+    long left = static_cast<long>((at(m + 2) << 8) | at(m + 3)) - 2;
+    for (size_t i = m + 4; left > 0 && i < n;) {
+      size_t codes = 0;
+      for (size_t k = 1; k <= 16; ++k) codes += at(i + k);
+      if (codes > 256) return false;
+      i += 17 + codes;
+      left -= static_cast<long>(17 + codes);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -58,8 +83,17 @@ bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::s
   }
   int w = 0, h = 0, n = 0;
   // A PNG's size is the first thing in its header chunk; the decoder's own header reading
-  // refuses large images without saying how large.
-  if (png && bytes.size() >= 24 && std::equal(data + 12, data + 16, "IHDR")) {
+  // refuses large images without saying how large. The header chunk comes first in every PNG;
+  // the decoder also reads variants that put other chunks before it, past these checks.
+  if (png && !(bytes.size() >= 24 && std::equal(data + 12, data + 16, "IHDR"))) {
+    found = "a PNG that does not begin with its header chunk";
+    return false;
+  }
+  if (!png && !JpegTablesFit(bytes)) {
+    found = "a JPEG with a Huffman table of more than 256 codes";
+    return false;
+  }
+  if (png) {
     const auto be = [&](size_t at) {
       return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) | data[at + 3];
     };

@@ -1,9 +1,25 @@
 #include "platform/render/font_atlas.h"
 
-#include <stb/stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
+
+// The rasteriser is compiled here, file-local, rather than taken from Debian's libstb: there a
+// failed assertion ends the program and an allocation is unbounded. Here both unwind to the
+// bake (RasterGuard below), which refuses the font.
+namespace font_raster {
+[[noreturn]] void Fail(const char* why);
+void* Alloc(size_t bytes);
+void Free(void* p);
+}  // namespace font_raster
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_assert(x) ((x) ? (void)0 : font_raster::Fail("an outline the rasteriser cannot draw"))
+#define STBTT_malloc(x, u) ((void)(u), font_raster::Alloc(x))
+#define STBTT_free(x, u) ((void)(u), font_raster::Free(x))
+#include <stb/stb_truetype.h>
 
 #include "platform/core/file_read.h"
 #include "platform/render/truetype_check.h"
@@ -11,6 +27,58 @@
 #ifndef DEFAULT_FONT_FILE
 #define DEFAULT_FONT_FILE ""
 #endif
+
+namespace font_raster {
+namespace {
+// One bake's rasteriser state: where a failure jumps to, and every block it holds, so that a
+// jump out of the middle of a glyph leaks nothing.
+struct alignas(std::max_align_t) Block {
+  Block* prev;
+  Block* next;
+  size_t bytes;
+};
+struct RasterGuard {
+  std::jmp_buf jump;
+  size_t budget = 0, used = 0;
+  Block* blocks = nullptr;
+  const char* failure = nullptr;
+
+  void Release(Block* b) {
+    (b->prev ? b->prev->next : blocks) = b->next;
+    if (b->next) b->next->prev = b->prev;
+    used -= b->bytes;
+    std::free(b);
+  }
+  ~RasterGuard() {
+    while (blocks) Release(blocks);
+  }
+};
+thread_local RasterGuard* current = nullptr;
+}  // namespace
+
+void Fail(const char* why) {
+  // Every rasteriser call runs under a guard (RasteriseFont); without one there is nowhere safe
+  // to go on.
+  if (!current) std::abort();
+  current->failure = why;
+  std::longjmp(current->jump, 1);
+}
+
+void* Alloc(size_t bytes) {
+  if (!current || bytes > current->budget - current->used) Fail("a font that needs more memory to draw than a font may take");
+  auto* b = static_cast<Block*>(std::malloc(sizeof(Block) + bytes));
+  if (!b) Fail("a font that needs more memory to draw than there is");
+  *b = {nullptr, current->blocks, bytes};
+  if (b->next) b->next->prev = b;
+  current->blocks = b;
+  current->used += bytes;
+  return b + 1;
+}
+
+void Free(void* p) {
+  if (p) current->Release(static_cast<Block*>(p) - 1);
+}
+}  // namespace font_raster
 
 namespace {
 constexpr int kAtlasSize = 1024;
@@ -48,7 +116,74 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& file, std::string&
   return atlas;
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& bytes, std::string& error) {
+namespace {
+// The rasteriser's work on one font. Every field and every local below is trivially
+// destructible, so that a failure's jump out of the middle skips no cleanup.
+struct RasterJob {
+  const unsigned char* ttf = nullptr;
+  const TrueTypeFont* font = nullptr;
+  float bakedSize = 0;
+  unsigned char* bitmap = nullptr;    // kAtlasSize squared
+  stbtt_bakedchar* baked = nullptr;  // FontAtlas::kCount
+  float scale = 0;
+  int ascent = 0, descent = 0, gap = 0;
+  enum Result { kOk, kNoFont, kGlyphTooLarge, kAtlasFull } result = kOk;
+  int character = 0;  // the one a glyph result names
+};
+
+void RasteriseGlyphs(RasterJob& job) {
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, job.ttf, 0)) {
+    job.result = RasterJob::kNoFont;
+    return;
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&info, job.bakedSize);
+  job.scale = scale;
+  // Rows of glyphs, a pixel apart; the glyph index comes from the checked character map, so
+  // the rasteriser only ever sees glyphs the check walked.
+  int x = 1, y = 1, bottom = 1;
+  for (int i = 0; i < FontAtlas::kCount; ++i) {
+    const int g = job.font->GlyphIndex(static_cast<uint32_t>(FontAtlas::kFirst + i));
+    int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&info, g, &advance, &lsb);
+    stbtt_GetGlyphBitmapBox(&info, g, scale, scale, &x0, &y0, &x1, &y1);
+    const int gw = x1 - x0, gh = y1 - y0;
+    job.character = FontAtlas::kFirst + i;
+    if (gw < 0 || gh < 0 || gw + 2 >= kAtlasSize || gh + 2 >= kAtlasSize || !OutlineFits(info, g, scale)) {
+      job.result = RasterJob::kGlyphTooLarge;
+      return;
+    }
+    if (x + gw + 1 >= kAtlasSize) y = bottom, x = 1;
+    if (y + gh + 1 >= kAtlasSize) {
+      job.result = RasterJob::kAtlasFull;
+      return;
+    }
+    stbtt_MakeGlyphBitmap(&info, job.bitmap + x + static_cast<size_t>(y) * kAtlasSize, gw, gh, kAtlasSize, scale,
+                          scale, g);
+    job.baked[i] = {static_cast<unsigned short>(x), static_cast<unsigned short>(y),
+                    static_cast<unsigned short>(x + gw), static_cast<unsigned short>(y + gh), static_cast<float>(x0),
+                    static_cast<float>(y0), scale * static_cast<float>(advance)};
+    x += gw + 1;
+    bottom = std::max(bottom, y + gh + 1);
+  }
+  stbtt_GetFontVMetrics(&info, &job.ascent, &job.descent, &job.gap);
+}
+
+// The whole rasterisation of one font under a guard: false, with guard.failure, when the
+// rasteriser failed an assertion or ran out of the memory a font may take.
+bool RasteriseFont(font_raster::RasterGuard& guard, RasterJob& job) {
+  font_raster::current = &guard;
+  if (setjmp(guard.jump) != 0) {
+    font_raster::current = nullptr;
+    return false;
+  }
+  RasteriseGlyphs(job);
+  font_raster::current = nullptr;
+  return true;
+}
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& bytes, std::string& error, size_t rasterBudget) {
   const auto* ttf = reinterpret_cast<const unsigned char*>(bytes.data());
   // The whole file is checked before the rasteriser reads a byte of it: it trusts every
   // offset it finds.
@@ -58,46 +193,38 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& bytes, std::string
     error = "not a usable TrueType font (" + found + ")";
     return nullptr;
   }
-  stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, ttf, 0)) {
-    error = "not a usable TrueType font";
-    return nullptr;
-  }
   auto atlas = std::make_unique<FontAtlas>();
   std::vector<unsigned char> bitmap(static_cast<size_t>(kAtlasSize) * kAtlasSize);
-  const float scale = stbtt_ScaleForPixelHeight(&info, atlas->bakedSize_);
-  // Rows of glyphs, a pixel apart; the glyph index comes from the checked character map, so
-  // the rasteriser only ever sees glyphs the check walked.
   std::vector<stbtt_bakedchar> baked(kCount);
-  int x = 1, y = 1, bottom = 1;
-  for (int i = 0; i < kCount; ++i) {
-    const int g = font.GlyphIndex(static_cast<uint32_t>(kFirst + i));
-    int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphHMetrics(&info, g, &advance, &lsb);
-    stbtt_GetGlyphBitmapBox(&info, g, scale, scale, &x0, &y0, &x1, &y1);
-    const int gw = x1 - x0, gh = y1 - y0;
-    if (gw < 0 || gh < 0 || gw + 2 >= kAtlasSize || gh + 2 >= kAtlasSize || !OutlineFits(info, g, scale)) {
-      error = "a font whose glyph for U+" + std::to_string(kFirst + i) + " is larger than its atlas";
+  RasterJob job;
+  job.ttf = ttf;
+  job.font = &font;
+  job.bakedSize = atlas->bakedSize_;
+  job.bitmap = bitmap.data();
+  job.baked = baked.data();
+  font_raster::RasterGuard guard;
+  guard.budget = rasterBudget;
+  if (!RasteriseFont(guard, job)) {
+    error = std::string("not a usable TrueType font (") + guard.failure + ")";
+    return nullptr;
+  }
+  switch (job.result) {
+    case RasterJob::kOk:
+      break;
+    case RasterJob::kNoFont:
+      error = "not a usable TrueType font";
       return nullptr;
-    }
-    if (x + gw + 1 >= kAtlasSize) y = bottom, x = 1;
-    if (y + gh + 1 >= kAtlasSize) {
+    case RasterJob::kGlyphTooLarge:
+      error = "a font whose glyph for U+" + std::to_string(job.character) + " is larger than its atlas";
+      return nullptr;
+    case RasterJob::kAtlasFull:
       error = "a font whose glyphs do not fit its atlas";
       return nullptr;
-    }
-    stbtt_MakeGlyphBitmap(&info, bitmap.data() + x + static_cast<size_t>(y) * kAtlasSize, gw, gh, kAtlasSize, scale,
-                          scale, g);
-    baked[static_cast<size_t>(i)] = {static_cast<unsigned short>(x), static_cast<unsigned short>(y),
-                                     static_cast<unsigned short>(x + gw), static_cast<unsigned short>(y + gh),
-                                     static_cast<float>(x0), static_cast<float>(y0), scale * static_cast<float>(advance)};
-    x += gw + 1;
-    bottom = std::max(bottom, y + gh + 1);
   }
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  atlas->ascent_ = ascent * scale;
-  atlas->descent_ = -descent * scale;
-  atlas->lineGap_ = gap * scale;
+  const float scale = job.scale;
+  atlas->ascent_ = job.ascent * scale;
+  atlas->descent_ = -job.descent * scale;
+  atlas->lineGap_ = job.gap * scale;
   // The bitmap's first row is its top; the texture's row 0 is its bottom.
   atlas->atlas_.Resize(kAtlasSize, kAtlasSize);
   auto& px = atlas->atlas_.Pixels();

@@ -22,9 +22,14 @@ class FontAtlas {
 
   // Null, with the reason, when the file cannot be read or is no font.
   static std::unique_ptr<FontAtlas> Load(const std::string& file, std::string& error);
+  // The memory the rasteriser may hold at once while baking a font: a glyph the atlas holds
+  // takes well under a megabyte.
+  static constexpr size_t kRasterBudget = 16u << 20;
   // Bakes a font file's bytes, checked completely first (truetype_check.h); null, with the
-  // reason, for anything but a sound TrueType font whose glyphs fit the atlas.
-  static std::unique_ptr<FontAtlas> Bake(const std::string& bytes, std::string& error);
+  // reason, for anything but a sound TrueType font whose glyphs fit the atlas. A rasteriser
+  // that fails an assertion or needs more than rasterBudget bytes refuses the font too.
+  static std::unique_ptr<FontAtlas> Bake(const std::string& bytes, std::string& error,
+                                         size_t rasterBudget = kRasterBudget);
   // The font the engine ships with (DejaVu Sans), loaded once; null if it is missing.
   static FontAtlas* Default();
 

@@ -61,6 +61,14 @@ bool CheckSimple(const Bytes& b, size_t g, size_t end, int contours, size_t& poi
       --repeat;
     }
   }
+  // A contour of one point off the curve outlines nothing, and the rasteriser, looking for the
+  // next point to start it from, reads past the outline when it is the last.
+  for (int c = 0, first = 0; c < contours; ++c) {
+    const int e = b.U16(endPts + static_cast<size_t>(c) * 2);
+    if (e == first && !(flags[static_cast<size_t>(e)] & 1))
+      return why = "a glyph with a contour of one point off the curve", false;
+    first = e + 1;
+  }
   size_t coords = 0;
   for (uint8_t f : flags) coords += (f & 2) ? 1 : (f & 16) ? 0 : 2;
   for (uint8_t f : flags) coords += (f & 4) ? 1 : (f & 32) ? 0 : 2;

@@ -9,6 +9,8 @@
 
 #include "fuzz/fuzz_run.h"
 #include "game/game_types.h"
+#include "platform/audio/ogg_vorbis.h"
+#include "platform/audio/sound.h"
 #include "platform/level/image_file.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/texture.h"
@@ -20,7 +22,7 @@ TEST(FuzzRegressions, EveryFoundInputLoadsOrIsRefusedAndRuns) {
   const fs::path dir = fs::path(SOURCE_DIR) / "fuzz/regressions";
   int inputs = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;  // images/ and fonts/ are the file fuzzers' finds
+    if (!entry.is_regular_file()) continue;  // images/, fonts/ and sounds/ are the file fuzzers' finds
     SCOPED_TRACE(entry.path().filename().string());
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
@@ -31,10 +33,10 @@ TEST(FuzzRegressions, EveryFoundInputLoadsOrIsRefusedAndRuns) {
   EXPECT_GT(inputs, 0) << "no inputs found in " << dir;
 }
 
-// The image and font fuzzers' finds: each is refused (none of them is a usable file), and
-// under the sanitizer preset no read leaves its bytes.
-TEST(FuzzRegressions, EveryFoundImageAndFontIsRefusedSafely) {
-  for (const char* kind : {"images", "fonts"}) {
+// The image, font and sound fuzzers' finds: each is refused (none of them is a usable file),
+// and under the sanitizer preset no read leaves its bytes.
+TEST(FuzzRegressions, EveryFoundImageFontAndSoundIsRefusedSafely) {
+  for (const char* kind : {"images", "fonts", "sounds"}) {
     const fs::path dir = fs::path(SOURCE_DIR) / "fuzz/regressions" / kind;
     if (!fs::is_directory(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -46,8 +48,11 @@ TEST(FuzzRegressions, EveryFoundImageAndFontIsRefusedSafely) {
       if (std::string(kind) == "images") {
         Texture tex;
         EXPECT_FALSE(DecodeImageFile(bytes.str(), 4096, tex, found));
-      } else {
+      } else if (std::string(kind) == "fonts") {
         EXPECT_EQ(FontAtlas::Bake(bytes.str(), found), nullptr);
+      } else {
+        Sound sound;
+        EXPECT_FALSE(DecodeOggVorbis(bytes.str(), sound, 60, found));
       }
     }
   }

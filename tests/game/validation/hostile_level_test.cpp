@@ -158,6 +158,16 @@ std::vector<Hostile> Cases() {
           "b": {"width": 4096, "height": 4096}, "c": {"width": 4096, "height": 4096}}}, "objects": [)" + many + "]}"}},
        {": /assets/renderTargets/c: expected textures and render targets of at most 33554432 pixels in all, found more",
         ": /objects/20000: expected at most 20000 objects in the level, found more"}},
+      {"placements that never move on (items of no length, spacing 0)",
+       {{"level.json", R"({"templates": [{"name": "Flat", "components": [{"type": "MeshRenderer"}]}],
+          "objects": [{"name": "Track", "components": [{"type": "SpawnController", "spawnItem": ["template:Flat"],
+            "maxCount": 50, "spacing": 0, "maxSpawnDis": 100000, "updateIntervalDis": 10000}]},
+           {"name": "Tiny", "components": [{"type": "SpawnController", "spawnItem": ["template:Flat"],
+            "spacing": 0.001, "randMax": [0, 0, 0.001]}]}]})"}},
+       {": /objects/0/components/0/spacing: expected a spacing that moves each placement on: with randMax z and the "
+        "longest item at least 0.01, found 0 with a randMax z of 0 and items at most 0 long",
+        ": /objects/1/components/0/spacing: expected a spacing that moves each placement on: with randMax z and the "
+        "longest item at least 0.01, found 0.001 with a randMax z of 0.001 and items at most 0 long"}},
       {"an include that names a FIFO",
        {{"level.json", R"({"include": ["pipe.json"]})"}},
        {": /include/0: expected a readable part file, found \"pipe.json\", a FIFO"},

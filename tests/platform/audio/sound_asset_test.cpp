@@ -65,4 +65,37 @@ TEST_F(SoundAssetTest, RefusesWhatIsNotAReadableSoundInsideTheFolder) {
   }
 }
 
+// The default level's hit sound with bytes of its headers changed: the identification
+// header's channel count (offset 39) and rate (40), the comment header's vendor length (106)
+// and comment count (162). Each is refused before anything is decoded or allocated by size.
+TEST_F(SoundAssetTest, RefusesStreamsBeyondTheLimitsOrWithHeadersThatLie) {
+  std::ifstream in(folder / "hit.ogg", std::ios::binary);
+  const std::string hit{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(hit.compare(29, 6, "vorbis"), 0);
+  ASSERT_EQ(hit.compare(100, 6, "vorbis"), 0);
+  const auto patched = [&](size_t at, const std::string& bytes) { return hit.substr(0, at) + bytes + hit.substr(at + bytes.size()); };
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* found;
+  } cases[] = {
+      {"six.ogg", patched(39, "\x06"), "6 channels"},
+      {"fast.ogg", patched(40, std::string("\x00\xee\x02\x00", 4)), "Vorbis at 192000 Hz"},
+      {"vendor.ogg", patched(106, "\xff\xff\xff\xff"), "a Vorbis comment header whose lengths run past it"},
+      {"count.ogg", patched(162, "\xff\xff\xff\x7f"), "a Vorbis comment header whose lengths run past it"},
+      {"cut.ogg", hit.substr(0, 70), "a Vorbis stream cut short in its headers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(folder / c.file, std::ios::binary) << c.bytes;
+    Engine engine;
+    World world(engine);
+    loader = LevelLoader{};
+    EXPECT_FALSE(Load(world, std::string(R"({"s": {"file": ")") + c.file + "\"}}"));
+    ASSERT_EQ(loader.Errors().size(), 1u) << testing::PrintToString(loader.Errors());
+    EXPECT_EQ(loader.Errors()[0], std::string("level.json: /assets/sounds/s/file: expected " VORBIS ", found \"") + c.file +
+                                      "\", " + c.found);
+  }
+}
+
 }  // namespace
