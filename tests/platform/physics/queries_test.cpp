@@ -4,6 +4,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "../../support/case_name.h"
 
 namespace {
 
@@ -57,12 +58,7 @@ const CastCase kCasts[] = {
     {"starting touched", {{0, 0, 0.65f}}, {0, 0, 0}, 10, true, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SphereCastDistance, ::testing::ValuesIn(kCasts), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (ch == ' ') ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SphereCastDistance, ::testing::ValuesIn(kCasts), CaseName());
 
 TEST(SphereCast, NearestHitOnTheMaskIncludingTriggers) {
   PhysicsTest t;
@@ -183,12 +179,7 @@ const UvCase kUvs[] = {
     {"beyond reach", {9.5f, 4.5f, 19.5f}, {0, -1, 0}, false, 0, {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Points, RaycastPlaneUv, ::testing::ValuesIn(kUvs), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (ch == ' ') ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Points, RaycastPlaneUv, ::testing::ValuesIn(kUvs), CaseName());
 
 TEST(OverlapBox, StaysAxisAlignedAgainstATurnedCollider) {
   PhysicsTest t;

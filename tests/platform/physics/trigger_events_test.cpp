@@ -3,6 +3,7 @@
 #include "physics_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "../../support/case_name.h"
 
 namespace {
 
@@ -62,12 +63,7 @@ TEST_P(ShapePairs, EnterOnBothSidesOrNotAtAll) {
   EXPECT_EQ(t.log, c.enters ? (Log{"T<O", "O<T"}) : Log{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapePairs, ::testing::ValuesIn(kPairs), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (ch == ' ' || ch == ',') ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapePairs, ::testing::ValuesIn(kPairs), CaseName());
 
 TEST(TriggerEvents, OnceWhileOverlappingAndNoneWithoutATrigger) {
   PhysicsTest t;
@@ -146,12 +142,7 @@ const TakeOutCase kTakeOuts[] = {
      {"V1<P", "V2<P", "P<V2"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Actions, HandlerTakesOut, ::testing::ValuesIn(kTakeOuts), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (ch == ' ') ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Actions, HandlerTakesOut, ::testing::ValuesIn(kTakeOuts), CaseName());
 
 TEST(TriggerEvents, VolumeSwitchedOffAndOnInAHandlerEntersAgainNextFrame) {
   PhysicsTest t;
@@ -259,13 +250,7 @@ TEST_P(FastProjectile, CrossingAThinVolumeInOneFrame) {
 INSTANTIATE_TEST_SUITE_P(Steps, FastProjectile,
                          ::testing::Values(FastCase{"sphere", true, 3, true}, FastCase{"box", false, 3, true},
                                            FastCase{"sphere short", true, 1.3f, false},
-                                           FastCase{"sphere teleported", true, 20, false}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (ch == ' ') ch = '_';
-                           return n;
-                         });
+                                           FastCase{"sphere teleported", true, 20, false}), CaseName());
 
 TEST(TriggerEvents, APooledObjectTakenAndMovedIsNotSweptFromItsOldPlace) {
   PhysicsTest t;
@@ -330,12 +315,7 @@ TEST_P(ColliderAtRest, ChangesAfterStillFramesAreHeard) {
   EXPECT_EQ(t.log, Log{}) << "an overlap at rest enters once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ColliderAtRest, ::testing::ValuesIn(kRestCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (ch == ' ') ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Changes, ColliderAtRest, ::testing::ValuesIn(kRestCases), CaseName());
 
 TEST(TriggerEvents, AnOverlapFoundBySweepingEndsWhenTheMoverStops) {
   PhysicsTest t;
@@ -386,12 +366,7 @@ TEST_P(FastBoxPastACorner, EntersAsTheSweptVolumeMeetsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FastBoxPastACorner, ::testing::ValuesIn(kCorners), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (ch == ' ' || ch == ',') ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Paths, FastBoxPastACorner, ::testing::ValuesIn(kCorners), CaseName());
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene_fixture.h"
+#include "../../support/case_name.h"
 
 namespace {
 
@@ -62,12 +63,7 @@ TEST_P(WorldMatrixAfter, IsTheChainsProductToTheBit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, WorldMatrixAfter, ::testing::ValuesIn(kChanges), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (ch == ' ') ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Changes, WorldMatrixAfter, ::testing::ValuesIn(kChanges), CaseName());
 
 TEST(SceneNode, AWatchedNodeIsListedOnceWhenItOrItsPlacementChanges) {
   Tree t;
