@@ -20,7 +20,11 @@ constexpr size_t kInitialVertices = 16384;
 GlOverlay::GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram& program)
     : renderer_(renderer), resources_(resources), program_(program) {
   matrixLoc_ = program_.Uniform("uMatrix");
-  textureLoc_ = program_.Uniform("uTexture");
+  // The samplers never change units: set once.
+  glUseProgram(program_.Id());
+  const char* const samplers[kTextureSlots] = {"uTexture0", "uTexture1", "uTexture2", "uTexture3"};
+  for (int i = 0; i < kTextureSlots; ++i) glUniform1i(program_.Uniform(samplers[i]), kFirstUnit + i);
+  glUseProgram(0);
   vertices_.reserve(kInitialVertices);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
@@ -35,6 +39,8 @@ GlOverlay::GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgr
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -51,7 +57,7 @@ void GlOverlay::BeginScreen(int width, int height) {
   plane_ = false;
   clip_ = false;
   blend_ = BlendMode::Alpha;
-  texture_ = nullptr;
+  slotCount_ = 0;
   primitive_ = Primitive::Triangles;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -69,7 +75,7 @@ void GlOverlay::BeginWorld(const Mat4& view, const Mat4& projection, int width, 
   plane_ = false;
   clip_ = false;
   blend_ = BlendMode::Alpha;
-  texture_ = nullptr;
+  slotCount_ = 0;
   primitive_ = Primitive::Triangles;
   // Tested against the scene, written never: particles do not hide each other.
   glEnable(GL_DEPTH_TEST);
@@ -103,12 +109,23 @@ void GlOverlay::SetBlend(BlendMode mode) {
 }
 
 void GlOverlay::Prepare(const Texture* texture, Primitive primitive) {
-  if (texture != texture_ || primitive != primitive_) Flush();
-  texture_ = texture;
+  if (primitive != primitive_) Flush();
   primitive_ = primitive;
+  slot_ = SlotOf(texture);
 }
 
-void GlOverlay::Push(Vec3 p, Vec2 uv, Rgba c) { vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+float GlOverlay::SlotOf(const Texture* texture) {
+  if (!texture) return kTextureSlots;
+  for (int i = 0; i < slotCount_; ++i)
+    if (slots_[i] == texture) return static_cast<float>(i);
+  if (slotCount_ == kTextureSlots) Flush();
+  slots_[slotCount_] = texture;
+  return static_cast<float>(slotCount_++);
+}
+
+void GlOverlay::Push(Vec3 p, Vec2 uv, Rgba c) {
+  vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, slot_});
+}
 
 void GlOverlay::PushFlat(Vec2 p, Vec2 uv, Rgba c) {
   // Mapped here rather than by the batch's matrix, so that labels on many planes share a batch.
@@ -135,12 +152,19 @@ void GlOverlay::ApplyClip() {
 }
 
 void GlOverlay::Flush() {
-  if (vertices_.empty()) return;
+  if (vertices_.empty()) {
+    slotCount_ = 0;
+    return;
+  }
   glUseProgram(program_.Id());
   glUniformMatrix4fv(matrixLoc_, 1, GL_FALSE, glm::value_ptr(matrix_));
-  glUniform1i(textureLoc_, 0);
+  // Free slots hold white rather than an earlier batch's texture, which may be the target drawn
+  // into now (WebGL refuses a draw whose samplers could read its own target).
+  for (int i = 0; i < kTextureSlots; ++i) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(kFirstUnit + i));
+    glBindTexture(GL_TEXTURE_2D, i < slotCount_ ? resources_.Use(*slots_[i]).texture : resources_.White());
+  }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_ ? resources_.Use(*texture_).texture : resources_.White());
   switch (blend_) {
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
@@ -168,6 +192,7 @@ void GlOverlay::Flush() {
   renderer_.CountDraw(primitive_ == Primitive::Lines ? 0 : static_cast<int>(vertices_.size() / 3));
   glBindVertexArray(0);
   vertices_.clear();
+  slotCount_ = 0;
 }
 
 void GlOverlay::DrawRect(const ScreenRect& r, Rgba color, const Texture* texture, Vec2 uvMin, Vec2 uvMax) {

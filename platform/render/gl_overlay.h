@@ -12,7 +12,9 @@ class GlResources;
 class GlRenderer;
 
 // The RenderContext of the GL backend: batches overlay triangles and lines into one stream
-// buffer and draws a batch whenever texture, blend, clip or primitive changes.
+// buffer. A batch holds up to kTextureSlots textures (each vertex names its own), so labels
+// alternating between an image and the font atlas stay one draw; it is drawn when a further
+// texture, the blend, the clip or the primitive changes, which keeps the painter's order.
 class GlOverlay : public RenderContext {
  public:
   GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram& program);
@@ -43,11 +45,17 @@ class GlOverlay : public RenderContext {
   void DrawLine(Vec3 from, Vec3 to, Rgba color) override;
 
  private:
+  // Units past the scene's (its shadow map is on 3), so the overlay disturbs none of them.
+  static constexpr int kTextureSlots = 4;
+  static constexpr int kFirstUnit = 4;
+  // slot: which of the batch's textures, kTextureSlots for none (plain colour).
   struct Vertex {
-    float x, y, z, u, v, r, g, b, a;
+    float x, y, z, u, v, r, g, b, a, slot;
   };
   enum class Primitive { Triangles, Lines };
   void Prepare(const Texture* texture, Primitive primitive);
+  // The slot of texture in the current batch, the batch drawn first when all are taken.
+  float SlotOf(const Texture* texture);
   void Push(Vec3 p, Vec2 uv, Rgba c);
   // A point of the screen-space calls: pixels, or a point of the current plane.
   void PushFlat(Vec2 p, Vec2 uv, Rgba c);
@@ -58,7 +66,7 @@ class GlOverlay : public RenderContext {
   GlRenderer& renderer_;
   GlResources& resources_;
   const GlProgram& program_;
-  int matrixLoc_ = -1, textureLoc_ = -1;
+  int matrixLoc_ = -1;
   uint32_t vao_ = 0, buffer_ = 0;
   size_t bufferCapacity_ = 0;
   std::vector<Vertex> vertices_;
@@ -72,7 +80,9 @@ class GlOverlay : public RenderContext {
   bool clip_ = false;
   ScreenRect clipRect_;
   BlendMode blend_ = BlendMode::Alpha;
-  const Texture* texture_ = nullptr;
+  const Texture* slots_[kTextureSlots] = {};
+  int slotCount_ = 0;
+  float slot_ = kTextureSlots;  // of the quad being pushed
   Primitive primitive_ = Primitive::Triangles;
   std::vector<std::pair<std::string, std::unique_ptr<FontAtlas>>> fonts_;
 };

@@ -87,7 +87,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
     return nullptr;
   if (!r->skyProgram_.Build(header, gl_shaders::kSkyVertex, skyFragment.c_str(), {}, error)) return nullptr;
   if (!r->overlayProgram_.Build(header, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment,
-                                {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, error))
+                                {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}, {3, "aSlot"}}, error))
     return nullptr;
   r->shadowLoc_ = {r->shadowProgram_.Uniform("uViewProj")};
   r->skyLoc_ = {r->skyProgram_.Uniform("uInvViewProj"), r->skyProgram_.Uniform("uHorizon"),
@@ -277,7 +277,7 @@ void GlRenderer::RestoreSceneState() {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   boundVariant_ = -1;
-  // Overlays bind their own textures on unit 0.
+  // Uploads bind textures of their own on whichever unit is active.
   for (uint32_t& t : boundTextures_) t = 0;
 }
 

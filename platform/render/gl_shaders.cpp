@@ -215,12 +215,15 @@ const char* const kOverlayVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
+in float aSlot;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSlot = int(aSlot + 0.5);
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -228,10 +231,18 @@ void main() {
 const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vSlot;
+uniform sampler2D uTexture0, uTexture1, uTexture2, uTexture3;
 out vec4 fragColor;
 void main() {
-  fragColor = vColor * texture(uTexture, vUv);
+  // Derivatives taken outside the branches, where every fragment of the quad computes them.
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  vec4 t = vec4(1.0);
+  if (vSlot == 0) t = textureGrad(uTexture0, vUv, dx, dy);
+  else if (vSlot == 1) t = textureGrad(uTexture1, vUv, dx, dy);
+  else if (vSlot == 2) t = textureGrad(uTexture2, vUv, dx, dy);
+  else if (vSlot == 3) t = textureGrad(uTexture3, vUv, dx, dy);
+  fragColor = vColor * t;
 }
 )";
 
