@@ -228,6 +228,9 @@ void main() {
 }
 )";
 
+// SLOTS (1 to 4) is defined in front. Every texture of the batch is looked up at every pixel
+// (outside any branch, so the lookups keep their derivatives), and the vertex's slot picks one;
+// a batch with one texture pays for one lookup, as a draw of its own would.
 const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -235,13 +238,20 @@ flat in int vSlot;
 uniform sampler2D uTexture0, uTexture1, uTexture2, uTexture3;
 out vec4 fragColor;
 void main() {
-  // Derivatives taken outside the branches, where every fragment of the quad computes them.
-  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
-  vec4 t = vec4(1.0);
-  if (vSlot == 0) t = textureGrad(uTexture0, vUv, dx, dy);
-  else if (vSlot == 1) t = textureGrad(uTexture1, vUv, dx, dy);
-  else if (vSlot == 2) t = textureGrad(uTexture2, vUv, dx, dy);
-  else if (vSlot == 3) t = textureGrad(uTexture3, vUv, dx, dy);
+  vec4 t0 = texture(uTexture0, vUv);
+  vec4 t = vSlot == 0 ? t0 : vec4(1.0);
+#if SLOTS > 1
+  vec4 t1 = texture(uTexture1, vUv);
+  t = vSlot == 1 ? t1 : t;
+#endif
+#if SLOTS > 2
+  vec4 t2 = texture(uTexture2, vUv);
+  t = vSlot == 2 ? t2 : t;
+#endif
+#if SLOTS > 3
+  vec4 t3 = texture(uTexture3, vUv);
+  t = vSlot == 3 ? t3 : t;
+#endif
   fragColor = vColor * t;
 }
 )";
