@@ -15,12 +15,22 @@
 
 namespace {
 constexpr size_t kInitialVertices = 16384;
+// Extra lookups a batch of several textures may cost (its pixels times its textures past the
+// first), against one more draw: a few closet labels, not a panel across the screen.
+constexpr float kExtraLookups = 16384;
 }
 
-GlOverlay::GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram& program)
-    : renderer_(renderer), resources_(resources), program_(program) {
-  matrixLoc_ = program_.Uniform("uMatrix");
-  textureLoc_ = program_.Uniform("uTexture");
+GlOverlay::GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram (&programs)[4])
+    : renderer_(renderer), resources_(resources), programs_(programs) {
+  static_assert(kTextureSlots == 4, "one program for each count of textures");
+  // The samplers never change units: set once.
+  const char* const samplers[kTextureSlots] = {"uTexture0", "uTexture1", "uTexture2", "uTexture3"};
+  for (int p = 0; p < kTextureSlots; ++p) {
+    matrixLoc_[p] = programs_[p].Uniform("uMatrix");
+    glUseProgram(programs_[p].Id());
+    for (int i = 0; i <= p; ++i) glUniform1i(programs_[p].Uniform(samplers[i]), kFirstUnit + i);
+  }
+  glUseProgram(0);
   vertices_.reserve(kInitialVertices);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
@@ -35,6 +45,8 @@ GlOverlay::GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgr
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -51,7 +63,7 @@ void GlOverlay::BeginScreen(int width, int height) {
   plane_ = false;
   clip_ = false;
   blend_ = BlendMode::Alpha;
-  texture_ = nullptr;
+  slotCount_ = 0;
   primitive_ = Primitive::Triangles;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -69,7 +81,7 @@ void GlOverlay::BeginWorld(const Mat4& view, const Mat4& projection, int width, 
   plane_ = false;
   clip_ = false;
   blend_ = BlendMode::Alpha;
-  texture_ = nullptr;
+  slotCount_ = 0;
   primitive_ = Primitive::Triangles;
   // Tested against the scene, written never: particles do not hide each other.
   glEnable(GL_DEPTH_TEST);
@@ -80,6 +92,13 @@ void GlOverlay::BeginWorld(const Mat4& view, const Mat4& projection, int width, 
 
 void GlOverlay::End() {
   Flush();
+  // Nothing stays bound past the pass: a target sampled here may be drawn into next, and the
+  // driver would have to keep the two in step.
+  for (int i = 0; i < kTextureSlots; ++i) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(kFirstUnit + i));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
   active_ = false;
   plane_ = false;
   renderer_.RestoreSceneState();
@@ -102,17 +121,50 @@ void GlOverlay::SetBlend(BlendMode mode) {
   blend_ = mode;
 }
 
-void GlOverlay::Prepare(const Texture* texture, Primitive primitive) {
-  if (texture != texture_ || primitive != primitive_) Flush();
-  texture_ = texture;
+void GlOverlay::Prepare(const Texture* texture, Primitive primitive, float area) {
+  if (primitive != primitive_) Flush();
   primitive_ = primitive;
+  bool held = false;
+  for (int i = 0; i < slotCount_ && !held; ++i) held = slots_[i] == texture;
+  const int textures = slotCount_ + (held ? 0 : 1);
+  if (textures > 1 && (area_ + area) * static_cast<float>(textures - 1) > kExtraLookups) Flush();
+  slot_ = SlotOf(texture);
+  area_ += area;
 }
 
-void GlOverlay::Push(Vec3 p, Vec2 uv, Rgba c) { vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+Vec3 GlOverlay::Map(Vec2 p) const { return plane_ ? Vec3(planeToWorld_ * Vec4(p, 0, 1)) : Vec3(p, 0); }
+
+float GlOverlay::PixelArea(const Vec3* p, int n) const {
+  Vec2 s[4];
+  for (int i = 0; i < n; ++i) {
+    const Vec4 c = matrix_ * Vec4(p[i], 1);
+    if (c.w <= 1e-6f) return 1e30f;  // reaches behind the eye: take it as covering everything
+    s[i] = Vec2(c.x, c.y) / c.w;
+  }
+  float twice = 0;
+  for (int i = 0; i < n; ++i) {
+    const Vec2 a = s[i], b = s[(i + 1) % n];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  // From the -1..1 square to pixels.
+  return std::fabs(twice) * 0.5f * size_.x * size_.y * 0.25f;
+}
+
+float GlOverlay::SlotOf(const Texture* texture) {
+  for (int i = 0; i < slotCount_; ++i)
+    if (slots_[i] == texture) return static_cast<float>(i);
+  if (slotCount_ == kTextureSlots) Flush();
+  slots_[slotCount_] = texture;
+  return static_cast<float>(slotCount_++);
+}
+
+void GlOverlay::Push(Vec3 p, Vec2 uv, Rgba c) {
+  vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, slot_});
+}
 
 void GlOverlay::PushFlat(Vec2 p, Vec2 uv, Rgba c) {
   // Mapped here rather than by the batch's matrix, so that labels on many planes share a batch.
-  Push(plane_ ? Vec3(planeToWorld_ * Vec4(p, 0, 1)) : Vec3(p, 0), uv, c);
+  Push(Map(p), uv, c);
 }
 
 void GlOverlay::SetPlane(const Mat4& planeToWorld) {
@@ -135,12 +187,22 @@ void GlOverlay::ApplyClip() {
 }
 
 void GlOverlay::Flush() {
-  if (vertices_.empty()) return;
-  glUseProgram(program_.Id());
-  glUniformMatrix4fv(matrixLoc_, 1, GL_FALSE, glm::value_ptr(matrix_));
-  glUniform1i(textureLoc_, 0);
+  if (vertices_.empty()) {
+    slotCount_ = 0;
+    area_ = 0;
+    return;
+  }
+  // The program that looks up as many textures as the batch holds, and no more.
+  const int program = slotCount_ > 0 ? slotCount_ - 1 : 0;
+  glUseProgram(programs_[program].Id());
+  glUniformMatrix4fv(matrixLoc_[program], 1, GL_FALSE, glm::value_ptr(matrix_));
+  // Free slots hold white rather than an earlier batch's texture, which may be the target drawn
+  // into now (WebGL refuses a draw whose samplers could read its own target).
+  for (int i = 0; i < kTextureSlots; ++i) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(kFirstUnit + i));
+    glBindTexture(GL_TEXTURE_2D, i < slotCount_ && slots_[i] ? resources_.Use(*slots_[i]).texture : resources_.White());
+  }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_ ? resources_.Use(*texture_).texture : resources_.White());
   switch (blend_) {
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
@@ -168,6 +230,8 @@ void GlOverlay::Flush() {
   renderer_.CountDraw(primitive_ == Primitive::Lines ? 0 : static_cast<int>(vertices_.size() / 3));
   glBindVertexArray(0);
   vertices_.clear();
+  slotCount_ = 0;
+  area_ = 0;
 }
 
 void GlOverlay::DrawRect(const ScreenRect& r, Rgba color, const Texture* texture, Vec2 uvMin, Vec2 uvMax) {
@@ -178,15 +242,21 @@ void GlOverlay::DrawRect(const ScreenRect& r, Rgba color, const Texture* texture
 
 void GlOverlay::DrawQuad(const Vec2 (&c)[4], const Vec2 (&uv)[4], Rgba color, const Texture* texture) {
   if (!active_) return;
-  Prepare(texture, Primitive::Triangles);
+  const Vec3 p[4] = {Map(c[0]), Map(c[1]), Map(c[2]), Map(c[3])};
+  Prepare(texture, Primitive::Triangles, PixelArea(p, 4));
   const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order) PushFlat(c[i], uv[i], color);
+  for (int i : order) Push(p[i], uv[i], color);
 }
 
 void GlOverlay::DrawTriangles(std::span<const OverlayVertex> vertices, const Texture* texture) {
   if (!active_) return;
-  Prepare(texture, Primitive::Triangles);
   const size_t n = vertices.size() / 3 * 3;
+  float area = 0;
+  for (size_t i = 0; i < n; i += 3) {
+    const Vec3 p[3] = {Map(vertices[i].position), Map(vertices[i + 1].position), Map(vertices[i + 2].position)};
+    area += PixelArea(p, 3);
+  }
+  Prepare(texture, Primitive::Triangles, area);
   for (size_t i = 0; i < n; ++i) PushFlat(vertices[i].position, vertices[i].uv, vertices[i].color);
 }
 
@@ -229,12 +299,12 @@ TextMetrics GlOverlay::Metrics(const Font* font, float pixelSize) {
 void GlOverlay::DrawBillboard(Vec3 center, Vec2 size, float rotationDegrees, Rgba color, const Texture* texture,
                               Vec2 uvMin, Vec2 uvMax) {
   if (!active_) return;
-  Prepare(texture, Primitive::Triangles);
   const float a = rotationDegrees * math::kDegToRad, cs = std::cos(a), sn = std::sin(a);
   const Vec3 r = (right_ * cs + up_ * sn) * (size.x * 0.5f);
   const Vec3 u = (up_ * cs - right_ * sn) * (size.y * 0.5f);
   const Vec3 p[4] = {center - r - u, center - r + u, center + r + u, center + r - u};
   const Vec2 uv[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
+  Prepare(texture, Primitive::Triangles, PixelArea(p, 4));
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int i : order) Push(p[i], uv[i], color);
 }
@@ -251,7 +321,7 @@ void GlOverlay::DrawMesh(const Mesh& mesh, const Mat4& localToWorld, const Mater
 
 void GlOverlay::DrawLine(Vec3 from, Vec3 to, Rgba color) {
   if (!active_) return;
-  Prepare(nullptr, Primitive::Lines);
+  Prepare(nullptr, Primitive::Lines, 0);
   Push(from, {0, 0}, color);
   Push(to, {0, 0}, color);
 }

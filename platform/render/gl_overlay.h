@@ -12,10 +12,15 @@ class GlResources;
 class GlRenderer;
 
 // The RenderContext of the GL backend: batches overlay triangles and lines into one stream
-// buffer and draws a batch whenever texture, blend, clip or primitive changes.
+// buffer. A batch holds up to kTextureSlots textures (each vertex names its own), so labels
+// alternating between an image and the font atlas stay one draw; it is drawn when a further
+// texture, the blend, the clip or the primitive changes, which keeps the painter's order. Each
+// texture a batch holds is one more lookup at every pixel it covers on a software rasteriser,
+// so a batch of several textures is also drawn once it covers more than a small area.
 class GlOverlay : public RenderContext {
  public:
-  GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram& program);
+  // One program for each count of textures a batch holds, 1 to kTextureSlots.
+  GlOverlay(GlRenderer& renderer, GlResources& resources, const GlProgram (&programs)[4]);
   ~GlOverlay() override;
 
   // Screen space over a target of this size (pixels, origin bottom left).
@@ -43,11 +48,21 @@ class GlOverlay : public RenderContext {
   void DrawLine(Vec3 from, Vec3 to, Rgba color) override;
 
  private:
+  static constexpr int kTextureSlots = 4;
+  // Units past the scene's (its shadow map is on 3), so the overlay disturbs none of them.
+  static constexpr int kFirstUnit = 4;
+  // slot: which of the batch's textures. Plain colour takes one too, the white texel, as a
+  // panel drawn with the font atlas's lookup at every pixel would cost more than its own draw.
   struct Vertex {
-    float x, y, z, u, v, r, g, b, a;
+    float x, y, z, u, v, r, g, b, a, slot;
   };
   enum class Primitive { Triangles, Lines };
-  void Prepare(const Texture* texture, Primitive primitive);
+  // area: the pixels the next shape covers on the target.
+  void Prepare(const Texture* texture, Primitive primitive, float area);
+  Vec3 Map(Vec2 p) const;
+  float PixelArea(const Vec3* p, int n) const;
+  // The slot of texture in the current batch, the batch drawn first when all are taken.
+  float SlotOf(const Texture* texture);
   void Push(Vec3 p, Vec2 uv, Rgba c);
   // A point of the screen-space calls: pixels, or a point of the current plane.
   void PushFlat(Vec2 p, Vec2 uv, Rgba c);
@@ -57,8 +72,8 @@ class GlOverlay : public RenderContext {
 
   GlRenderer& renderer_;
   GlResources& resources_;
-  const GlProgram& program_;
-  int matrixLoc_ = -1, textureLoc_ = -1;
+  const GlProgram (&programs_)[4];
+  int matrixLoc_[4] = {-1, -1, -1, -1};
   uint32_t vao_ = 0, buffer_ = 0;
   size_t bufferCapacity_ = 0;
   std::vector<Vertex> vertices_;
@@ -72,7 +87,10 @@ class GlOverlay : public RenderContext {
   bool clip_ = false;
   ScreenRect clipRect_;
   BlendMode blend_ = BlendMode::Alpha;
-  const Texture* texture_ = nullptr;
+  const Texture* slots_[kTextureSlots] = {};  // null: plain colour
+  int slotCount_ = 0;
+  float slot_ = 0;              // of the quad being pushed
+  float area_ = 0;              // pixels the batch covers
   Primitive primitive_ = Primitive::Triangles;
   std::vector<std::pair<std::string, std::unique_ptr<FontAtlas>>> fonts_;
 };

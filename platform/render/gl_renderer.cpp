@@ -86,9 +86,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
                                error))
     return nullptr;
   if (!r->skyProgram_.Build(header, gl_shaders::kSkyVertex, skyFragment.c_str(), {}, error)) return nullptr;
-  if (!r->overlayProgram_.Build(header, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment,
-                                {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, error))
-    return nullptr;
+  for (int i = 0; i < 4; ++i)
+    if (!r->overlayPrograms_[i].Build(header + "#define SLOTS " + std::to_string(i + 1) + "\n",
+                                      gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment,
+                                      {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}, {3, "aSlot"}}, error))
+      return nullptr;
   r->shadowLoc_ = {r->shadowProgram_.Uniform("uViewProj")};
   r->skyLoc_ = {r->skyProgram_.Uniform("uInvViewProj"), r->skyProgram_.Uniform("uHorizon"),
                 r->skyProgram_.Uniform("uZenith")};
@@ -154,7 +156,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   glVertexAttribPointer(kUvTransformSlot, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(32));
   glBindVertexArray(0);
 
-  r->overlay_ = std::make_unique<GlOverlay>(*r, r->resources_, r->overlayProgram_);
+  r->overlay_ = std::make_unique<GlOverlay>(*r, r->resources_, r->overlayPrograms_);
   r->gizmos_ = std::make_unique<OverlayGizmos>();
   mesh_builder::Quad(r->spriteQuad_, {1, 1});
   r->RestoreSceneState();
@@ -277,7 +279,7 @@ void GlRenderer::RestoreSceneState() {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   boundVariant_ = -1;
-  // Overlays bind their own textures on unit 0.
+  // Uploads bind textures of their own on whichever unit is active.
   for (uint32_t& t : boundTextures_) t = 0;
 }
 

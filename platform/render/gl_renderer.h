@@ -99,7 +99,9 @@ class GlRenderer {
   float shadowStrength_ = 0;
   Vec3 cameraPos_{0, 0, 0}, cameraForward_{0, 0, 1};
   Vec2 fogRange_{0, 1};
-  GlProgram shadowProgram_, skyProgram_, overlayProgram_;
+  GlProgram shadowProgram_, skyProgram_;
+  // The overlay's, by how many textures its batch holds (1 to GlOverlay::kTextureSlots).
+  GlProgram overlayPrograms_[4];
   GlResources resources_;
   std::unique_ptr<GlOverlay> overlay_;
   std::unique_ptr<OverlayGizmos> gizmos_;

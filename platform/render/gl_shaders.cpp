@@ -215,23 +215,44 @@ const char* const kOverlayVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
+in float aSlot;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSlot = int(aSlot + 0.5);
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
+// SLOTS (1 to 4) is defined in front. Every texture of the batch is looked up at every pixel
+// (outside any branch, so the lookups keep their derivatives), and the vertex's slot picks one;
+// a batch with one texture pays for one lookup, as a draw of its own would.
 const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vSlot;
+uniform sampler2D uTexture0, uTexture1, uTexture2, uTexture3;
 out vec4 fragColor;
 void main() {
-  fragColor = vColor * texture(uTexture, vUv);
+  vec4 t0 = texture(uTexture0, vUv);
+  vec4 t = vSlot == 0 ? t0 : vec4(1.0);
+#if SLOTS > 1
+  vec4 t1 = texture(uTexture1, vUv);
+  t = vSlot == 1 ? t1 : t;
+#endif
+#if SLOTS > 2
+  vec4 t2 = texture(uTexture2, vUv);
+  t = vSlot == 2 ? t2 : t;
+#endif
+#if SLOTS > 3
+  vec4 t3 = texture(uTexture3, vUv);
+  t = vSlot == 3 ? t3 : t;
+#endif
+  fragColor = vColor * t;
 }
 )";
 

@@ -7,6 +7,7 @@
 #include "gpu_fixture.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/render_context.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 
@@ -117,6 +118,92 @@ TEST_F(OverlayTest, ScreenshotPngDecodesToTheRenderedPixels) {
   EXPECT_EQ(png[(kW - 1) * 4 + 1], 255);                         // top right: green
   stbi_image_free(png);
   std::filesystem::remove_all(dir);
+}
+
+// A one-texel texture of one colour, so that each quad's source shows in the picture.
+std::unique_ptr<Texture> Solid(Rgba c) {
+  auto t = std::make_unique<Texture>(1, 1);
+  t->SetPixel(0, 0, c);
+  t->filter = FilterMode::Point;
+  t->Apply();
+  return t;
+}
+
+TEST_F(OverlayTest, LabelsOfOneAtlasShareOneDrawWithTheImagesAndPlainRectsBetweenThem) {
+  if (!FontAtlas::Default()) GTEST_SKIP() << "no default font";
+  const auto blue = Solid({0, 0, 1, 1}), red = Solid({1, 0, 0, 1});
+  overlay.screen = [](RenderContext& ctx) {
+    for (int i = 0; i < 8; ++i) ctx.DrawText(nullptr, "88", {2, 8.0f * static_cast<float>(i)}, 8, {1, 1, 1, 1});
+  };
+  world->Tick(1.0f / 30);
+  EXPECT_EQ(gpu->Stats().overlayDraws, 1);
+
+  // A ring under its counter, a plain panel, and a second image over the right half of the text:
+  // one draw, still painted in order.
+  overlay.screen = [&](RenderContext& ctx) {
+    ctx.DrawRect({{0, 16}, {64, 48}}, {1, 1, 1, 1}, blue.get(), {0, 0}, {1, 1});
+    ctx.DrawText(nullptr, "HHHH", {2, 24}, 24, {1, 1, 1, 1});
+    ctx.DrawRect({{0, 0}, {64, 8}}, {0, 1, 0, 1});
+    ctx.DrawRect({{32, 16}, {64, 48}}, {1, 1, 1, 1}, red.get(), {0, 0}, {1, 1});
+  };
+  world->Tick(1.0f / 30);
+  EXPECT_EQ(gpu->Stats().overlayDraws, 1);
+  Texture s;
+  ASSERT_TRUE(gpu->ReadScreen(s));
+  int textOverBlue = 0, textOverRed = 0;
+  for (int y = 16; y < 48; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgba p = s.GetPixel(x, y);
+      if (p.g > 0.5f) ++(x < 32 ? textOverBlue : textOverRed);
+    }
+  EXPECT_GT(textOverBlue, 20) << "the text covers the image drawn before it";
+  EXPECT_EQ(textOverRed, 0) << "the image drawn after the text covers it";
+  EXPECT_TRUE(Near(s.GetPixel(4, 4), {0, 1, 0, 1}));
+  EXPECT_TRUE(Near(s.GetPixel(48, 20), {1, 0, 0, 1}));
+}
+
+TEST_F(OverlayTest, MoreTexturesThanABatchHoldsSplitItAndTheLaterQuadStaysOnTop) {
+  const Rgba colors[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+  std::unique_ptr<Texture> textures[6];
+  for (int i = 0; i < 6; ++i) textures[i] = Solid(colors[i]);
+  // Each quad overlaps the one before it by half.
+  overlay.screen = [&](RenderContext& ctx) {
+    for (int i = 0; i < 6; ++i) {
+      const float x = 8.0f * static_cast<float>(i);
+      ctx.DrawRect({{x, 0}, {x + 16, 64}}, {1, 1, 1, 1}, textures[i].get(), {0, 0}, {1, 1});
+    }
+  };
+  world->Tick(1.0f / 30);
+  EXPECT_EQ(gpu->Stats().overlayDraws, 2);
+  Texture s;
+  ASSERT_TRUE(gpu->ReadScreen(s));
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(Near(s.GetPixel(8 * i + 4, 32), colors[i])) << "quad " << i;
+
+  // A blend change splits the batch too, whatever textures it holds.
+  overlay.screen = [&](RenderContext& ctx) {
+    ctx.DrawRect({{0, 0}, {32, 64}}, {1, 1, 1, 1}, textures[0].get(), {0, 0}, {1, 1});
+    ctx.SetBlend(BlendMode::Additive);
+    ctx.DrawRect({{16, 0}, {48, 64}}, {1, 1, 1, 1}, textures[1].get(), {0, 0}, {1, 1});
+  };
+  world->Tick(1.0f / 30);
+  EXPECT_EQ(gpu->Stats().overlayDraws, 2);
+  ASSERT_TRUE(gpu->ReadScreen(s));
+  EXPECT_TRUE(Near(s.GetPixel(24, 32), {1, 1, 0, 1}));
+  EXPECT_TRUE(Near(s.GetPixel(40, 32), {0, 1, 0, 1}));
+
+  // Panels over the whole target: one texture stays one draw however much it covers, two
+  // textures split once their lookups would cost more than a draw.
+  for (int textureCount : {1, 2}) {
+    overlay.screen = [&](RenderContext& ctx) {
+      for (int i = 0; i < 8; ++i)
+        ctx.DrawRect({{0, 0}, {kW, kH}}, {1, 1, 1, 1}, textures[i % textureCount].get(), {0, 0}, {1, 1});
+    };
+    world->Tick(1.0f / 30);
+    if (textureCount == 1) EXPECT_EQ(gpu->Stats().overlayDraws, 1);
+    else EXPECT_GT(gpu->Stats().overlayDraws, 1);
+    ASSERT_TRUE(gpu->ReadScreen(s));
+    EXPECT_TRUE(Near(s.GetPixel(32, 32), colors[7 % textureCount])) << textureCount << " textures: the last on top";
+  }
 }
 
 TEST(ScreenshotNames, OnlyPlainPngNamesInsideTheFolderAreTaken) {
