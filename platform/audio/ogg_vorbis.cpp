@@ -10,7 +10,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,14 +53,17 @@ extern "C" [[noreturn]] void cr_vorbis_assert_fail(const char* expr, const char*
 #include "platform/audio/sound.h"
 
 namespace {
-thread_local std::jmp_buf* currentGuard = nullptr;
-}
+// Thrown by a failed assertion of the decoder, caught by Guarded. An exception rather than a
+// long jump: the browser build has no long jumps, and unwinding is defined for C++ frames.
+struct DecoderAssertion {};
+thread_local bool guarded = false;
+}  // namespace
 
 void cr_vorbis_assert_fail(const char*, const char*, int, const char*) {
   // Every decoder call runs under a guard (Guarded below); without one there is nowhere safe
   // to go on.
-  if (!currentGuard) abort();
-  std::longjmp(*currentGuard, 1);
+  if (!guarded) abort();
+  throw DecoderAssertion{};
 }
 
 namespace {
@@ -69,8 +71,7 @@ namespace {
 // sounds and 220 KB for stereo at 96 kHz and the highest quality.
 constexpr int kArenaBytes = 2 << 20;
 
-// What the decoder makes of one file. Trivially destructible, as everything the decoder
-// touches: a failed assertion jumps out of the middle of it.
+// What the decoder makes of one file; a failed assertion unwinds out of the middle of it.
 struct DecodeJob {
   const unsigned char* data = nullptr;
   int size = 0;
@@ -160,17 +161,17 @@ bool CheckCommentHeader(const std::string& bytes, std::string& found) {
   return true;
 }
 
-// Runs one step of the decoder; false when it failed an assertion. The step and the decoder
-// hold nothing with a destructor, and the arena is the caller's, so the jump leaks nothing.
+// Runs one step of the decoder; false when it failed an assertion. The decoder's memory is the
+// caller's arena, so unwinding out of it leaks nothing.
 bool Guarded(void (*step)(DecodeJob&), DecodeJob& job) {
-  std::jmp_buf jump;
-  currentGuard = &jump;
-  if (setjmp(jump) != 0) {
-    currentGuard = nullptr;
+  guarded = true;
+  try {
+    step(job);
+  } catch (const DecoderAssertion&) {
+    guarded = false;
     return false;
   }
-  step(job);
-  currentGuard = nullptr;
+  guarded = false;
   return true;
 }
 }  // namespace

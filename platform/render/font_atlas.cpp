@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
 
@@ -30,15 +29,17 @@ void Free(void* p);
 
 namespace font_raster {
 namespace {
-// One bake's rasteriser state: where a failure jumps to, and every block it holds, so that a
-// jump out of the middle of a glyph leaks nothing.
+// One bake's rasteriser state: its budget, and every block it holds, so that a
+// failure in the middle of a glyph leaks nothing.
 struct alignas(std::max_align_t) Block {
   Block* prev;
   Block* next;
   size_t bytes;
 };
+// Thrown by a failure inside the rasteriser, caught by RasteriseFont. An exception rather than
+// a long jump: the browser build has no long jumps, and unwinding is defined for C++ frames.
+struct RasterFailure {};
 struct RasterGuard {
-  std::jmp_buf jump;
   size_t budget = 0, used = 0;
   Block* blocks = nullptr;
   const char* failure = nullptr;
@@ -61,7 +62,7 @@ void Fail(const char* why) {
   // to go on.
   if (!current) std::abort();
   current->failure = why;
-  std::longjmp(current->jump, 1);
+  throw RasterFailure{};
 }
 
 void* Alloc(size_t bytes) {
@@ -117,8 +118,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& file, std::string&
 }
 
 namespace {
-// The rasteriser's work on one font. Every field and every local below is trivially
-// destructible, so that a failure's jump out of the middle skips no cleanup.
+// The rasteriser's work on one font; a failure unwinds out of the middle of it, and the guard
+// frees what the rasteriser held.
 struct RasterJob {
   const unsigned char* ttf = nullptr;
   const TrueTypeFont* font = nullptr;
@@ -173,11 +174,12 @@ void RasteriseGlyphs(RasterJob& job) {
 // rasteriser failed an assertion or ran out of the memory a font may take.
 bool RasteriseFont(font_raster::RasterGuard& guard, RasterJob& job) {
   font_raster::current = &guard;
-  if (setjmp(guard.jump) != 0) {
+  try {
+    RasteriseGlyphs(job);
+  } catch (const font_raster::RasterFailure&) {
     font_raster::current = nullptr;
     return false;
   }
-  RasteriseGlyphs(job);
   font_raster::current = nullptr;
   return true;
 }
