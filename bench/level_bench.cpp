@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -196,8 +197,13 @@ std::string PooledLevel(int defaultIdle, int& added) {
   });
 }
 
-// Ten times the obstacle slots (sets placed side by side in lanes away from the runner's) and
-// ten item spawners for each of the track's, laying parallel tracks.
+// Ten times the moving obstacles and the track pieces. Nine more item spawners of each kind lay
+// parallel tracks in lanes 12 apart. Obstacles cannot stand in lanes of their own (a closet or
+// gate draws its world x within its boundary when it starts), so the obstacle layout holds ten
+// times the slots, spread along z between the default's two and after them up to the next set:
+// one set still begins every depth + spacing as in the default (31), now with 20 slots instead
+// of 2, all active in the scaling frames, none overlapping another where it is placed (a closet
+// is 1.05 deep, the slots 1.5 and 1.57 apart).
 std::string ActiveLevel() {
   return ScaledLevel("active", [](json& level, json& track) {
     (void)level;
@@ -214,16 +220,48 @@ std::string ActiveLevel() {
       }
     }
     for (json& c : copies) spawners.push_back(c);
-    json& layout = (*FindChild((*FindChild(spawners, "ObstacleSpawner"))["children"], "Layout"))["children"];
-    json slots = layout;
-    for (const json& slot : json(layout))
-      for (int k = 1; k < kScale; ++k) {
+    json& obstacles = *FindChild(spawners, "ObstacleSpawner");
+    json& spawner = obstacles["components"][0];
+    json& layout = (*FindChild(obstacles["children"], "Layout"))["children"];
+    const float spacing = spawner["spacing"].get<float>();
+    float depth = 0;
+    for (const json& slot : layout) depth = std::max(depth, slot["position"][2].get<float>());
+    const float period = depth + spacing;  // from one set's base to the next one's
+    // The default's slots keep their places; the gap after each (the last one's up to the next
+    // set's first slot) takes its share of the ten times as many, by its length, evenly spaced.
+    const size_t count = layout.size();
+    const int total = kScale * static_cast<int>(count);
+    json slots = json::array();
+    float last = 0;
+    int placed = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const json& slot = layout[i];
+      const float z = slot["position"][2].get<float>();
+      const float next = i + 1 < count ? layout[i + 1]["position"][2].get<float>() : period;
+      // Rounded over the gaps so far, so the shares add up to the total.
+      const int upTo = static_cast<int>(std::lround(static_cast<float>(total) * next / period));
+      const int share = i + 1 < count ? std::max(1, upTo - placed) : total - placed;
+      const float step = (next - z) / static_cast<float>(share);
+      for (int k = 0; k < share; ++k) {
         json copy = slot;
-        copy["name"] = slot["name"].get<std::string>() + "_" + std::to_string(k);
-        copy["position"][0] = 12.0f * static_cast<float>(k);
+        if (k > 0) copy["name"] = slot["name"].get<std::string>() + "_" + std::to_string(k);
+        copy["position"][2] = z + step * static_cast<float>(k);
+        last = std::max(last, copy["position"][2].get<float>());
         slots.push_back(copy);
       }
+      placed += share;
+    }
     layout = slots;
+    // The set is deeper now: what is left of the period goes before the next one.
+    spawner["spacing"] = period - last;
+    // Ten times the placements take ten times the spare copies, as the level's author would set
+    // them when the log says they ran out.
+    auto scaleSpares = [](json& o, auto& self) -> void {
+      if (o.contains("spares")) o["spares"] = o["spares"].get<int>() * kScale;
+      if (o.contains("children"))
+        for (json& c : o["children"]) self(c, self);
+    };
+    for (json& t : track["templates"]) scaleSpares(t, scaleSpares);
   });
 }
 

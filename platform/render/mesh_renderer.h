@@ -34,6 +34,10 @@ class MeshRenderer : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderSystem;
+  // Where the render system keeps this renderer in its list (-1: not in it), so that switching
+  // pooled objects on and off costs no search.
+  int renderIndex_ = -1;
   Material* material_ = nullptr;  // reflected: "material"
   std::unique_ptr<Material> own_;
   std::unique_ptr<Material> spare_;  // a spare copy's instance, made at load, taken on first use

@@ -4,6 +4,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/gpu_device.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
@@ -18,6 +19,10 @@ void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
   auto it = std::find(list.begin(), list.end(), item);
   if (it != list.end()) list.erase(it);
 }
+template <class T>
+bool Holds(const std::vector<T*>& list, int index, const T* item) {
+  return index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == item;
+}
 }  // namespace
 
 RenderSystem::RenderSystem(World& world) : world_(&world) {
@@ -31,8 +36,22 @@ void RenderSystem::RunPhase(FramePhase phase) {
   if (phase == FramePhase::Render) Render();
 }
 
-void RenderSystem::Add(MeshRenderer* r) { AddOnce(meshes_, r); }
-void RenderSystem::Remove(MeshRenderer* r) { RemoveKeepingOrder(meshes_, r); }
+// Renderers switch on and off with every pooled object: both by the renderer's own index. The
+// list's order does not matter (the renderer sorts its draws), so the last one fills the gap.
+void RenderSystem::Add(MeshRenderer* r) {
+  if (Holds(meshes_, r->renderIndex_, r)) return;
+  r->renderIndex_ = static_cast<int>(meshes_.size());
+  meshes_.push_back(r);
+}
+void RenderSystem::Remove(MeshRenderer* r) {
+  const int i = r->renderIndex_;
+  if (!Holds(meshes_, i, r)) return;
+  MeshRenderer* last = meshes_.back();
+  meshes_[static_cast<size_t>(i)] = last;
+  last->renderIndex_ = i;
+  meshes_.pop_back();
+  r->renderIndex_ = -1;
+}
 void RenderSystem::Add(SpriteRenderer* r) { AddOnce(sprites_, r); }
 void RenderSystem::Remove(SpriteRenderer* r) { RemoveKeepingOrder(sprites_, r); }
 void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }

@@ -36,6 +36,7 @@ class RenderSystem : public WorldSystem {
   void AddOverlay(RenderHook* hook);
   void RemoveOverlay(RenderHook* hook);
 
+  // Active mesh renderers, in no particular order.
   const std::vector<MeshRenderer*>& MeshRenderers() const { return meshes_; }
   const std::vector<SpriteRenderer*>& SpriteRenderers() const { return sprites_; }
   // Active cameras in activation order (enabled or not).

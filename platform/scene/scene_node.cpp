@@ -39,6 +39,16 @@ const Mat4& SceneNode::WorldMatrix() const {
 
 Mat4 SceneNode::LocalToWorld() const { return WorldMatrix(); }
 
+const Mat4& SceneNode::WorldToLocal() const {
+  const Mat4& world = WorldMatrix();
+  // Stamps are never reused, so an equal one means the same matrix: the same inverse to the bit.
+  if (inverseStamp_ != worldStamp_) {
+    inverse_ = glm::inverse(world);
+    inverseStamp_ = worldStamp_;
+  }
+  return inverse_;
+}
+
 void SceneNode::NoteMoved() {
   watched_ = false;
   object_->GetWorld().NoteMoved(*this);

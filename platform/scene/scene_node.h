@@ -49,7 +49,9 @@ class SceneNode {
 
   Mat4 LocalMatrix() const;
   Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  // Kept with the world matrix it inverts: children placed in world space every frame (the
+  // obstacles patrolling under their container) share one inverse.
+  const Mat4& WorldToLocal() const;
   Vec3 TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
   Vec3 InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
   Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -111,5 +113,7 @@ class SceneNode {
   mutable Mat4 world_{1};
   mutable uint64_t worldStamp_ = 0;  // 0: to be made again
   mutable uint64_t parentStamp_ = 0;
+  mutable Mat4 inverse_{1};
+  mutable uint64_t inverseStamp_ = 0;  // the world matrix's stamp inverse_ was made from
   mutable bool watched_ = false;  // bookkeeping of the watchers, not the node's state
 };

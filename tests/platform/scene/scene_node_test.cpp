@@ -49,15 +49,16 @@ const Change kChanges[] = {
 
 class WorldMatrixAfter : public ::testing::TestWithParam<Change> {};
 
-// Read before the change (so a kept matrix exists), then after it: the kept matrices must be
-// those of the chain as it is now, to the bit, at every depth.
+// Read before the change (so a kept matrix and inverse exist), then after it: the kept ones
+// must be those of the chain as it is now, to the bit, at every depth.
 TEST_P(WorldMatrixAfter, IsTheChainsProductToTheBit) {
   Tree t;
-  for (SceneObject* o : {t.root, t.mid, t.leaf, t.other}) (void)o->Node().LocalToWorld();
+  for (SceneObject* o : {t.root, t.mid, t.leaf, t.other}) (void)o->Node().WorldToLocal();
   GetParam().apply(t);
   for (SceneObject* o : {t.leaf, t.mid, t.root, t.other}) {
     const SceneNode& n = o->Node();
     EXPECT_TRUE(SameBits(n.LocalToWorld(), Fresh(n))) << o->name;
+    EXPECT_TRUE(SameBits(n.WorldToLocal(), glm::inverse(Fresh(n)))) << o->name;
     const Vec3 fresh = n.Parent() ? Vec3(Fresh(*n.Parent()) * Vec4(n.LocalPosition(), 1)) : n.LocalPosition();
     EXPECT_EQ(n.Position(), fresh) << o->name;
   }
