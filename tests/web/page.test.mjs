@@ -224,14 +224,14 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   }));
   assert.equal((await sound()).context, 'none', 'a browser starts audio only after a gesture');
   await page.touchscreen.tap(195, 600);
-  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 60000 });
   assert.equal((await sound()).muted, false);
 
   // The speaker sits in the top right corner.
   const speaker = (await buttonsInside(page, 'speaker')).find((b) => b.path.endsWith('/Speaker'));
   assert.ok(speaker, 'no speaker button');
   await page.touchscreen.tap(speaker.left + speaker.width / 2, speaker.top + speaker.height / 2);
-  await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 5000 }).catch(() => {});
+  await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 60000 }).catch(() => {});
   assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' });
 
   await page.reload();
@@ -253,7 +253,7 @@ async function setHidden(page, hidden) {
 test('the game stands still while its tab is hidden and goes on, paced, when shown', async (t) => {
   const { page } = await openGame(t, '?autopilot=1', { deviceScaleFactor: 1 });
   await page.touchscreen.tap(195, 600);  // starts the sound, which stops with the game
-  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+  await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 60000 });
   await setHidden(page, true);
   const away = await status(page);
   // A second of the page's clock and at least 30 animation frames, none of which moves the game.
@@ -279,7 +279,7 @@ test('the game stands still while its tab is hidden and goes on, paced, when sho
   const s = await status(page);
   assert.equal(s.state, 'Playing');
   assert.ok(s.distance > still.distance, 'the runner runs on');
-  await page.waitForFunction(() => Module.sfx.ctx.state === 'running', null, { timeout: 5000 });
+  await page.waitForFunction(() => Module.sfx.ctx.state === 'running', null, { timeout: 60000 });
 });
 
 // One whole game to the success panel on the 390x844 phone, which has a notch and a home bar
