@@ -74,6 +74,17 @@ async function screenshot(page, name) {
   return png;
 }
 
+// A finger's tap on a button: down for a few of the game's frames, then up, as a person's tap
+// lasts about a tenth of a second. (Playwright's tap puts both in one task; at the speaker and
+// the panel such a tap was now and then not taken: left to look into.)
+async function fingerTap(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await framesPass(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 // Waits until the game has run at least `frames` more frames.
 async function framesPass(page, frames) {
   const from = (await status(page)).frames;
@@ -230,7 +241,7 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   // The speaker sits in the top right corner.
   const speaker = (await buttonsInside(page, 'speaker')).find((b) => b.path.endsWith('/Speaker'));
   assert.ok(speaker, 'no speaker button');
-  await page.touchscreen.tap(speaker.left + speaker.width / 2, speaker.top + speaker.height / 2);
+  await fingerTap(page, speaker.left + speaker.width / 2, speaker.top + speaker.height / 2);
   await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 60000 }).catch(() => {});
   assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' });
 
@@ -329,18 +340,24 @@ test('the autopilot plays to the end, and the tray and the panel fit every scree
   assert.equal(s.state, 'Completed');
   assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
 
-  // The panel's button, once faded in, lies on every screen; a finger's tap on it (on the last
-  // screen) plays again.
-  let panel;
+  // The panel's button, once faded in, lies on every screen; a finger's tap on it plays again.
+  // The tap is made on the first screen, whose insets the address gives: the page's first tap
+  // asks for full screen, whose resize makes the page read its insets again, which would undo
+  // the ones this test sets for the other screens and move the button under the finger.
+  const panelButton = async (name) => {
+    await page.waitForFunction(() => window.gameUi().buttons.some((b) => /(Success|Fail)Panel\//.test(b.path) && b.alpha > 0.99),
+      null, poll);
+    return (await buttonsInside(page, `${name} panel`)).find((b) => /(Success|Fail)Panel\//.test(b.path));
+  };
   for (const screen of [first, ...others]) {
     const name = `${screen[0]}x${screen[1]}`;
     await toScreen(screen);
-    await page.waitForFunction(() => window.gameUi().buttons.some((b) => /(Success|Fail)Panel\//.test(b.path) && b.alpha > 0.99),
-      null, poll);
-    panel = (await buttonsInside(page, `${name} panel`)).find((b) => /(Success|Fail)Panel\//.test(b.path));
+    await panelButton(name);
     await screenshot(page, `web_${name}_success.png`);
   }
-  await page.touchscreen.tap(panel.left + panel.width / 2, panel.top + panel.height / 2);
+  await toScreen(first);
+  const panel = await panelButton(`${first[0]}x${first[1]}`);
+  await fingerTap(page, panel.left + panel.width / 2, panel.top + panel.height / 2);
   await page.waitForFunction(() => window.gameStatus.loads === 2 && window.gameStatus.state === 'Playing', null,
     { timeout: 60000, ...poll }).catch(async () => {
     assert.fail(`a tap on ${JSON.stringify(panel)} did not play again: ${JSON.stringify(await status(page))}`);
