@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/app/app_tools.h"
-#include "platform/inspector/inspector.h"
+#include "platform/inspector/level_inspector.h"
 
 union SDL_Event;
 
@@ -33,7 +33,7 @@ class InspectorTools : public AppTools {
   static int Watch(void* self, SDL_Event* event);
   void OnEvent(const SDL_Event& e);
 
-  Inspector inspector_;
+  LevelInspector inspector_;
   bool visible_ = false;
   bool reloadRequested_ = false;
   std::vector<std::string> problems_;

@@ -1,4 +1,4 @@
-#include "platform/inspector/inspector.h"
+#include "platform/inspector/level_inspector.h"
 
 #include <imgui.h>
 
@@ -76,7 +76,7 @@ std::string WholeField(Component& c, const std::string& field) {
 
 }  // namespace
 
-void Inspector::SetWorld(World* world) {
+void LevelInspector::SetWorld(World* world) {
   world_ = world;
   selected_ = nullptr;
   fields_ = world ? std::make_unique<FieldInspector>(*world) : nullptr;
@@ -84,14 +84,14 @@ void Inspector::SetWorld(World* world) {
   pending_.clear();
 }
 
-void Inspector::Draw() {
+void LevelInspector::Draw() {
   if (!world_) return;
   DrawPlay();
   DrawTree();
   DrawSelected();
 }
 
-void Inspector::DrawPlay() {
+void LevelInspector::DrawPlay() {
   // A phone-shaped window: play controls and the tree share the top half, the selected
   // object takes the bottom; a designer moves them at will.
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -125,7 +125,7 @@ void Inspector::DrawPlay() {
   ImGui::End();
 }
 
-bool Inspector::Matches(const SceneObject& o) const {
+bool LevelInspector::Matches(const SceneObject& o) const {
   if (!search_[0]) return true;
   if (ContainsNoCase(o.name, search_)) return true;
   for (const SceneNode* c : o.Node().Children())
@@ -133,7 +133,7 @@ bool Inspector::Matches(const SceneObject& o) const {
   return false;
 }
 
-void Inspector::DrawNode(SceneObject& o) {
+void LevelInspector::DrawNode(SceneObject& o) {
   if (o.IsDestroyed() || !Matches(o)) return;
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (o.Node().Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -148,7 +148,7 @@ void Inspector::DrawNode(SceneObject& o) {
   ImGui::TreePop();
 }
 
-void Inspector::DrawTree() {
+void LevelInspector::DrawTree() {
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(8, 200), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(screen.x * 0.5f, screen.y * 0.5f - 208), ImGuiCond_FirstUseEver);
@@ -165,7 +165,7 @@ void Inspector::DrawTree() {
   ImGui::End();
 }
 
-void Inspector::DrawSelected() {
+void LevelInspector::DrawSelected() {
   if (!selected_ || selected_->IsDestroyed()) return;
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   // As tall as its fields, at most the bottom half, so the game stays in view above and below.
@@ -203,7 +203,7 @@ void Inspector::DrawSelected() {
   ImGui::End();
 }
 
-bool Inspector::Pick(Vec2 screenPixel) {
+bool LevelInspector::Pick(Vec2 screenPixel) {
   if (!world_) return false;
   auto* render = world_->GetSystem<RenderSystem>();
   Camera* camera = render ? render->MainCamera() : nullptr;
@@ -231,7 +231,7 @@ bool Inspector::Pick(Vec2 screenPixel) {
   return found != nullptr;
 }
 
-bool Inspector::Save() {
+bool LevelInspector::Save() {
   std::vector<LevelSaver::Change> changes;
   for (auto& [key, change] : pending_) changes.push_back(change);
   LevelSaver saver;
