@@ -35,10 +35,11 @@ namespace {
 // The game's rate until a level asks for its own.
 constexpr int kDefaultFrameRate = 30;
 
-double Now() {
+}  // namespace
+
+double AppBackend::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-}  // namespace
 
 App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options)), delegate_(delegate) {
   engine_.random.Seed(options_.seed);
@@ -59,10 +60,11 @@ App::~App() {
   audio_.reset();
 }
 
+void App::SetBackend(std::unique_ptr<AppBackend> backend) { backend_ = std::move(backend); }
+
 const char* App::BackendName() const { return backend_ ? backend_->Name() : "none"; }
 
-void App::OpenBackend() {
-  std::string error;
+void App::PickBackend(std::string& error) {
   const std::string& want = options_.backend;
 #ifdef __EMSCRIPTEN__
   // The page's canvas is the only screen a browser has.
@@ -81,6 +83,11 @@ void App::OpenBackend() {
     if (!backend_) std::fprintf(stderr, "no headless GL (%s); nothing is drawn\n", error.c_str());
   }
 #endif
+}
+
+void App::OpenBackend() {
+  std::string error;
+  if (!backend_) PickBackend(error);
   if (backend_ && backend_->HasGl()) {
     gpu_ = GpuDevice::Create(error);
     if (!gpu_) {
@@ -286,6 +293,14 @@ void App::StartTools() {
 
 bool App::Step() {
   if (failed_ || (options_.frames >= 0 && frame_ >= options_.frames)) return false;
+  const bool watched = backend_->RealTime();
+  const double now = watched || pacing_ ? backend_->Now() : 0;
+  // A turn that runs no game frame leaves the events queued: a press and its release taken by
+  // turns between two game frames would be a tap no frame ever saw.
+  if (watched && !backend_->Paused() && !pacer_.Due(now)) {
+    if (!backend_->PacedByDisplay()) std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.Wait(now)));
+    return true;
+  }
   const AppBackend::Events events = backend_->PollEvents(state_);
   if (events.quit) return Quit();
   if (events.toggleGizmos && gpu_) gpu_->showGizmos = !gpu_->showGizmos;
@@ -295,12 +310,6 @@ bool App::Step() {
     // The time away is neither game time nor made up afterwards.
     pacer_.Restart();
     if (pacing_) pacing_->Break();
-    return true;
-  }
-  const bool watched = backend_->RealTime();
-  const double now = watched || pacing_ ? Now() : 0;
-  if (watched && !pacer_.Due(now)) {
-    if (!backend_->PacedByDisplay()) std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.Wait(now)));
     return true;
   }
   if (pacing_) pacing_->FrameStarted(now);

@@ -83,6 +83,8 @@ class App {
   // without tools sets none.
   using ToolsFactory = std::unique_ptr<AppTools> (*)(const std::string& levelFile, std::string& error);
   void SetToolsFactory(ToolsFactory factory) { toolsFactory_ = factory; }
+  // A platform of the caller's own (a test's fake display) in place of the one Start would pick.
+  void SetBackend(std::unique_ptr<AppBackend> backend);
 
  private:
   bool LoadScene(int index);
@@ -98,6 +100,8 @@ class App {
   // Every output path can be written; otherwise says which cannot, and why.
   bool CheckOutputs() const;
   void OpenBackend();
+  // The platform the options and the machine allow: a window, a headless context, the page.
+  void PickBackend(std::string& error);
   void OpenAudio();
   void SyncScreen();
   void WriteFrame(int frame);

@@ -39,4 +39,6 @@ class AppBackend {
   // Blocks briefly for the next event while paused.
   virtual void WaitWhilePaused() {}
   virtual void Present() {}
+  // The clock a watched run is paced by, in seconds of a steady clock.
+  virtual double Now() const;
 };

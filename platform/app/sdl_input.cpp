@@ -56,6 +56,23 @@ void SdlInput::Apply(const SDL_Event& event, InputState& state) {
   }
 }
 
+bool SdlInput::Undoes(const SDL_Event& event, const InputState& start, const InputState& state) const {
+  SdlInput trial = *this;
+  InputState after = state;
+  trial.Apply(event, after);
+  if (after.pointerDown != state.pointerDown && state.pointerDown != start.pointerDown) return true;
+  for (size_t k = 0; k < state.keys.size(); ++k)
+    if (after.keys[k] != state.keys[k] && state.keys[k] != start.keys[k]) return true;
+  return false;
+}
+
+bool SdlInput::Next(SDL_Event& event, const InputState& start, const InputState& state) const {
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+  if (Undoes(event, start, state)) return false;
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
 void SdlInput::ApplyMouse(const SDL_Event& event, InputState& state) {
   // SDL also reports a finger as a mouse; the finger events already carry it.
   if (event.type == SDL_MOUSEMOTION) {

@@ -16,6 +16,13 @@ class SdlInput {
   void SetWindowSize(int width, int height);
   // Applies one event to the state that the next frame hands to Input::BeginFrame.
   void Apply(const SDL_Event& event, InputState& state);
+  // True when the event would change back what the frame's events so far changed (a click's
+  // release after its press, a key let go after it went down); `start` is the state the frame's
+  // events began from. Such an event waits for the next frame, so a quick tap is still seen.
+  bool Undoes(const SDL_Event& event, const InputState& start, const InputState& state) const;
+  // Takes the next event of SDL's queue for this frame into `event`: false when the queue is
+  // empty or its next event waits for the next frame (see Undoes).
+  bool Next(SDL_Event& event, const InputState& start, const InputState& state) const;
 
  private:
   void ApplyMouse(const SDL_Event& event, InputState& state);

@@ -95,8 +95,9 @@ void SdlWindowBackend::ReadSize() {
 
 AppBackend::Events SdlWindowBackend::PollEvents(InputState& state) {
   Events out;
+  const InputState start = state;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (input_.Next(e, start, state)) {
     input_.Apply(e, state);
     if (e.type == SDL_QUIT) out.quit = true;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {

@@ -75,8 +75,8 @@ async function screenshot(page, name) {
 }
 
 // A finger's tap on a button: down for a few of the game's frames, then up, as a person's tap
-// lasts about a tenth of a second. (Playwright's tap puts both in one task; at the speaker and
-// the panel such a tap was now and then not taken: left to look into.)
+// lasts about a tenth of a second. (Playwright's tap puts both in one task, which the game also
+// takes, over two frames.)
 async function fingerTap(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
@@ -138,6 +138,19 @@ async function buttonsInside(page, what) {
       `${where} is cut off`);
   }
   return ui.buttons;
+}
+
+// A button's place once two reads a few frames apart agree.
+async function settledButton(page, what, suffix) {
+  let last = null;
+  for (let i = 0; i < 20; ++i) {
+    const b = (await buttonsInside(page, what)).find((x) => x.path.endsWith(suffix));
+    assert.ok(b, `no ${what} button`);
+    if (last && JSON.stringify(b) === JSON.stringify(last)) return b;
+    last = b;
+    await framesPass(page, 3);
+  }
+  return last;
 }
 
 test('the page draws the game and a drag steers the runner', async (t) => {
@@ -238,12 +251,15 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   await page.waitForFunction(() => Module.sfx.ctx && Module.sfx.ctx.state === 'running', null, { timeout: 60000 });
   assert.equal((await sound()).muted, false);
 
-  // The speaker sits in the top right corner.
-  const speaker = (await buttonsInside(page, 'speaker')).find((b) => b.path.endsWith('/Speaker'));
-  assert.ok(speaker, 'no speaker button');
+  // The speaker sits in the top right corner, tapped where it is once the first tap's effects
+  // (a full-screen request may resize the page) have settled.
+  const speaker = await settledButton(page, 'speaker', '/Speaker');
   await fingerTap(page, speaker.left + speaker.width / 2, speaker.top + speaker.height / 2);
   await page.waitForFunction(() => Module.sfx.muted === true, null, { timeout: 60000 }).catch(() => {});
-  assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' });
+  const after = await page.evaluate(() => ({ ui: window.gameUi(), status: { ...window.gameStatus },
+    fullscreen: !!document.fullscreenElement }));
+  assert.deepEqual(await sound(), { context: 'running', muted: true, stored: '1' },
+    `the speaker at ${JSON.stringify(speaker)} was tapped; then ${JSON.stringify(after)}`);
 
   await page.reload();
   await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,

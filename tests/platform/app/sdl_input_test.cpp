@@ -98,7 +98,8 @@ TEST(SdlInput, EventsThroughTheQueueMatchTheScriptedTimeline) {
     SCOPED_TRACE(f);
     for (SDL_Event& e : frames[f].events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) sdl.Apply(e, fromEvents);
+    const InputState start = fromEvents;
+    while (sdl.Next(e, start, fromEvents)) sdl.Apply(e, fromEvents);
     a.BeginFrame(fromEvents, kDt);
     b.BeginFrame(scripted.Step(), kDt);
     const Snapshot sa = Take(a), sb = Take(b);
@@ -111,6 +112,39 @@ TEST(SdlInput, EventsThroughTheQueueMatchTheScriptedTimeline) {
     EXPECT_FLOAT_EQ(sa.axis, sb.axis);
     EXPECT_EQ(sa.leftKey, sb.leftKey);
   }
+  SDL_Quit();
+}
+
+// A click or a key tap quicker than a frame reaches the game as a press in one frame and the
+// release in the next, whatever else the queue holds.
+TEST(SdlInput, APressAndItsReleaseInOneFrameAreSeenOverTwo) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  std::vector<SDL_Event> burst = {MouseButton(true, 100, 200), MouseButton(false, 100, 200),
+                                  Key(true, SDL_SCANCODE_M),     Key(false, SDL_SCANCODE_M),
+                                  MouseButton(true, 300, 400)};
+  for (SDL_Event& e : burst) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  SdlInput sdl;
+  sdl.SetWindowSize(kWidth, kHeight);
+  InputState state;
+  Input in;
+  struct Seen {
+    bool down, up, keyDown, keyHeld;
+  };
+  const Seen want[] = {{true, false, false, false},  // the press; its release waits
+                       {false, true, true, true},    // the release, then M down
+                       {true, false, false, false},  // M up, the second press
+                       {false, false, false, false}};
+  for (const Seen& w : want) {
+    SDL_Event e;
+    const InputState start = state;
+    while (sdl.Next(e, start, state)) sdl.Apply(e, state);
+    in.BeginFrame(state, kDt);
+    EXPECT_EQ(in.GetMouseButtonDown(0), w.down);
+    EXPECT_EQ(in.GetMouseButtonUp(0), w.up);
+    EXPECT_EQ(in.GetKeyDown(Key::M), w.keyDown);
+    EXPECT_EQ(in.GetKey(Key::M), w.keyHeld);
+  }
+  EXPECT_EQ(in.MousePosition(), Vec2(300, kHeight - 400));
   SDL_Quit();
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "platform/app/app.h"
+#include "platform/app/app_backend.h"
+#include "platform/scene/world_clock.h"
 #include "platform/level/platform_types.h"
 #include "platform/scene/type_info.h"
 #include "platform/scene/world.h"
@@ -88,6 +90,62 @@ TEST_F(Session, AWindowRunsOnPastTheDelegatesEndUntilEscape) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(delegate.quit);
   EXPECT_EQ(delegate.frames, 10);
+}
+
+// A page's animation frames on a clock the test turns. From `tapAt` seconds on, the first poll
+// presses and the next one releases, as a tap quicker than a game frame arrives.
+class FakePage : public AppBackend {
+ public:
+  explicit FakePage(double tapAt) : tapAt_(tapAt) {}
+  const char* Name() const override { return "fake page"; }
+  bool HasGl() const override { return false; }
+  bool Offscreen() const override { return false; }
+  bool RealTime() const override { return true; }
+  bool PacedByDisplay() const override { return true; }
+  int Width() const override { return 40; }
+  int Height() const override { return 72; }
+  double Now() const override { return time; }
+  Events PollEvents(InputState& state) override {
+    if (time >= tapAt_ && polls_ < 2) state.pointerDown = polls_++ == 0;
+    return {};
+  }
+  double time = 0;
+
+ private:
+  double tapAt_;
+  int polls_ = 0;
+};
+
+class TapCounter : public AppDelegate {
+ public:
+  void AfterFrame(World& world) override {
+    const Input& in = EngineOf(world).input;
+    presses += in.GetMouseButtonDown(0);
+    releases += in.GetMouseButtonUp(0);
+  }
+  int presses = 0, releases = 0;
+};
+
+TEST_F(Session, ATapBetweenTwoGameFramesReachesTheGame) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // A game frame runs on every second turn; the tap starts at a turn with one and at one without.
+  for (const double tapAt : {10 / 60.0, 11 / 60.0}) {
+    SCOPED_TRACE(tapAt);
+    TapCounter delegate;
+    options.muted = true;
+    App app(options, delegate);
+    auto page = std::make_unique<FakePage>(tapAt);
+    FakePage& display = *page;
+    app.SetBackend(std::move(page));
+    ASSERT_TRUE(app.Start());
+    for (int turn = 0; turn < 60; ++turn) {
+      display.time = turn / 60.0;  // a 60 Hz display
+      ASSERT_TRUE(app.Step());
+    }
+    EXPECT_EQ(delegate.presses, 1);
+    EXPECT_EQ(delegate.releases, 1);
+    app.Finish();
+  }
 }
 
 }  // namespace
