@@ -38,6 +38,11 @@ void Closet::CheckLevel(LevelCheck& check) const {
                   dressHanger->Path());
 }
 
+void Closet::OnEnable() {
+  // A closet back from the pool is on the track again, not in the troop.
+  if (auto* c = Object().GetComponent<Collider>()) c->group = 0;
+}
+
 void Closet::OnStart() {
   // The draws happen in this order; levels replay by seed.
   Random& rng = RngOf(GetWorld());

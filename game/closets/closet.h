@@ -19,6 +19,7 @@ class Closet : public Behaviour {
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   void PrepareStorage() override { dress.reserve(kHangerCount); }
+  void OnEnable() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnTriggerEnter(Collider& other) override;

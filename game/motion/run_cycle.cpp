@@ -52,7 +52,8 @@ void RunCycle::OnUpdate() {
 
 void RunCycle::Pose(float angle, float bob) {
   const Quat forward = math::AngleAxis(angle, Vec3(1, 0, 0));
-  const Quat back = math::AngleAxis(-angle, Vec3(1, 0, 0));
+  // The same turn the other way: cos is even and sin odd, so these are AngleAxis(-angle)'s bits.
+  const Quat back(forward.w, -forward.x, -forward.y, -forward.z);
   for (SceneNode* limb : swingA)
     if (limb) limb->SetLocalRotation(forward);
   for (SceneNode* limb : swingB)

@@ -35,8 +35,10 @@ class PlayerMovement : public Behaviour {
   // Launches one projectile now, from the pool if it holds one.
   void ReleaseBullet();
 
-  // The troop: a closet that has reached the side platform joins at the end.
+  // The troop: a closet that has reached the side platform joins at the end; its collider
+  // joins the troop's group (kTroopColliders), whose members are not tested against each other.
   void AddModel(Closet* girlMove);
+  static constexpr uint32_t kTroopColliders = 1;
   // The slot of the troop member at index, beside the track, from the runner's position.
   Vec3 TroopSlot(int index) const;
   // Fails the run: the state at once, the failure panel 3 s later; the runner's body and

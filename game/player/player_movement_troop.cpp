@@ -11,6 +11,8 @@
 void PlayerMovement::AddModel(Closet* girlMove) {
   // No duplicate check: a closet joins once, when its hop ends.
   followPlayers.push_back(girlMove);
+  // Members touch their neighbours all the way and take nothing from each other.
+  if (auto* c = girlMove ? girlMove->Object().GetComponent<Collider>() : nullptr) c->group = kTroopColliders;
   SoundBoard::Play(SoundEvent::Join);
 }
 
@@ -32,7 +34,7 @@ void PlayerMovement::Die() {
   SceneObject& self = Object();
   // No trigger volume may meet the runner any more.
   for (const auto& c : self.Components())
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
+    if (auto* collider = ComponentCast<Collider>(c.get())) collider->SetEnabled(false);
   if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::KillFX, Node().Position());
   // The body disappears; the troop stays and keeps its slots.
   ShowBody(false);

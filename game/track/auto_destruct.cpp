@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
+#include "game/track/auto_destruct_system.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_objects.h"
+#include "platform/scene/world_systems.h"
 
 namespace {
 constexpr float kDefaultDestructionDis = 20;
@@ -16,10 +17,10 @@ void AutoDestruct::OnStart() {
   if (destructionDis == 0) destructionDis = kDefaultDestructionDis;
 }
 
-void AutoDestruct::OnUpdate() {
-  if (!player_ || !GameManager::instance) return;
-  if (GameManager::instance->gameState != GameState::Playing) return;
-  if (Node().Position().z - player_->Position().z < -destructionDis) Deactivate();
+void AutoDestruct::OnEnable() { GetOrAddSystem<AutoDestructSystem>(GetWorld()).Add(*this); }
+
+void AutoDestruct::OnDisable() {
+  if (auto* system = GetSystem<AutoDestructSystem>(GetWorld())) system->Remove(*this);
 }
 
 void AutoDestruct::Deactivate() {

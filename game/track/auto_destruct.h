@@ -6,13 +6,15 @@
 class SceneNode;
 
 // On spawned track objects: hands the object back to its spawner's pool once the runner has
-// left it destructionDis behind (only while the run is being played).
+// left it destructionDis behind (only while the run is being played). The check is made by the
+// AutoDestructSystem, for every enabled one at once after the frame's behaviours.
 class AutoDestruct : public Behaviour {
  public:
   COMPONENT_TYPE(AutoDestruct, Behaviour)
   void Reflect(Reflector& r) override { r("destructionDis", destructionDis, FieldBounds{0, 100000}); }
   void OnStart() override;
-  void OnUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Back into poolList (appended) and inactive; without a pool the object is destroyed.
   void Deactivate();
@@ -22,5 +24,7 @@ class AutoDestruct : public Behaviour {
   float destructionDis = 0;  // an authored 0 means 20
 
  private:
-  SceneNode* player_ = nullptr;
+  friend class AutoDestructSystem;
+  const SceneNode* player_ = nullptr;
+  int slot_ = -1;  // place in the system's list while enabled
 };

@@ -18,6 +18,9 @@ class Collider : public Component {
   void Reflect(Reflector& r) override;
 
   bool isTrigger = false;
+  // Colliders of one group other than 0 are never tested against each other (a troop that
+  // moves as one touches itself all the time); set by the game in play, not in level files.
+  uint32_t group = 0;
   bool IsEnabled() const { return enabled_; }
   // Switched off, it leaves every overlap; switched on again while overlapping, a new entry.
   void SetEnabled(bool on);

@@ -59,6 +59,7 @@ void ColliderShape::Bind(const Collider& c) {
 
 bool ColliderShape::SameAsPlaced(const Collider& c) const {
   if (chainLength_ <= 0 || c.isTrigger != placedTrigger_) return false;
+  if (chain_[0].node->WorldStamp() == placedStamp_) return SameFieldsAsPlaced(c);
   // Along the remembered chain: the collider's node cannot change, its parents can.
   for (int i = 0; i < chainLength_; ++i) {
     const Link& l = chain_[i];
@@ -69,6 +70,12 @@ bool ColliderShape::SameAsPlaced(const Collider& c) const {
       return false;
   }
   return SameFieldsAsPlaced(c);
+}
+
+void ColliderShape::RememberStamps() {
+  if (chainLength_ <= 0) return;
+  placedStamp_ = chain_[0].node->WorldStamp();
+  placedParentStamp_ = chainLength_ > 1 ? chain_[1].node->WorldStamp() : 0;
 }
 
 void ColliderShape::WatchNodes() const {
@@ -129,6 +136,13 @@ void ColliderShape::RememberPlacement(const Collider& c) {
 
 bool ColliderShape::OnlyTranslated(const Collider& c) const {
   if (chainLength_ < 1 || (kind_ != Kind::Box && kind_ != Kind::Sphere) || c.isTrigger != placedTrigger_) return false;
+  if (chainLength_ > 1) {
+    // The parents as placed: only the node's own turn and scale are left to compare.
+    const Link& l = chain_[0];
+    const SceneNode* parent = chain_[1].node;
+    if (l.node->Parent() == parent && parent->WorldStamp() == placedParentStamp_)
+      return l.rotation == l.node->LocalRotation() && l.scale == l.node->LocalScale() && FieldsAsPlaced(c);
+  }
   // The node's own position may differ; everything else along the chain is as placed.
   for (int i = 0; i < chainLength_; ++i) {
     const Link& l = chain_[i];
@@ -162,10 +176,12 @@ bool ColliderShape::Place(const Collider& c) {
     const SceneNode& n = *chain_[0].node;
     chain_[0].position = n.LocalPosition();
     Translate(chainLength_ == 1 ? n.LocalPosition() : Vec3(n.LocalToWorld()[3]));
+    RememberStamps();
     return true;
   }
   RememberPlacement(c);
   const Mat4 m = c.Node().LocalToWorld();
+  RememberStamps();
   // m * (p, 1), term by term as the matrix product sums them.
   auto centerOf = [&](Vec3 p) {
     centerXY_ = Vec3(m[0]) * p.x + Vec3(m[1]) * p.y;

@@ -59,6 +59,7 @@ class ColliderShape {
     Vec3 scale{0, 0, 0};
   };
   void RememberPlacement(const Collider& c);
+  void RememberStamps();
   // A box or sphere whose node only moved (its parents and its turn and scale as they were):
   // only the world matrix's origin changes.
   bool OnlyTranslated(const Collider& c) const;
@@ -76,6 +77,10 @@ class ColliderShape {
   float placedFields_[6] = {0, 0, 0, 0, 0, 0};
   bool FieldsAsPlaced(const Collider& c) const;
   Link chain_[kChain];
+  // The world stamps of the node and of its parent when last placed: unchanged, the chain is
+  // as remembered without comparing it link by link.
+  uint64_t placedStamp_ = 0;
+  uint64_t placedParentStamp_ = 0;
   const Mesh* placedMesh_ = nullptr;
   uint64_t placedMeshVersion_ = 0;
 

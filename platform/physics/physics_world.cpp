@@ -315,6 +315,7 @@ struct PhysicsWorld::Impl {
     if (!collision::BoxesOverlap(ei.lo, ei.hi, ej.lo, ej.hi)) return;
     const Proxy& a = At(ei.slot);
     const Proxy& b = At(ej.slot);
+    if (a.collider->group != 0 && a.collider->group == b.collider->group) return;
     if (&a.collider->Object() == &b.collider->Object()) return;
     if (!a.shape.Overlaps(b.shape, a.motion - b.motion)) return;
     current.push_back(a.joinId < b.joinId ? Pair{Key(a.joinId, b.joinId), a.collider, b.collider}

@@ -45,7 +45,7 @@ class Component {
   virtual void OnDrawGizmos(Gizmos& /*g*/) {}
 
   SceneObject& Object() const { return *object_; }
-  SceneNode& Node() const;
+  SceneNode& Node() const { return *node_; }
   World& GetWorld() const;
   // Whether this component lives in that world (a static instance may be left from another).
   bool IsIn(const World& world) const { return &GetWorld() == &world; }
@@ -53,5 +53,6 @@ class Component {
  private:
   friend class World;
   SceneObject* object_ = nullptr;
+  SceneNode* node_ = nullptr;  // the object's, kept here for the hooks that read it every frame
   bool enabled_ = false;  // OnEnable ran without a matching OnDisable
 };

@@ -19,12 +19,13 @@ namespace {
 uint64_t lastWorldStamp = 0;
 }  // namespace
 
-const Mat4& SceneNode::WorldMatrix() const {
+const Mat4& SceneNode::CheckWorldMatrix() const {
   if (!parent_) {
     if (worldStamp_ == 0) {
       world_ = LocalMatrix();
       worldStamp_ = ++lastWorldStamp;
     }
+    checkedAt_ = parentChanges_;
     return world_;
   }
   // The same product as without the cache, so the values are the same to the bit.
@@ -34,6 +35,7 @@ const Mat4& SceneNode::WorldMatrix() const {
     worldStamp_ = ++lastWorldStamp;
     parentStamp_ = parent_->worldStamp_;
   }
+  checkedAt_ = parentChanges_;
   return world_;
 }
 
@@ -52,10 +54,6 @@ const Mat4& SceneNode::WorldToLocal() const {
 void SceneNode::NoteMoved() {
   watched_ = false;
   object_->GetWorld().NoteMoved(*this);
-}
-
-Vec3 SceneNode::Position() const {
-  return parent_ ? Vec3(parent_->WorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
 }
 
 void SceneNode::SetPosition(Vec3 p) {

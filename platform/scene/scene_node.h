@@ -38,7 +38,8 @@ class SceneNode {
     Changed();
   }
 
-  Vec3 Position() const;
+  // The world matrix's translation: a node that did not move costs no arithmetic.
+  Vec3 Position() const { return parent_ ? Vec3(WorldMatrix()[3]) : localPosition_; }
   void SetPosition(Vec3 p);
   Quat Rotation() const;
   void SetRotation(Quat q);
@@ -49,6 +50,12 @@ class SceneNode {
 
   Mat4 LocalMatrix() const;
   Mat4 LocalToWorld() const;
+  // A number that changes whenever the world matrix may have: an equal one means the same
+  // matrix to the bit, and the same chain of parents (numbers are never reused).
+  uint64_t WorldStamp() const {
+    WorldMatrix();
+    return worldStamp_;
+  }
   // Kept with the world matrix it inverts: children placed in world space every frame (the
   // obstacles patrolling under their container) share one inverse.
   const Mat4& WorldToLocal() const;
@@ -97,12 +104,30 @@ class SceneNode {
   // After every change of the local placement or the parent.
   void Changed() {
     worldStamp_ = 0;
+    // Every matrix below it has to be checked against it again.
+    if (!children_.empty()) ++parentChanges_;
     if (watched_) NoteMoved();
   }
   void NoteMoved();
   // The local-to-world matrix, kept until this node or an ancestor changes: each node
   // remembers the stamp of its parent's matrix it was made from (stamps are never reused).
-  const Mat4& WorldMatrix() const;
+  // Checking the ancestors walks up to the root; a node checked since the last change of any
+  // node with children has nothing to check.
+  const Mat4& WorldMatrix() const {
+    if (worldStamp_ != 0) {
+      if (checkedAt_ == parentChanges_) return world_;
+      // Made from the parent's matrix as it is now, which is current: so is this one.
+      if (parent_ && parent_->worldStamp_ == parentStamp_ && parent_->checkedAt_ == parentChanges_) {
+        checkedAt_ = parentChanges_;
+        return world_;
+      }
+    }
+    return CheckWorldMatrix();
+  }
+  const Mat4& CheckWorldMatrix() const;
+
+  // Changes of nodes with children, in every world (scenes are used from one thread).
+  static inline uint64_t parentChanges_ = 1;
 
   SceneObject* object_;
   SceneNode* parent_ = nullptr;
@@ -113,6 +138,7 @@ class SceneNode {
   mutable Mat4 world_{1};
   mutable uint64_t worldStamp_ = 0;  // 0: to be made again
   mutable uint64_t parentStamp_ = 0;
+  mutable uint64_t checkedAt_ = 0;  // parentChanges_ when world_ was last found current
   mutable Mat4 inverse_{1};
   mutable uint64_t inverseStamp_ = 0;  // the world matrix's stamp inverse_ was made from
   mutable bool watched_ = false;  // bookkeeping of the watchers, not the node's state

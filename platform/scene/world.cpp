@@ -34,7 +34,7 @@ World::~World() {
   // Tasks reference behaviours; end them before the objects go. Systems hold components.
   for (auto& o : objects_)
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) tasks_.StopAll(b->taskSlots_);
+      if (auto* b = ComponentCast<Behaviour>(c.get())) tasks_.StopAll(b->taskSlots_);
   systems_.clear();
 }
 
@@ -133,7 +133,8 @@ Component* World::AddComponent(SceneObject& object, const TypeInfo& type) {
   if (!type.create) return nullptr;
   std::unique_ptr<Component> c = type.create();
   c->object_ = &object;
-  if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->id_ = nextId_++;
+  c->node_ = &object.node_;
+  if (auto* b = ComponentCast<Behaviour>(c.get())) b->id_ = nextId_++;
   object.components_.push_back(std::move(c));
   return object.components_.back().get();
 }
@@ -202,7 +203,7 @@ void World::Activated(SceneObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
     if (!o.activeInHierarchy_) return;  // an earlier hook switched it off again
     Component* c = o.components_[i].get();
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentCast<Behaviour>(c);
     if (b && !b->created_) {
       b->created_ = true;
       b->OnCreate();
@@ -229,7 +230,7 @@ void World::Deactivated(SceneObject& o) {
   for (auto& comp : o.components_) {
     if (o.activeInHierarchy_) return;  // switched on again by an earlier hook
     Component* c = comp.get();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentCast<Behaviour>(c)) {
       tasks_.StopAll(b->taskSlots_);
       if (b->inUpdateList_) {
         b->inUpdateList_ = false;
@@ -321,7 +322,7 @@ SceneObject* World::CloneTree(const SceneObject& src, SceneNode* parent) {
     // A spare's components join the creation order now, as a fresh clone's would.
     for (size_t i = 0; i < src.components_.size(); ++i) {
       Component* copy = o->components_[i].get();
-      if (auto* b = dynamic_cast<Behaviour*>(copy)) b->id_ = nextId_++;
+      if (auto* b = ComponentCast<Behaviour>(copy)) b->id_ = nextId_++;
       remap_.Add(src.components_[i].get(), copy);
     }
   }
@@ -346,11 +347,12 @@ void World::PrepareSpares(const SceneObject& object, int count) {
       if (!c->Type().create) continue;
       std::unique_ptr<Component> made = c->Type().create();
       made->object_ = copy.get();
+      made->node_ = &copy->node_;
       // The source's fields give the copy's lists and strings their size.
       copier_.Record(*c);
       copier_.Apply(*made, remap_);
       made->PrepareStorage();
-      if (dynamic_cast<Behaviour*>(made.get())) {
+      if (ComponentCast<Behaviour>(made.get())) {
         ++spareBehaviours_;
         if (made->Type().hasUpdate) ++spareUpdaters_;
       }
@@ -481,7 +483,7 @@ std::string World::Validate() const {
     if (o->activeInHierarchy_ != ShouldBeActive(*o))
       out << o->Path() << ": stale activity flag\n";
     for (const auto& c : o->components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      auto* b = ComponentCast<Behaviour>(c.get());
       if (!b) continue;
       if (b->inUpdateList_ != (o->activeInHierarchy_ && b->Type().hasUpdate && b->created_))
         out << o->Path() << ": " << b->Type().name << " update-list membership is wrong\n";

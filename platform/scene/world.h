@@ -91,9 +91,10 @@ class World {
 
   template <class T>
   T& GetOrAddSystem() {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    return static_cast<T&>(AddSystem(std::make_unique<T>(*this)));
+    if (T* t = GetSystem<T>()) return *t;
+    auto made = std::make_unique<T>(*this);
+    made->key = SystemKey<T>();
+    return static_cast<T&>(AddSystem(std::move(made)));
   }
   // Appends a service; GetOrAddSystem is the usual way in.
   WorldSystem& AddSystem(std::unique_ptr<WorldSystem> system) {
@@ -102,9 +103,7 @@ class World {
   }
   template <class T>
   T* GetSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    return FindSystem<T>(systems_);
   }
   // Every service made so far, in the order they were made.
   const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return systems_; }

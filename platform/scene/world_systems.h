@@ -14,13 +14,13 @@ WorldSystem& AddSystem(World& world, std::unique_ptr<WorldSystem> system);
 
 template <class T>
 T* GetSystem(const World& world) {
-  for (auto& s : SystemsOf(world))
-    if (auto* t = dynamic_cast<T*>(s.get())) return t;
-  return nullptr;
+  return FindSystem<T>(SystemsOf(world));
 }
 
 template <class T>
 T& GetOrAddSystem(World& world) {
   if (T* t = GetSystem<T>(world)) return *t;
-  return static_cast<T&>(AddSystem(world, std::make_unique<T>(world)));
+  auto made = std::make_unique<T>(world);
+  made->key = SystemKey<T>();
+  return static_cast<T&>(AddSystem(world, std::move(made)));
 }

@@ -92,8 +92,8 @@ void UiRenderer::DrawTree(RenderContext& ctx, const SceneObject& o, const UiFram
   frame.CanvasRect(min, size);
   const Vec2 pmin = min * scale, pmax = (min + size) * scale;
   for (const auto& c : o.Components()) {
-    if (const auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(ctx, *image, pmin, pmax, alpha);
-    else if (const auto* text = dynamic_cast<const Text*>(c.get()))
+    if (const auto* image = ComponentCast<const Image>(c.get())) DrawImage(ctx, *image, pmin, pmax, alpha);
+    else if (const auto* text = ComponentCast<const Text>(c.get()))
       DrawLabel(ctx, *text, pmin, pmax, alpha, scale * std::fabs(frame.scale.y));
   }
   for (const SceneNode* child : o.Node().Children())

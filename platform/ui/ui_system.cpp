@@ -95,7 +95,7 @@ void UiSystem::CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point) {
       point.x >= min.x && point.x <= min.x + size.x && point.y >= min.y && point.y <= min.y + size.y;
   if (inside) {
     for (const auto& c : o.Components()) {
-      auto* graphic = dynamic_cast<Graphic*>(c.get());
+      auto* graphic = ComponentCast<Graphic>(c.get());
       if (graphic && graphic->raycastTarget) collected_.push_back(graphic);
     }
   }

@@ -52,6 +52,29 @@ TEST_F(AutoDestructTest, ReturnsOnlyWhenStrictlyFurtherBehindThanDestructionDis)
   }
 }
 
+// Handed back together after the frame: every piece left behind goes, each once, and a piece
+// taken from the pool and put back in play is watched again.
+TEST_F(AutoDestructTest, EveryPieceLeftBehindInOneFrameGoesBackAndComesBackWatched) {
+  f.gm->gameState = GameState::Playing;
+  f.PutRunner(Vec3(0, 0, 50));
+  std::vector<AutoDestruct*> pieces;
+  for (float z : {0.0f, 10.0f, 20.0f, 40.0f}) pieces.push_back(Piece(z, 15));
+  f.Tick();
+  ASSERT_EQ(pool.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(pieces[static_cast<size_t>(i)]->Object().ActiveSelf()) << i;
+  EXPECT_TRUE(pieces[3]->Object().ActiveSelf());
+  // The spawner's way back into play: taken from the pool, placed ahead, activated.
+  SceneNode* again = pool.front();
+  pool.erase(pool.begin());
+  again->SetPosition(Vec3(0, 0, 60));
+  again->Object().SetActive(true);
+  f.Tick();
+  EXPECT_EQ(pool.size(), 2u);
+  f.PutRunner(Vec3(0, 0, 80));
+  f.Tick();
+  EXPECT_EQ(pool.size(), 4u) << "the piece back in play and the last one";
+}
+
 TEST_F(AutoDestructTest, DeactivateTwiceEntersThePoolOnce) {
   AutoDestruct* a = Piece(0, 5);
   a->Deactivate();

@@ -75,6 +75,28 @@ TEST(TriggerEvents, OnceWhileOverlappingAndNoneWithoutATrigger) {
   EXPECT_EQ(t.log, (Log{"V<P", "P<V"}));
 }
 
+// A troop moving as one is not tested against itself; it still meets everything else.
+TEST(TriggerEvents, CollidersOfOneGroupNeverPair) {
+  struct Case {
+    uint32_t a, b;
+    bool enters;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{1, 1, false}, Case{1, 2, true}, Case{1, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << "groups " << c.a << " and " << c.b);
+    PhysicsTest t;
+    BoxCollider* a = t.Box("A", {}, Vec3(2), true);
+    SphereCollider* b = t.Sphere("B", {{0, 0, 0.5f}}, 0.2f, true);
+    a->group = c.a;
+    b->group = c.b;
+    for (int i = 0; i < 3; ++i) {
+      a->Node().SetLocalPosition(Vec3(0, 0, 0.1f * static_cast<float>(i)));  // moving together
+      b->Node().SetLocalPosition(Vec3(0, 0, 0.5f + 0.1f * static_cast<float>(i)));
+      t.Tick();
+    }
+    EXPECT_EQ(t.log, c.enters ? (Log{"A<B", "B<A"}) : Log{});
+  }
+}
+
 TEST(TriggerEvents, EveryBehaviourHearsTheOtherCollider) {
   PhysicsTest t;
   BoxCollider* v = t.Box("V", {}, Vec3(2), true);

@@ -50,7 +50,8 @@ const Change kChanges[] = {
 class WorldMatrixAfter : public ::testing::TestWithParam<Change> {};
 
 // Read before the change (so a kept matrix and inverse exist), then after it: the kept ones
-// must be those of the chain as it is now, to the bit, at every depth.
+// must be those of the chain as it is now, to the bit, at every depth. Nodes outside the
+// changed chain keep their matrices without walking up to the root, so a stale one shows here.
 TEST_P(WorldMatrixAfter, IsTheChainsProductToTheBit) {
   Tree t;
   for (SceneObject* o : {t.root, t.mid, t.leaf, t.other}) (void)o->Node().WorldToLocal();
@@ -59,8 +60,8 @@ TEST_P(WorldMatrixAfter, IsTheChainsProductToTheBit) {
     const SceneNode& n = o->Node();
     EXPECT_TRUE(SameBits(n.LocalToWorld(), Fresh(n))) << o->name;
     EXPECT_TRUE(SameBits(n.WorldToLocal(), glm::inverse(Fresh(n)))) << o->name;
-    const Vec3 fresh = n.Parent() ? Vec3(Fresh(*n.Parent()) * Vec4(n.LocalPosition(), 1)) : n.LocalPosition();
-    EXPECT_EQ(n.Position(), fresh) << o->name;
+    // The position is the world matrix's translation, so the two never disagree.
+    EXPECT_EQ(n.Position(), Vec3(Fresh(n)[3])) << o->name;
   }
 }
 
