@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/ironing/ironing_controller.h"
 #include "platform/render/camera.h"
@@ -16,6 +17,9 @@
 #include "platform/scene/world_clock.h"
 
 namespace {
+
+// The texel column of each column of the target under an upright quad; kept for its capacity.
+std::vector<int> g_columns;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -50,7 +54,20 @@ class Sampler {
       std::copy(flat_, flat_ + 4, out);
       return;
     }
-    const uint8_t* p = Texel(uv);
+    Bytes(Texel(uv), out);
+  }
+  // The texel column under u and the row under v (0 without a texture): At(uv) is
+  // AtTexel(Column(uv.x), Row(uv.y)).
+  int Column(float u) const { return tex_ ? Wrap(static_cast<int>(std::floor(u * static_cast<float>(tex_->Width()))), tex_->Width()) : 0; }
+  int Row(float v) const { return tex_ ? Wrap(static_cast<int>(std::floor(v * static_cast<float>(tex_->Height()))), tex_->Height()) : 0; }
+  void AtTexel(int x, int y, uint8_t out[4]) const {
+    if (!tex_ || uniform_) {
+      std::copy(flat_, flat_ + 4, out);
+      return;
+    }
+    Bytes(&tex_->Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(tex_->Width()) + static_cast<size_t>(x)) * 4], out);
+  }
+  void Bytes(const uint8_t* p, uint8_t out[4]) const {
     if (white_) {
       std::copy(p, p + 4, out);
       return;
@@ -68,10 +85,8 @@ class Sampler {
 
  private:
   const uint8_t* Texel(Vec2 uv) const {
-    const int w = tex_->Width(), h = tex_->Height();
-    const int x = Wrap(static_cast<int>(std::floor(uv.x * static_cast<float>(w))), w);
-    const int y = Wrap(static_cast<int>(std::floor(uv.y * static_cast<float>(h))), h);
-    return &tex_->Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    const int x = Column(uv.x), y = Row(uv.y);
+    return &tex_->Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(tex_->Width()) + static_cast<size_t>(x)) * 4];
   }
   int Wrap(int i, int n) const {
     if (tex_->wrap == WrapMode::Clamp) return std::clamp(i, 0, n - 1);
@@ -119,6 +134,28 @@ void Fill(RenderTarget& target, const PixelQuad& q, bool blend, const Sampler& s
   uint8_t c[4];
   // An upright quad (the background): t is the row's, the same to the bit as the general form's.
   const bool upright = q.alongU.y == 0 && q.alongV.x == 0;
+  if (upright && !blend) {
+    // s is the column's too (the terms dropped are zeros): each column's texel is found once,
+    // and each covered pixel is a copy. The seeding frames cover the whole target.
+    std::vector<int>& columns = g_columns;
+    columns.clear();
+    for (int x = x0; x <= x1; ++x) {
+      const float s = ((static_cast<float>(x) + 0.5f - q.origin.x) * q.alongV.y) / det;
+      columns.push_back(s < 0 || s >= 1 ? -1 : sampler.Column(uvMin.x + s * (uvMax.x - uvMin.x)));
+    }
+    for (int y = y0; y <= y1; ++y) {
+      const float t = (q.alongU.x * (static_cast<float>(y) + 0.5f - q.origin.y)) / det;
+      if (t < 0 || t >= 1) continue;
+      const int row = sampler.Row(uvMin.y + t * (uvMax.y - uvMin.y));
+      uint8_t* p = px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4;
+      for (size_t i = 0; i < columns.size(); ++i, p += 4) {
+        if (columns[i] < 0) continue;
+        sampler.AtTexel(columns[i], row, c);
+        std::copy(c, c + 4, p);
+      }
+    }
+    return;
+  }
   for (int y = y0; y <= y1; ++y) {
     const float rowY = static_cast<float>(y) + 0.5f - q.origin.y;
     if (upright) {
@@ -153,6 +190,9 @@ PaintRaster::PaintRaster(World& world) : world_(world) {}
 
 void PaintRaster::Watch(IroningController& iron) {
   if (std::find(irons_.begin(), irons_.end(), &iron) == irons_.end()) irons_.push_back(&iron);
+  // Room for a column list as wide as the target, before the pressing starts.
+  const RenderTarget* target = iron.paintCam ? iron.paintCam->targetTexture : nullptr;
+  g_columns.reserve(static_cast<size_t>(std::max(1024, target ? target->Width() : 0)));
 }
 
 void PaintRaster::RunPhase(FramePhase phase) {
