@@ -11,7 +11,7 @@
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
 #ifndef __EMSCRIPTEN__
-#include "platform/inspector/inspector_tools.h"
+#include "platform/inspector/editor_tools.h"
 #endif
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   App app(opt, delegate);
 #ifndef __EMSCRIPTEN__
   app.SetToolsFactory([](const std::string& level, std::string& error) -> std::unique_ptr<AppTools> {
-    return InspectorTools::Create(level, error);
+    return EditorTools::Create(level, error);
   });
 #endif
   return app.Run();

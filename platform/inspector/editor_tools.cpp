@@ -1,18 +1,18 @@
-#include "platform/inspector/inspector_tools.h"
+#include "platform/inspector/editor_tools.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-std::unique_ptr<InspectorTools> InspectorTools::Create(const std::string& levelFile, std::string& error) {
+std::unique_ptr<EditorTools> EditorTools::Create(const std::string& levelFile, std::string& error) {
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   SDL_GLContext context = SDL_GL_GetCurrentContext();
   if (!window || !context) {
     error = "no SDL window with a GL context";
     return nullptr;
   }
-  std::unique_ptr<InspectorTools> tools(new InspectorTools(levelFile));
+  std::unique_ptr<EditorTools> tools(new EditorTools(levelFile));
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -25,23 +25,23 @@ std::unique_ptr<InspectorTools> InspectorTools::Create(const std::string& levelF
     return nullptr;
   }
   tools->window_ = window;
-  SDL_AddEventWatch(&InspectorTools::Watch, tools.get());
+  SDL_AddEventWatch(&EditorTools::Watch, tools.get());
   return tools;
 }
 
-InspectorTools::~InspectorTools() {
-  SDL_DelEventWatch(&InspectorTools::Watch, this);
+EditorTools::~EditorTools() {
+  SDL_DelEventWatch(&EditorTools::Watch, this);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
 
-int InspectorTools::Watch(void* self, SDL_Event* event) {
-  static_cast<InspectorTools*>(self)->OnEvent(*event);
+int EditorTools::Watch(void* self, SDL_Event* event) {
+  static_cast<EditorTools*>(self)->OnEvent(*event);
   return 1;
 }
 
-void InspectorTools::OnEvent(const SDL_Event& e) {
+void EditorTools::OnEvent(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     const SDL_Keycode key = e.key.keysym.sym;
     if (key == SDLK_F1) visible_ = !visible_;
@@ -64,26 +64,26 @@ void InspectorTools::OnEvent(const SDL_Event& e) {
   }
 }
 
-bool InspectorTools::RunNextFrame() {
+bool EditorTools::RunNextFrame() {
   if (!inspector_.paused) return true;
   if (!inspector_.stepRequested) return false;
   inspector_.stepRequested = false;
   return true;
 }
 
-bool InspectorTools::CapturesInput() const {
+bool EditorTools::CapturesInput() const {
   if (!visible_) return false;
   const ImGuiIO& io = ImGui::GetIO();
   return io.WantCaptureMouse || io.WantCaptureKeyboard;
 }
 
-bool InspectorTools::TakeReloadRequest() {
+bool EditorTools::TakeReloadRequest() {
   const bool r = reloadRequested_;
   reloadRequested_ = false;
   return r;
 }
 
-void InspectorTools::Draw() {
+void EditorTools::Draw() {
   // Hidden and nothing to report: no frame of the tools at all.
   if (!visible_ && problems_.empty()) return;
   ImGui_ImplOpenGL3_NewFrame();

@@ -1,4 +1,4 @@
-#include "platform/inspector/level_inspector.h"
+#include "platform/inspector/level_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(InspectorTest, PickEditAndSaveChangesOnlyThatFieldInTheFile) {
       << (loader.Errors().empty() ? "" : loader.Errors()[0]);
   world.Tick(1.0f / 30);  // colliders and cameras join their systems
 
-  LevelInspector inspector((dir / "level.json").string());
+  LevelEditor inspector((dir / "level.json").string());
   inspector.SetWorld(&world);
   ASSERT_TRUE(inspector.Pick(Vec2(engine.screenWidth / 2.0f, engine.screenHeight / 2.0f)));
   ASSERT_NE(inspector.Selected(), nullptr);

@@ -4,19 +4,19 @@
 #include <vector>
 
 #include "platform/app/app_tools.h"
-#include "platform/inspector/level_inspector.h"
+#include "platform/inspector/level_editor.h"
 
 union SDL_Event;
 
 // The inspector in an SDL window: Dear ImGui's SDL2 and OpenGL 3 backends, F1 to show or hide
 // it, F5 to reload the level, Ctrl+S to save, a click on the scene to pick, and the problems of
 // a refused live reload kept on screen even while the inspector is hidden. It sees the
-// window's events through an SDL event watch, so the window backend needs no part of it.
-class InspectorTools : public AppTools {
+// window's events through an SDL event watch, so the window backend needs nothing of it.
+class EditorTools : public AppTools {
  public:
   // Null (and error set) when there is no current SDL window with a GL context.
-  static std::unique_ptr<InspectorTools> Create(const std::string& levelFile, std::string& error);
-  ~InspectorTools() override;
+  static std::unique_ptr<EditorTools> Create(const std::string& levelFile, std::string& error);
+  ~EditorTools() override;
 
   void OnLevelLoaded(World* world) override { inspector_.SetWorld(world); }
   bool RunNextFrame() override;
@@ -29,11 +29,11 @@ class InspectorTools : public AppTools {
   void Draw() override;
 
  private:
-  explicit InspectorTools(const std::string& levelFile) : inspector_(levelFile) {}
+  explicit EditorTools(const std::string& levelFile) : inspector_(levelFile) {}
   static int Watch(void* self, SDL_Event* event);
   void OnEvent(const SDL_Event& e);
 
-  LevelInspector inspector_;
+  LevelEditor inspector_;
   bool visible_ = false;
   bool reloadRequested_ = false;
   std::vector<std::string> problems_;

@@ -1,4 +1,4 @@
-#include "platform/inspector/level_inspector.h"
+#include "platform/inspector/level_editor.h"
 
 #include <imgui.h>
 
@@ -76,7 +76,7 @@ std::string WholeField(Component& c, const std::string& field) {
 
 }  // namespace
 
-void LevelInspector::SetWorld(World* world) {
+void LevelEditor::SetWorld(World* world) {
   world_ = world;
   selected_ = nullptr;
   fields_ = world ? std::make_unique<FieldInspector>(*world) : nullptr;
@@ -84,14 +84,14 @@ void LevelInspector::SetWorld(World* world) {
   pending_.clear();
 }
 
-void LevelInspector::Draw() {
+void LevelEditor::Draw() {
   if (!world_) return;
   DrawPlay();
   DrawTree();
   DrawSelected();
 }
 
-void LevelInspector::DrawPlay() {
+void LevelEditor::DrawPlay() {
   // A phone-shaped window: play controls and the tree share the top half, the selected
   // object takes the bottom; a designer moves them at will.
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -125,7 +125,7 @@ void LevelInspector::DrawPlay() {
   ImGui::End();
 }
 
-bool LevelInspector::Matches(const SceneObject& o) const {
+bool LevelEditor::Matches(const SceneObject& o) const {
   if (!search_[0]) return true;
   if (ContainsNoCase(o.name, search_)) return true;
   for (const SceneNode* c : o.Node().Children())
@@ -133,7 +133,7 @@ bool LevelInspector::Matches(const SceneObject& o) const {
   return false;
 }
 
-void LevelInspector::DrawNode(SceneObject& o) {
+void LevelEditor::DrawNode(SceneObject& o) {
   if (o.IsDestroyed() || !Matches(o)) return;
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (o.Node().Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -148,7 +148,7 @@ void LevelInspector::DrawNode(SceneObject& o) {
   ImGui::TreePop();
 }
 
-void LevelInspector::DrawTree() {
+void LevelEditor::DrawTree() {
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(8, 200), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(screen.x * 0.5f, screen.y * 0.5f - 208), ImGuiCond_FirstUseEver);
@@ -165,7 +165,7 @@ void LevelInspector::DrawTree() {
   ImGui::End();
 }
 
-void LevelInspector::DrawSelected() {
+void LevelEditor::DrawSelected() {
   if (!selected_ || selected_->IsDestroyed()) return;
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   // As tall as its fields, at most the bottom half, so the game stays in view above and below.
@@ -203,7 +203,7 @@ void LevelInspector::DrawSelected() {
   ImGui::End();
 }
 
-bool LevelInspector::Pick(Vec2 screenPixel) {
+bool LevelEditor::Pick(Vec2 screenPixel) {
   if (!world_) return false;
   auto* render = world_->GetSystem<RenderSystem>();
   Camera* camera = render ? render->MainCamera() : nullptr;
@@ -231,7 +231,7 @@ bool LevelInspector::Pick(Vec2 screenPixel) {
   return found != nullptr;
 }
 
-bool LevelInspector::Save() {
+bool LevelEditor::Save() {
   std::vector<LevelSaver::Change> changes;
   for (auto& [key, change] : pending_) changes.push_back(change);
   LevelSaver saver;

@@ -18,9 +18,9 @@ class World;
 // name editable in place, pause, single-frame step and time scale, the world's figures at a
 // glance, picking by clicking the scene, and saving the edits into the level's files. It knows
 // the scene and Reflect, no type of the game.
-class LevelInspector {
+class LevelEditor {
  public:
-  explicit LevelInspector(std::string levelFile) : levelFile_(std::move(levelFile)) {}
+  explicit LevelEditor(std::string levelFile) : levelFile_(std::move(levelFile)) {}
 
   // Call once for each world the main loop plays (at start and after every reload): the old
   // world's objects are gone, so the selection and unsaved edits go with them.
