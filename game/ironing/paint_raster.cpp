@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "game/ironing/ironing_controller.h"
@@ -18,10 +19,20 @@
 
 namespace {
 
-// The texel column of each column of the target under an upright quad; kept for its capacity.
+// The texel column of each column of the target under an upright quad, and its runs of
+// consecutive texels as byte offsets into a target row and a texel row; kept for their capacity.
+struct Run {
+  size_t to, from, bytes;
+};
 std::vector<int> g_columns;
+std::vector<Run> g_runs;
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded half away from zero, as lround does, without its call (v - whole is exact here).
+uint8_t ToByte(float v) {
+  const float b = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  const int whole = static_cast<int>(b);
+  return static_cast<uint8_t>(whole + (b - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 bool Visible(const SceneObject& o, uint32_t cullingMask) {
   return o.ActiveInHierarchy() && (cullingMask & (1u << o.layer)) != 0;
@@ -73,6 +84,11 @@ class Sampler {
       return;
     }
     for (int k = 0; k < 4; ++k) out[k] = ToByte(p[k] / 255.0f * (&color_.r)[k]);
+  }
+  // The bytes of texel row y when they are copied as they are (a white colour), else null.
+  const uint8_t* TexelRow(int y) const {
+    if (!tex_ || uniform_ || !white_) return nullptr;
+    return &tex_->Pixels()[static_cast<size_t>(y) * static_cast<size_t>(tex_->Width()) * 4];
   }
   // Whether the bytes are the texel's own (then an alpha of 255 is exactly 1).
   bool White() const { return white_ && tex_; }
@@ -143,15 +159,35 @@ void Fill(RenderTarget& target, const PixelQuad& q, bool blend, const Sampler& s
       const float s = ((static_cast<float>(x) + 0.5f - q.origin.x) * q.alongV.y) / det;
       columns.push_back(s < 0 || s >= 1 ? -1 : sampler.Column(uvMin.x + s * (uvMax.x - uvMin.x)));
     }
+    const int* const cols = columns.data();
+    const size_t count = columns.size();
+    // Runs of consecutive texels, each one copy a row (a garment's texture over a target of its
+    // size is one run).
+    std::vector<Run>& runs = g_runs;
+    runs.clear();
+    for (size_t i = 0; i < count;) {
+      if (cols[i] < 0) {
+        ++i;
+        continue;
+      }
+      size_t n = 1;
+      while (i + n < count && cols[i + n] == cols[i] + static_cast<int>(n)) ++n;
+      runs.push_back({i * 4, static_cast<size_t>(cols[i]) * 4, n * 4});
+      i += n;
+    }
     for (int y = y0; y <= y1; ++y) {
       const float t = (q.alongU.x * (static_cast<float>(y) + 0.5f - q.origin.y)) / det;
       if (t < 0 || t >= 1) continue;
       const int row = sampler.Row(uvMin.y + t * (uvMax.y - uvMin.y));
-      uint8_t* p = px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4;
-      for (size_t i = 0; i < columns.size(); ++i, p += 4) {
-        if (columns[i] < 0) continue;
-        sampler.AtTexel(columns[i], row, c);
-        std::copy(c, c + 4, p);
+      uint8_t* const line = px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4;
+      if (const uint8_t* texels = sampler.TexelRow(row)) {
+        for (const Run& r : runs) std::memcpy(line + r.to, texels + r.from, r.bytes);
+        continue;
+      }
+      for (size_t i = 0; i < count; ++i) {
+        if (cols[i] < 0) continue;
+        sampler.AtTexel(cols[i], row, c);
+        std::memcpy(line + i * 4, c, 4);
       }
     }
     return;
@@ -193,6 +229,7 @@ void PaintRaster::Watch(IroningController& iron) {
   // Room for a column list as wide as the target, before the pressing starts.
   const RenderTarget* target = iron.paintCam ? iron.paintCam->targetTexture : nullptr;
   g_columns.reserve(static_cast<size_t>(std::max(1024, target ? target->Width() : 0)));
+  g_runs.reserve(g_columns.capacity());
 }
 
 void PaintRaster::RunPhase(FramePhase phase) {
@@ -212,8 +249,9 @@ void PaintRaster::Draw(const IroningController& iron) {
     drew = true;
     const Rgba b = cam->background;
     const uint8_t clear[4] = {ToByte(b.r), ToByte(b.g), ToByte(b.b), ToByte(b.a)};
-    auto& px = target->Pixels();
-    for (size_t i = 0; i < px.size(); i += 4) std::copy(clear, clear + 4, px.begin() + static_cast<std::ptrdiff_t>(i));
+    uint8_t* const px = target->Pixels().data();
+    const size_t n = target->Pixels().size();
+    for (size_t i = 0; i < n; i += 4) std::memcpy(px + i, clear, 4);
   }
   // Clip space to target pixels (y up, as the GPU's rows are kept).
   const float w = static_cast<float>(target->Width()), h = static_cast<float>(target->Height());

@@ -1,7 +1,7 @@
 #include "game/motion/texture_utils.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -51,25 +51,47 @@ void Taps(int count, float fcount, int size, WrapMode wrap, std::vector<Tap>& ou
   }
 }
 
-// Byte k as the float Texture::GetPixel gives for it.
-const std::array<float, 256> kUnit = [] {
-  std::array<float, 256> a{};
-  for (int k = 0; k < 256; ++k) a[static_cast<size_t>(k)] = static_cast<float>(k) / 255.0f;
-  return a;
-}();
-
 typedef float F4 __attribute__((vector_size(16)));
-typedef int32_t I4 __attribute__((vector_size(16)));
 
-F4 Unit4(const uint8_t* p) { return F4{kUnit[p[0]], kUnit[p[1]], kUnit[p[2]], kUnit[p[3]]}; }
-
-// The read-back's working lists, kept between calls: the taps of every column and row, and
-// the two source rows in use as floats.
+// The read-back's working lists, kept between calls: the taps of every column and row, one
+// source row as floats, and two source rows blended along x at every target column.
 struct ScaleScratch {
   std::vector<Tap> columns, rows;
-  std::vector<F4> cache[2];
+  std::vector<float> unit, weights;  // weights: each column's, once a channel
+  std::vector<float> blended[2];
 };
 thread_local ScaleScratch g_scratch;
+
+// The read-back's loops over every pixel. x86-64 builds carry an AVX2 copy beside the baseline
+// one, chosen when the program loads: the same IEEE operations in wider registers (nothing is
+// fused or reordered), so the same bytes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define PER_PIXEL __attribute__((target_clones("avx2", "default")))
+#else
+#define PER_PIXEL
+#endif
+
+// Bytes as the floats Texture::GetPixel gives for them.
+PER_PIXEL void ToUnit(const uint8_t* __restrict bytes, float* __restrict out, size_t n) {
+  for (size_t j = 0; j < n; ++j) out[j] = static_cast<float>(bytes[j]) / 255.0f;
+}
+
+// From the second texel on, each channel blended with the same channel of the texel before it.
+PER_PIXEL void BlendWithPrevious(const float* __restrict unit, const float* __restrict weights,
+                                 float* __restrict out, size_t n) {
+  for (size_t j = 4; j < n; ++j) out[j] = unit[j - 4] + (unit[j] - unit[j - 4]) * weights[j];
+}
+
+// Two rows blended along y and rounded to bytes, halves away from zero (v - whole is exact for
+// v in 0..256).
+PER_PIXEL void BlendRows(const float* __restrict lo, const float* __restrict hi, float t,
+                         uint8_t* __restrict out, size_t n) {
+  for (size_t j = 0; j < n; ++j) {
+    const float v = (lo[j] + (hi[j] - lo[j]) * t) * 255.0f;
+    const int whole = static_cast<int>(v);
+    out[j] = static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+  }
+}
 
 }  // namespace
 
@@ -78,7 +100,9 @@ const RenderTarget* ExtensionMethod::ActiveRenderTarget() { return g_active; }
 void ExtensionMethod::ReserveScaleTexture(int sourceWidth, int targetWidth, int targetHeight) {
   g_scratch.columns.reserve(static_cast<size_t>(std::max(0, targetWidth)));
   g_scratch.rows.reserve(static_cast<size_t>(std::max(0, targetHeight)));
-  for (auto& row : g_scratch.cache) row.reserve(static_cast<size_t>(std::max(0, sourceWidth)));
+  g_scratch.unit.reserve(static_cast<size_t>(std::max(0, sourceWidth)) * 4);
+  g_scratch.weights.reserve(static_cast<size_t>(std::max(0, targetWidth)) * 4);
+  for (auto& row : g_scratch.blended) row.reserve(static_cast<size_t>(std::max(0, targetWidth)) * 4);
 }
 
 bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int targetHeight,
@@ -104,40 +128,59 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
   std::vector<Tap>& rows = g_scratch.rows;
   Taps(w, fw, src.Width(), src.wrap, columns);
   Taps(h, fh, src.Height(), src.wrap, rows);
-  // Each source row in use as floats, converted once for every output row that taps it.
-  std::vector<F4>* cache = g_scratch.cache;
+  // The blend along x of each source row in use, made once for every target row that taps it;
+  // then each target row is one pass over floats, the channels side by side.
+  const Tap* const cols = columns.data();
+  const size_t srcFloats = static_cast<size_t>(src.Width()) * 4, rowFloats = static_cast<size_t>(w) * 4;
+  g_scratch.unit.resize(srcFloats);
+  float* const unit = g_scratch.unit.data();
+  float* blended[2];
+  for (int k = 0; k < 2; ++k) {
+    g_scratch.blended[k].resize(rowFloats);
+    blended[k] = g_scratch.blended[k].data();
+  }
+  // A same-size copy (the iron's) taps each column's own texel and the one before it.
+  bool identity = w == src.Width();
+  for (int x = 1; x < w && identity; ++x) identity = cols[x].i0 == x - 1 && cols[x].i1 == x;
+  g_scratch.weights.resize(rowFloats);
+  float* const weights = g_scratch.weights.data();
+  for (size_t j = 0; j < rowFloats; ++j) weights[j] = cols[j / 4].t;
   int cached[2] = {-1, -1};
-  const size_t srcW = static_cast<size_t>(src.Width());
-  const uint8_t* in = src.Pixels().data();
-  auto rowOf = [&](int i, int keep) -> const F4* {
+  const uint8_t* const in = src.Pixels().data();
+  auto rowOf = [&](int i, int keep) -> const float* {
     for (int k = 0; k < 2; ++k)
-      if (cached[k] == i) return cache[k].data();
+      if (cached[k] == i) return blended[k];
     const int k = keep == 0 ? 1 : 0;  // overwrite the slot the other tap does not hold
-    std::vector<F4>& row = cache[k];
-    row.resize(srcW);
-    const uint8_t* p = in + static_cast<size_t>(i) * srcW * 4;
-    for (size_t x = 0; x < srcW; ++x) row[x] = Unit4(p + x * 4);
+    const uint8_t* const p = in + static_cast<size_t>(i) * srcFloats;
+    ToUnit(p, unit, srcFloats);
+    float* const out = blended[k];
+    if (identity) {
+      // Column x blends texels x - 1 and x: two reads of one row, one float apart by a texel.
+      for (int c = 0; c < 4; ++c) {
+        const float a = unit[static_cast<size_t>(cols[0].i0) * 4 + static_cast<size_t>(c)];
+        out[c] = a + (unit[static_cast<size_t>(cols[0].i1) * 4 + static_cast<size_t>(c)] - a) * weights[c];
+      }
+      BlendWithPrevious(unit, weights, out, rowFloats);
+    } else {
+      for (int x = 0; x < w; ++x) {
+        const Tap c = cols[x];
+        F4 pa, pb;
+        std::memcpy(&pa, unit + static_cast<size_t>(c.i0) * 4, sizeof pa);
+        std::memcpy(&pb, unit + static_cast<size_t>(c.i1) * 4, sizeof pb);
+        const F4 lo = pa + (pb - pa) * c.t;
+        std::memcpy(out + static_cast<size_t>(x) * 4, &lo, sizeof lo);
+      }
+    }
     cached[k] = i;
-    return row.data();
+    return out;
   };
-  uint8_t* out = dest.Pixels().data();
+  uint8_t* const pixels = dest.Pixels().data();
   for (int y = 0; y < h; ++y) {
     const Tap& r = rows[static_cast<size_t>(y)];
-    const F4* row0 = rowOf(r.i0, -1);
+    const float* const lo = rowOf(r.i0, -1);
     const int slot0 = cached[0] == r.i0 ? 0 : 1;
-    const F4* row1 = rowOf(r.i1, slot0);
-    for (int x = 0; x < w; ++x, out += 4) {
-      const Tap& c = columns[static_cast<size_t>(x)];
-      // The four channels side by side: the same operations on each lane as a scalar blend.
-      const F4 pa = row0[c.i0], pb = row0[c.i1], pc = row1[c.i0], pd = row1[c.i1];
-      const F4 lo = pa + (pb - pa) * c.t, hi = pc + (pd - pc) * c.t;
-      const F4 v = (lo + (hi - lo) * r.t) * 255.0f;
-      // Rounding halves away from zero, exactly (v - whole is exact for v in 0..256).
-      const I4 whole = __builtin_convertvector(v, I4);
-      const I4 up = (v - __builtin_convertvector(whole, F4)) >= 0.5f;
-      const I4 bytes = whole - up;  // a true comparison is -1
-      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(bytes[k]);
-    }
+    const float* const hi = rowOf(r.i1, slot0);
+    BlendRows(lo, hi, r.t, pixels + static_cast<size_t>(y) * rowFloats, rowFloats);
   }
   dest.Apply();
   return true;

@@ -78,7 +78,8 @@ TEST(ScaleTexture, EqualsABilinearSampleAtEveryPixel) {
     int sw, sh, w, h;
     WrapMode wrap;
   } cases[] = {{7, 5, 7, 5, WrapMode::Repeat}, {7, 5, 3, 9, WrapMode::Clamp},
-               {16, 16, 5, 5, WrapMode::Repeat}, {3, 4, 11, 2, WrapMode::Clamp}};
+               {16, 16, 5, 5, WrapMode::Repeat}, {3, 4, 11, 2, WrapMode::Clamp},
+               {256, 256, 256, 256, WrapMode::Clamp}};  // the iron's, on the vectorised path
   for (const Case& c : cases) {
     RenderTarget rt(c.sw, c.sh);
     rt.wrap = c.wrap;
