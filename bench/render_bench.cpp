@@ -36,6 +36,8 @@
 #include "platform/render/render_system.h"
 #include "autopilot.h"
 #include "bench/smoke.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/game_types.h"
 
 namespace {
@@ -247,8 +249,11 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
     RenderSystem* render = nullptr;
     // The whole run to the success panel, or its first seconds when smoking.
     const int frames = bench_smoke::On() ? 90 : 2700;
+    // One input state for the whole run, as the main loop keeps it: a drag the autopilot holds
+    // goes on between its frames (a fresh state each frame let go of it, and the runner died
+    // short of the finish).
+    InputState input;
     for (int frame = 1; frame <= frames; ++frame) {
-      InputState input;
       pilot.Play(*level.world, input);
       level.gpu->screenWanted = false;
       level.Frame(input);
@@ -284,6 +289,10 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
         overlayDraws = stats.overlayDraws;
       }
     }
+    // Frames of a run that ended early would measure the failure panel over the track.
+    const GameManager* gm = GameManager::instance;
+    if (!bench_smoke::On() && !(gm && gm->IsIn(*level.world) && gm->gameState == GameState::Completed))
+      return state.SkipWithError("the autopilot did not reach the success panel");
   }
   state.counters["draw_calls_max"] = drawCalls;
   state.counters["triangles_at_max"] = triangles;
@@ -304,15 +313,16 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
 BENCHMARK(BM_DefaultLevelFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // One moment of the run drawn again and again (the screen alone), for profiles: the frame
-// number is the argument; 960 is the ironing station, seen from above, the dearest to fill.
+// number is the argument; 960 is the ironing station, seen from above, the dearest to fill;
+// 2400 the racks with the tray.
 void BM_DefaultLevelOneFrame(benchmark::State& state) {
   DefaultLevel level;
   if (!level.Open(state)) return;
   if (!level.Load()) return state.SkipWithError("the level did not load");
   Autopilot pilot;
   const int frames = bench_smoke::On() ? 30 : static_cast<int>(state.range(0));
+  InputState input;
   for (int frame = 1; frame <= frames; ++frame) {
-    InputState input;
     pilot.Play(*level.world, input);
     level.gpu->screenWanted = false;
     level.Frame(input);
@@ -336,7 +346,7 @@ void BM_DefaultLevelOneFrame(benchmark::State& state) {
   state.counters["draw_calls"] = level.gpu->Stats().drawCalls;
   state.counters["triangles"] = level.gpu->Stats().triangles;
 }
-BENCHMARK(BM_DefaultLevelOneFrame)->Arg(90)->Arg(450)->Arg(960)->Arg(1500)->Iterations(bench_smoke::Runs(20))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DefaultLevelOneFrame)->Arg(90)->Arg(450)->Arg(960)->Arg(1500)->Arg(2400)->Iterations(bench_smoke::Runs(20))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
