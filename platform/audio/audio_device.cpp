@@ -3,8 +3,9 @@
 #include "platform/audio/sound.h"
 
 VoiceId AudioDevice::Play(Sound& sound, float gain, bool loop) {
-  if (sound.samples.empty() || !(gain > 0)) return 0;
+  if (sound.Frames() == 0 || !(gain > 0)) return 0;
   if (muted_ && !loop) return 0;
+  if (NeedsSamples() && !sound.DecodeSamples()) return 0;
   sound.device = this;
   return Start(sound, gain > 1 ? 1 : gain, loop);
 }

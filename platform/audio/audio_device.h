@@ -32,6 +32,10 @@ class AudioDevice {
   // The sound goes (its level is unloaded): its voices stop and its data is dropped.
   virtual void Release(Sound& sound) = 0;
 
+  // Whether the device plays samples. A level loaded for one that does not (the null device)
+  // leaves its sounds encoded; a device that does decodes a sound left so when it first plays.
+  virtual bool NeedsSamples() const { return true; }
+
  protected:
   virtual VoiceId Start(Sound& sound, float gain, bool loop) = 0;
   virtual void DoVibrate(int /*milliseconds*/) {}

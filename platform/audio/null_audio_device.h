@@ -19,6 +19,7 @@ class NullAudioDevice : public AudioDevice {
 
   explicit NullAudioDevice(size_t capacity = 8192) { events_.reserve(capacity); }
   const char* Name() const override { return "null"; }
+  bool NeedsSamples() const override { return false; }
   void Stop(VoiceId voice) override;
   void Release(::Sound& sound) override;
 

@@ -176,7 +176,8 @@ bool Guarded(void (*step)(DecodeJob&), DecodeJob& job) {
 }
 }  // namespace
 
-bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std::string& found) {
+bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std::string& found,
+                     bool samples) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     found = "data that is not Ogg Vorbis";
     return false;
@@ -216,6 +217,12 @@ bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std
     return false;
   }
   out.sampleRate = static_cast<int>(info.sample_rate);
+  if (!samples) {
+    out.samples.clear();
+    out.encoded = bytes;
+    out.encodedFrames = frames;
+    return true;
+  }
   out.samples.assign(frames, 0);
   job.samples = out.samples.data();
   if (!Guarded(&Decode, job) || job.got <= 0) {

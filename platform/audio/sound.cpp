@@ -3,15 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/ogg_vorbis.h"
 
 Sound::~Sound() {
   if (device) device->Release(*this);
 }
 
 float Sound::Seconds() const {
-  return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+  return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0;
+}
+
+bool Sound::DecodeSamples() {
+  if (!samples.empty() || encoded.empty()) return !samples.empty();
+  // Its length was held to the level's limit when it was loaded; a packet that does not
+  // decode leaves the sound silent.
+  std::string file, found;
+  file.swap(encoded);
+  encodedFrames = 0;
+  return DecodeOggVorbis(file, *this, std::numeric_limits<float>::max(), found) && !samples.empty();
 }
 
 float Sound::Peak() const {

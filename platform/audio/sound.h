@@ -1,13 +1,16 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/scene/asset.h"
 
 class AudioDevice;
 
-// A decoded sound: mono 16-bit samples at their own rate, decoded once at load. The device
-// that played it is told when it goes, so that no voice outlives its samples.
+// A sound: mono 16-bit samples at their own rate, decoded once at load, or kept encoded when
+// nothing will play them (then decoded by the first device that does). The device that played
+// it is told when it goes, so that no voice outlives its samples.
 class Sound : public Asset {
  public:
   static constexpr const char* kTypeName = "Sound";
@@ -16,10 +19,18 @@ class Sound : public Asset {
   int sampleRate = 22050;
   std::vector<int16_t> samples;
 
+  // Its length in samples, decoded or not.
+  size_t Frames() const { return samples.empty() ? encodedFrames : samples.size(); }
   float Seconds() const;
   // Largest absolute sample over full scale (0..1), and the root mean square.
   float Peak() const;
   float Rms() const;
+
+  // The Ogg Vorbis file a sound left encoded came from, and its length; empty once decoded.
+  std::string encoded;
+  size_t encodedFrames = 0;
+  // Decodes what was left encoded; true when there are samples.
+  bool DecodeSamples();
 
   // Set by the device on first play; the device keeps its own data for the sound under handle.
   AudioDevice* device = nullptr;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/audio/audio_device.h"
 #include "platform/audio/ogg_vorbis.h"
 #include "platform/audio/sound.h"
 #include "platform/core/easing_curve.h"
@@ -17,6 +18,8 @@
 #include "platform/render/sprite.h"
 #include "platform/render/render_target.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/world_clock.h"
 #include "platform/scene/world.h"
 
 using nlohmann::json;
@@ -449,6 +452,10 @@ void AssetLoader::Materials(const json& section, const std::string& ptr) {
 }
 
 void AssetLoader::Sounds(const json& section, const std::string& ptr) {
+  // A level loaded for a device that plays nothing (a headless run) keeps its sounds encoded:
+  // decoding them is most of the loading. Without a device (the validator) they are decoded.
+  const AudioDevice* audio = EngineOf(ctx_.world).audio;
+  const bool decodeSamples = !audio || audio->NeedsSamples();
   for (auto it = section.begin(); it != section.end(); ++it) {
     const std::string p = ptr + "/" + PointerKey(it.key());
     const json& v = *it;
@@ -462,12 +469,12 @@ void AssetLoader::Sounds(const json& section, const std::string& ptr) {
     auto sound = std::make_unique<Sound>();
     std::string bytes, found;
     if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
-        !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found)) {
+        !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found, decodeSamples)) {
       ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
                    LevelContext::Describe(v["file"]) + ", " + found);
       continue;
     }
-    if (!Budget(ctx_.soundSamples, sound->samples.size(), LevelContext::kMaxSoundSamples, p,
+    if (!Budget(ctx_.soundSamples, sound->Frames(), LevelContext::kMaxSoundSamples, p,
                 "sounds of at most 16777216 samples in all"))
       continue;
     sound->set_path("sounds/" + it.key());

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/audio/null_audio_device.h"
 #include "platform/audio/sound.h"
 #include "platform/level/level_loader.h"
 #include "platform/scene/engine.h"
@@ -38,6 +39,37 @@ TEST_F(SoundAssetTest, DecodesAFileToMonoSamplesAtItsRate) {
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->sampleRate, 22050);
   EXPECT_NEAR(hit->Seconds(), 0.12f, 0.01f);
+}
+
+// For a device that plays nothing the samples are left encoded (the length is known); the
+// first device that plays samples decodes them, the same as a decode at load.
+TEST_F(SoundAssetTest, ForADeviceThatPlaysNothingTheSamplesWaitForOneThatPlays) {
+  struct PlayingDevice : NullAudioDevice {
+    bool NeedsSamples() const override { return true; }
+  };
+  Engine decodedEngine;
+  World decodedWorld(decodedEngine);
+  ASSERT_TRUE(Load(decodedWorld, R"({"hit": {"file": "hit.ogg"}})"));
+  const auto* decoded = dynamic_cast<const Sound*>(decodedWorld.FindAsset("sounds/hit"));
+  ASSERT_TRUE(decoded && !decoded->samples.empty());
+
+  NullAudioDevice null;
+  Engine engine;
+  engine.audio = &null;
+  World world(engine);
+  ASSERT_TRUE(Load(world, R"({"hit": {"file": "hit.ogg"}})")) << testing::PrintToString(loader.Errors());
+  auto* hit = dynamic_cast<Sound*>(world.FindAsset("sounds/hit"));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(hit->samples.empty());
+  EXPECT_NEAR(hit->Seconds(), decoded->Seconds(), 0.01f);
+  EXPECT_NE(null.Play(*hit, 1, false), 0u);
+  EXPECT_TRUE(hit->samples.empty());
+
+  PlayingDevice playing;
+  EXPECT_NE(playing.Play(*hit, 1, false), 0u);
+  EXPECT_EQ(hit->samples, decoded->samples);
+  EXPECT_TRUE(hit->encoded.empty());
+  playing.Release(*hit);
 }
 
 #define VORBIS "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s"
