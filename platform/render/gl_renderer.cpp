@@ -39,9 +39,10 @@ constexpr GLsizei kInstanceStride = sizeof(DrawInstance);
 static_assert(sizeof(DrawInstance) == 40 * sizeof(float), "instances are read as packed floats");
 constexpr GLsizei kMergedStride = sizeof(MergedVertex);
 static_assert(sizeof(MergedVertex) == 14 * sizeof(float), "merged vertices are read as packed floats");
-// With one filtered comparison a texel's edge shows as a step; at this size the blend spreads
-// it over a few pixels near the runner, about as soft as the four taps this replaced.
-constexpr int kShadowResolution = 384;
+// With one filtered comparison a texel's edge would show as a step; at this size the blend
+// spreads it over a few pixels near the runner, a soft edge, and the pass and its reads cost
+// a software rasteriser about an eighth of the frame less than a 384-texel map.
+constexpr int kShadowResolution = 256;
 // Texture units: main, secondary, trans, shadow map.
 constexpr int kShadowUnit = 3;
 // Scene shader features: a batch key's program holds the material's, the camera adds its own.
@@ -296,11 +297,16 @@ void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bo
   shadowsDrawn_ = false;
   if (screen) {
     DrawShadowMap(system);
-    // Nothing of the last frame shows where no screen camera draws.
-    BindScreen();
-    glClearColor(0, 0, 0, 1);
-    glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing of the last frame shows where no screen camera draws. The first camera on the
+    // screen clears all of it when it clears to its colour: a second clear of the whole screen
+    // was a tenth of a frame on a software rasteriser.
+    const auto first = std::find_if(order.begin(), order.end(), [](const Camera* c) { return !c->targetTexture; });
+    if (first == order.end() || (*first)->clearMode != ClearMode::Color) {
+      BindScreen();
+      glClearColor(0, 0, 0, 1);
+      glClearDepthf(1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
   }
   for (Camera* camera : order) {
     if (!(camera->targetTexture ? targets : screen)) continue;
@@ -461,10 +467,14 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
     BindScreen();
   }
   RestoreSceneState();
-  if (camera.clearMode == ClearMode::Color) {
+  // The sky fills every pixel the opaque pass leaves, so under it only depth is cleared.
+  const bool sky = screen && camera.clearMode == ClearMode::Color && system.ActiveFog();
+  if (camera.clearMode == ClearMode::Color && !sky) {
     const Rgba b = camera.background;
     glClearColor(b.r, b.g, b.b, b.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (sky) {
+    glClear(GL_DEPTH_BUFFER_BIT);
   } else if (camera.clearMode == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
@@ -517,7 +527,7 @@ void GlRenderer::DrawCamera(RenderSystem& system, const Camera& camera) {
   // draw as few calls, and merged geometry was slower to rasterise on llvmpipe.
   Submit(opaque_, false, false);
   // The sky fills what the opaque pass left, behind the see-through draws.
-  if (screen && camera.clearMode == ClearMode::Color && system.ActiveFog()) DrawSky();
+  if (sky) DrawSky();
   if (transparent_.Empty()) return;
   transparent_.Build(true);
   glEnable(GL_BLEND);
