@@ -11,7 +11,7 @@
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
 #ifndef __EMSCRIPTEN__
-#include "platform/inspector/editor_tools.h"
+#include "platform/editor/editor_tools.h"
 #endif
 #include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"

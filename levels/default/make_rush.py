@@ -11,7 +11,7 @@ as long again with its garments spread along it.
                                               # parts/rush_ironing.json
 
 Run it again after a change to the default level's track, ironing or base to carry the change
-over; afterwards the rush files are ordinary level files to tune by hand or in the inspector.
+over; afterwards the rush files are ordinary level files to tune by hand or in the level editor.
 """
 import json
 import re

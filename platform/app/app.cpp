@@ -279,7 +279,7 @@ void App::StartTools() {
   std::string error;
   if (window && toolsFactory_ && gpu_) {
     tools_ = toolsFactory_(options_.level, error);
-    if (!tools_) std::fprintf(stderr, "no inspector (%s)\n", error.c_str());
+    if (!tools_) std::fprintf(stderr, "no level editor (%s)\n", error.c_str());
   }
   if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
     live_ = std::make_unique<LiveReload>(options_.level);
@@ -320,7 +320,7 @@ bool App::Step() {
     if (failed_) return false;
   }
   if (tools_ && !tools_->RunNextFrame()) {
-    // Paused in the inspector: the same moment drawn again, with the tools over it.
+    // Paused in the level editor: the same moment drawn again, with the tools over it.
     if (auto* render = world_->GetSystem<RenderSystem>()) render->Render(false);
     tools_->Draw();
     backend_->Present();

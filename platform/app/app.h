@@ -79,7 +79,7 @@ class App {
   World* CurrentWorld() { return world_.get(); }
   // The backend's name once Run has picked it ("window", "headless", "none").
   const char* BackendName() const;
-  // Makes the tools drawn over a window (the inspector) once the window is open; a build
+  // Makes the tools drawn over a window (the level editor) once the window is open; a build
   // without tools sets none.
   using ToolsFactory = std::unique_ptr<AppTools> (*)(const std::string& levelFile, std::string& error);
   void SetToolsFactory(ToolsFactory factory) { toolsFactory_ = factory; }
@@ -91,7 +91,7 @@ class App {
   // A changed level file that passed its checks replaces the running level; one that did not
   // leaves it running and is reported.
   void PollLiveReload();
-  // A window's inspector and live reload (desktop only).
+  // A window's level editor and live reload (desktop only).
   void StartTools();
   // The player quit: the delegate learns it; false, for Step to return.
   bool Quit();

@@ -22,7 +22,7 @@ class AppDelegate {
   // was loaded and before its first frame.
   virtual void BeforeLiveReload(World&) {}
   virtual void AfterLiveReload(World&) {}
-  // A line of the game's figures of the moment, for the tools over a window (the inspector
+  // A line of the game's figures of the moment, for the tools over a window (the level editor
   // shows it); written into out, at most size bytes with the terminator.
   virtual void StatusLine(World&, char* out, size_t size) {
     if (size) *out = 0;

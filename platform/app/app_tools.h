@@ -4,7 +4,7 @@
 
 class World;
 
-// Tools drawn over the game in a window (the designers' inspector). The main loop asks them
+// Tools drawn over the game in a window (the designers' level editor). The main loop asks them
 // whether to run the next frame and how fast, hands them each new world, and lets them draw
 // after the game's frame; a build without tools passes none.
 class AppTools {

@@ -4,7 +4,7 @@
 
 // Edits the text of a JSON document in place: the value at a JSON pointer is replaced, or a
 // member is added to an existing object, and every other byte stays as it was. A level
-// designer's file keeps its order, layout and untouched values when the inspector saves into it.
+// designer's file keeps its order, layout and untouched values when the level editor saves into it.
 class JsonTextPatch {
  public:
   explicit JsonTextPatch(std::string text) : text_(std::move(text)) {}

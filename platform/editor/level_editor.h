@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/inspector/field_inspector.h"
-#include "platform/inspector/level_saver.h"
+#include "platform/editor/field_editor.h"
+#include "platform/editor/level_saver.h"
 
 class SceneObject;
 class World;
@@ -44,7 +44,7 @@ class LevelEditor {
   // The game's figures of the moment (state, distance, troop), shown under the world's.
   void SetStatus(const char* line) { std::snprintf(gameLine_, sizeof gameLine_, "%s", line); }
   // The widgets of the last component drawn (tests find fields on screen through it).
-  const FieldInspector* Fields() const { return fields_.get(); }
+  const FieldEditor* Fields() const { return fields_.get(); }
 
  private:
   void DrawPlay();
@@ -57,7 +57,7 @@ class LevelEditor {
   World* world_ = nullptr;
   SceneObject* selected_ = nullptr;
   char search_[64] = "";
-  std::unique_ptr<FieldInspector> fields_;
+  std::unique_ptr<FieldEditor> fields_;
   // Unsaved edits, one per field (the last value wins): object path, type, ordinal, field.
   std::map<std::tuple<std::string, std::string, int, std::string>, LevelSaver::Change> pending_;
   std::string status_;

@@ -1,4 +1,4 @@
-#include "platform/inspector/editor_tools.h"
+#include "platform/editor/editor_tools.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -46,7 +46,7 @@ void EditorTools::OnEvent(const SDL_Event& e) {
     const SDL_Keycode key = e.key.keysym.sym;
     if (key == SDLK_F1) visible_ = !visible_;
     if (key == SDLK_F5) reloadRequested_ = true;
-    if (key == SDLK_s && (e.key.keysym.mod & KMOD_CTRL) && visible_) inspector_.Save();
+    if (key == SDLK_s && (e.key.keysym.mod & KMOD_CTRL) && visible_) editor_.Save();
   }
   if (!visible_) return;
   ImGui_ImplSDL2_ProcessEvent(&e);
@@ -65,9 +65,9 @@ void EditorTools::OnEvent(const SDL_Event& e) {
 }
 
 bool EditorTools::RunNextFrame() {
-  if (!inspector_.paused) return true;
-  if (!inspector_.stepRequested) return false;
-  inspector_.stepRequested = false;
+  if (!editor_.paused) return true;
+  if (!editor_.stepRequested) return false;
+  editor_.stepRequested = false;
   return true;
 }
 
@@ -89,9 +89,9 @@ void EditorTools::Draw() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  if (pickPending_ && visible_ && !ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow)) inspector_.Pick(pickAt_);
+  if (pickPending_ && visible_ && !ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow)) editor_.Pick(pickAt_);
   pickPending_ = false;
-  if (visible_) inspector_.Draw();
+  if (visible_) editor_.Draw();
   if (!problems_.empty()) {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(8, size.y - 8), ImGuiCond_Always, ImVec2(0, 1));

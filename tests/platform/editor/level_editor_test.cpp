@@ -1,4 +1,4 @@
-#include "platform/inspector/level_editor.h"
+#include "platform/editor/level_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ std::string Read(const fs::path& p) {
   return ss.str();
 }
 
-TEST(InspectorTest, PickEditAndSaveChangesOnlyThatFieldInTheFile) {
+TEST(LevelEditorTest, PickEditAndSaveChangesOnlyThatFieldInTheFile) {
   RegisterPlatformTypes(TypeRegistry::Get());
-  const fs::path dir = fs::temp_directory_path() / "inspector_test_level";
+  const fs::path dir = fs::temp_directory_path() / "level_editor_test_level";
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "level.json", std::ios::binary) << kLevel;
@@ -50,29 +50,29 @@ TEST(InspectorTest, PickEditAndSaveChangesOnlyThatFieldInTheFile) {
       << (loader.Errors().empty() ? "" : loader.Errors()[0]);
   world.Tick(1.0f / 30);  // colliders and cameras join their systems
 
-  LevelEditor inspector((dir / "level.json").string());
-  inspector.SetWorld(&world);
-  ASSERT_TRUE(inspector.Pick(Vec2(engine.screenWidth / 2.0f, engine.screenHeight / 2.0f)));
-  ASSERT_NE(inspector.Selected(), nullptr);
-  EXPECT_EQ(inspector.Selected()->name, "Crate");
+  LevelEditor editor((dir / "level.json").string());
+  editor.SetWorld(&world);
+  ASSERT_TRUE(editor.Pick(Vec2(engine.screenWidth / 2.0f, engine.screenHeight / 2.0f)));
+  ASSERT_NE(editor.Selected(), nullptr);
+  EXPECT_EQ(editor.Selected()->name, "Crate");
 
   ImGuiHarness ui;
-  auto frame = [&] { ui.Frame([&] { inspector.Draw(); }, false); };
+  auto frame = [&] { ui.Frame([&] { editor.Draw(); }, false); };
   frame();
   frame();  // a window that fits its contents takes its size in its second frame
-  const FieldInspector::Drawn* size = nullptr;
-  for (const auto& d : inspector.Fields()->Widgets())
+  const FieldEditor::Drawn* size = nullptr;
+  for (const auto& d : editor.Fields()->Widgets())
     if (d.pointer == "/size") size = &d;
   ASSERT_NE(size, nullptr);
   ui.ClickAndType(size->minX + 6, (size->minY + size->maxY) / 2, true, "3", frame);
-  EXPECT_EQ(inspector.Selected()->GetComponent<BoxCollider>()->size.x, 3.0f);
-  EXPECT_EQ(inspector.PendingEdits(), 1u);
+  EXPECT_EQ(editor.Selected()->GetComponent<BoxCollider>()->size.x, 3.0f);
+  EXPECT_EQ(editor.PendingEdits(), 1u);
 
-  EXPECT_TRUE(inspector.Save()) << inspector.Status();
+  EXPECT_TRUE(editor.Save()) << editor.Status();
   std::string expected = kLevel;
   expected.replace(expected.find("[2, 2, 2]"), 9, "[3, 2, 2]");
   EXPECT_EQ(Read(dir / "level.json"), expected);
-  EXPECT_EQ(inspector.PendingEdits(), 0u);
+  EXPECT_EQ(editor.PendingEdits(), 0u);
   fs::remove_all(dir);
 }
 

@@ -10,7 +10,7 @@ class World;
 // type as its Reflect declaration names it, and collects what the user changed, each change
 // with the JSON pointer of the field inside the component and the JSON text of its new value
 // (the form the level files use), so that it can be saved back. Call Draw inside a window.
-class FieldInspector : public Reflector {
+class FieldEditor : public Reflector {
  public:
   struct Edit {
     std::string pointer;  // "/horSpeed", "/skipStartZ/0"
@@ -23,7 +23,7 @@ class FieldInspector : public Reflector {
     float minX, minY, maxX, maxY;
   };
 
-  explicit FieldInspector(World& world) : world_(world) {}
+  explicit FieldEditor(World& world) : world_(world) {}
 
   bool expandAll = false;  // open every array and record instead of keeping the user's choice
 

@@ -1,4 +1,4 @@
-#include "platform/inspector/field_inspector.h"
+#include "platform/editor/field_editor.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -74,9 +74,9 @@ class Everything : public Behaviour {
   Step step;
 };
 
-class FieldInspectorTest : public ::testing::Test {
+class FieldEditorTest : public ::testing::Test {
  protected:
-  FieldInspectorTest() : world(engine) {
+  FieldEditorTest() : world(engine) {
     world.BeginLoading();
     SceneObject* o = world.CreateObject("Holder");
     SceneObject* t = world.CreateObject("Other");
@@ -88,21 +88,21 @@ class FieldInspectorTest : public ::testing::Test {
   }
 
   // Draws once and returns where each field's widget is.
-  std::map<std::string, FieldInspector::Drawn> Layout() {
-    ui.Frame([&] { inspector.Draw(*fields); });
-    std::map<std::string, FieldInspector::Drawn> out;
-    for (const auto& d : inspector.Widgets()) out.emplace(d.pointer, d);
+  std::map<std::string, FieldEditor::Drawn> Layout() {
+    ui.Frame([&] { editor.Draw(*fields); });
+    std::map<std::string, FieldEditor::Drawn> out;
+    for (const auto& d : editor.Widgets()) out.emplace(d.pointer, d);
     return out;
   }
 
   // Draws a frame and keeps what it reported.
   void Frame() {
-    ui.Frame([&] { inspector.Draw(*fields); });
-    edits.insert(edits.end(), inspector.Edits().begin(), inspector.Edits().end());
+    ui.Frame([&] { editor.Draw(*fields); });
+    edits.insert(edits.end(), editor.Edits().begin(), editor.Edits().end());
   }
 
   // Clicks a widget near its left edge, then types into it (see ImGuiHarness).
-  void ClickAndType(const FieldInspector::Drawn& d, bool ctrl, const std::string& text) {
+  void ClickAndType(const FieldEditor::Drawn& d, bool ctrl, const std::string& text) {
     ui.ClickAndType(d.minX + 6, (d.minY + d.maxY) / 2, ctrl, text.c_str(), [&] { Frame(); });
   }
 
@@ -112,12 +112,12 @@ class FieldInspectorTest : public ::testing::Test {
   Target* target = nullptr;
   EasingCurve* curve = nullptr;
   ImGuiHarness ui;
-  FieldInspector inspector{world};
-  std::vector<FieldInspector::Edit> edits;
+  FieldEditor editor{world};
+  std::vector<FieldEditor::Edit> edits;
 };
 
-TEST_F(FieldInspectorTest, EveryFieldTypeGetsItsWidget) {
-  inspector.expandAll = true;  // so that the elements of the array and record are drawn too
+TEST_F(FieldEditorTest, EveryFieldTypeGetsItsWidget) {
+  editor.expandAll = true;  // so that the elements of the array and record are drawn too
   const struct {
     const char* pointer;
     const char* widget;
@@ -137,7 +137,7 @@ TEST_F(FieldInspectorTest, EveryFieldTypeGetsItsWidget) {
   }
 }
 
-TEST_F(FieldInspectorTest, EditsThroughTheWidgetsChangeTheFieldAndReportLevelFileJson) {
+TEST_F(FieldEditorTest, EditsThroughTheWidgetsChangeTheFieldAndReportLevelFileJson) {
   const struct {
     const char* pointer;
     bool ctrl;
@@ -167,7 +167,7 @@ TEST_F(FieldInspectorTest, EditsThroughTheWidgetsChangeTheFieldAndReportLevelFil
   }
 }
 
-TEST_F(FieldInspectorTest, AReferenceToNothingLeavesTheFieldAlone) {
+TEST_F(FieldEditorTest, AReferenceToNothingLeavesTheFieldAlone) {
   fields->object = &target->Object();
   auto drawn = Layout();
   ClickAndType(drawn["/object"], false, "/Nowhere");
@@ -175,12 +175,12 @@ TEST_F(FieldInspectorTest, AReferenceToNothingLeavesTheFieldAlone) {
   EXPECT_TRUE(edits.empty());
 }
 
-TEST(FieldInspectorFloatText, ShortestTextThatReadsBack) {
+TEST(FieldEditorFloatText, ShortestTextThatReadsBack) {
   const struct {
     float v;
     const char* text;
   } cases[] = {{0.1f, "0.1"}, {2.25f, "2.25"}, {-3.0f, "-3"}, {1e-7f, "1e-07"}, {0.3f, "0.3"}};
-  for (const auto& c : cases) EXPECT_EQ(FieldInspector::FloatText(c.v), c.text);
+  for (const auto& c : cases) EXPECT_EQ(FieldEditor::FloatText(c.v), c.text);
 }
 
 }  // namespace

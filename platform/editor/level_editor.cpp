@@ -1,4 +1,4 @@
-#include "platform/inspector/level_editor.h"
+#include "platform/editor/level_editor.h"
 
 #include <imgui.h>
 
@@ -52,9 +52,9 @@ std::string WholeField(Component& c, const std::string& field) {
   const std::string name = field.substr(1, field.find('/', 1) - 1);
   auto it = all.find(name);
   if (it == all.end()) return "";
-  // Floats written as the shortest text that reads back, as the inspector writes them.
+  // Floats written as the shortest text that reads back, as the level editor writes them.
   std::function<std::string(const nlohmann::json&)> text = [&](const nlohmann::json& j) -> std::string {
-    if (j.is_number_float()) return FieldInspector::FloatText(j.get<float>());
+    if (j.is_number_float()) return FieldEditor::FloatText(j.get<float>());
     if (j.is_array()) {
       std::string s = "[";
       for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + text(j[i]);
@@ -79,7 +79,7 @@ std::string WholeField(Component& c, const std::string& field) {
 void LevelEditor::SetWorld(World* world) {
   world_ = world;
   selected_ = nullptr;
-  fields_ = world ? std::make_unique<FieldInspector>(*world) : nullptr;
+  fields_ = world ? std::make_unique<FieldEditor>(*world) : nullptr;
   if (!pending_.empty()) status_ = std::to_string(pending_.size()) + " unsaved edits were dropped by the reload";
   pending_.clear();
 }
@@ -189,7 +189,7 @@ void LevelEditor::DrawSelected() {
       fields_->Draw(*c);
       // Fields are written in place: a rect's may move a row of the UI.
       if (!fields_->Edits().empty()) MarkUiLayoutDirty(*world_);
-      for (const FieldInspector::Edit& e : fields_->Edits()) {
+      for (const FieldEditor::Edit& e : fields_->Edits()) {
         LevelSaver::Change change{path, type, ordinal, e.pointer, e.json, "", ""};
         if (e.pointer.find('/', 1) != std::string::npos) {
           change.wholeField = e.pointer.substr(0, e.pointer.find('/', 1));

@@ -1,4 +1,4 @@
-#include "platform/inspector/level_saver.h"
+#include "platform/editor/level_saver.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "platform/inspector/field_inspector.h"
+#include "platform/editor/field_editor.h"
 
 #include <imgui.h>
 
@@ -23,7 +23,7 @@ std::string FloatsText(const float* v, int n) {
   std::string s = "[";
   for (int i = 0; i < n; ++i) {
     if (i) s += ", ";
-    s += FieldInspector::FloatText(v[i]);
+    s += FieldEditor::FloatText(v[i]);
   }
   return s + "]";
 }
@@ -33,7 +33,7 @@ constexpr size_t kPathBuffer = 256;
 
 }  // namespace
 
-std::string FieldInspector::FloatText(float v) {
+std::string FieldEditor::FloatText(float v) {
   char buf[32];
   for (int precision = 1; precision <= 9; ++precision) {
     std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
@@ -42,7 +42,7 @@ std::string FieldInspector::FloatText(float v) {
   return buf;
 }
 
-void FieldInspector::Draw(Component& c) {
+void FieldEditor::Draw(Component& c) {
   edits_.clear();
   drawn_.clear();
   scopes_.assign(1, Scope{});
@@ -51,7 +51,7 @@ void FieldInspector::Draw(Component& c) {
   ImGui::PopID();
 }
 
-std::string FieldInspector::Begin(const char* name, std::string& label) {
+std::string FieldEditor::Begin(const char* name, std::string& label) {
   Scope& top = scopes_.back();
   if (name) {
     label = name;
@@ -62,21 +62,21 @@ std::string FieldInspector::Begin(const char* name, std::string& label) {
   return top.pointer + "/" + std::to_string(index);
 }
 
-void FieldInspector::Done(const std::string& pointer, const char* widget, bool changed,
+void FieldEditor::Done(const std::string& pointer, const char* widget, bool changed,
                           std::string json) {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
   drawn_.push_back({pointer, widget, min.x, min.y, max.x, max.y});
   if (changed) edits_.push_back({pointer, std::move(json)});
 }
 
-void FieldInspector::Bool(const char* name, bool& v) {
+void FieldEditor::Bool(const char* name, bool& v) {
   std::string label;
   const std::string ptr = Begin(name, label);
   const bool changed = ImGui::Checkbox(label.c_str(), &v);
   Done(ptr, "Checkbox", changed, v ? "true" : "false");
 }
 
-void FieldInspector::Int(const char* name, int& v, const FieldBounds& bounds) {
+void FieldEditor::Int(const char* name, int& v, const FieldBounds& bounds) {
   std::string label;
   const std::string ptr = Begin(name, label);
   // Dragging stays inside the bounds the loader enforces, so what is saved loads again.
@@ -85,7 +85,7 @@ void FieldInspector::Int(const char* name, int& v, const FieldBounds& bounds) {
   Done(ptr, "DragInt", changed, std::to_string(v));
 }
 
-void FieldInspector::Float(const char* name, float& v, const FieldBounds& bounds) {
+void FieldEditor::Float(const char* name, float& v, const FieldBounds& bounds) {
   std::string label;
   const std::string ptr = Begin(name, label);
   const bool changed = ImGui::DragFloat(label.c_str(), &v, 0.05f, static_cast<float>(bounds.min),
@@ -93,7 +93,7 @@ void FieldInspector::Float(const char* name, float& v, const FieldBounds& bounds
   Done(ptr, "DragFloat", changed, FloatText(v));
 }
 
-void FieldInspector::String(const char* name, std::string& v) {
+void FieldEditor::String(const char* name, std::string& v) {
   std::string label;
   const std::string ptr = Begin(name, label);
   char buf[kPathBuffer];
@@ -103,7 +103,7 @@ void FieldInspector::String(const char* name, std::string& v) {
   Done(ptr, "InputText", changed, Quoted(v));
 }
 
-void FieldInspector::Floats(const char* name, float* v, int n, const FieldBounds& bounds) {
+void FieldEditor::Floats(const char* name, float* v, int n, const FieldBounds& bounds) {
   std::string label;
   const std::string ptr = Begin(name, label);
   const float lo = static_cast<float>(bounds.min), hi = static_cast<float>(bounds.max);
@@ -113,14 +113,14 @@ void FieldInspector::Floats(const char* name, float* v, int n, const FieldBounds
   Done(ptr, widget, changed, FloatsText(v, n));
 }
 
-void FieldInspector::Color(const char* name, float* rgba) {
+void FieldEditor::Color(const char* name, float* rgba) {
   std::string label;
   const std::string ptr = Begin(name, label);
   const bool changed = ImGui::ColorEdit4(label.c_str(), rgba, ImGuiColorEditFlags_Float);
   Done(ptr, "ColorEdit4", changed, FloatsText(rgba, 4));
 }
 
-void FieldInspector::Enum(const char* name, int& v, std::span<const char* const> names) {
+void FieldEditor::Enum(const char* name, int& v, std::span<const char* const> names) {
   std::string label;
   const std::string ptr = Begin(name, label);
   const bool known = v >= 0 && static_cast<size_t>(v) < names.size();
@@ -138,7 +138,7 @@ void FieldInspector::Enum(const char* name, int& v, std::span<const char* const>
   Done(ptr, "Combo", changed, named ? Quoted(names[static_cast<size_t>(v)]) : std::to_string(v));
 }
 
-void FieldInspector::Mask(const char* name, uint32_t& v) {
+void FieldEditor::Mask(const char* name, uint32_t& v) {
   std::string label;
   const std::string ptr = Begin(name, label);
   std::string shown, json = "[";
@@ -176,7 +176,7 @@ void FieldInspector::Mask(const char* name, uint32_t& v) {
   Done(ptr, "Layers", changed, json + "]");
 }
 
-bool FieldInspector::PathField(const std::string& label, std::string& path) {
+bool FieldEditor::PathField(const std::string& label, std::string& path) {
   char buf[kPathBuffer];
   std::snprintf(buf, sizeof buf, "%s", path.c_str());
   if (!ImGui::InputText(label.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue))
@@ -185,7 +185,7 @@ bool FieldInspector::PathField(const std::string& label, std::string& path) {
   return true;
 }
 
-void FieldInspector::ObjectRef(const char* name, SceneObject*& v) {
+void FieldEditor::ObjectRef(const char* name, SceneObject*& v) {
   std::string label;
   const std::string ptr = Begin(name, label);
   std::string path = v ? v->Path() : "";
@@ -199,7 +199,7 @@ void FieldInspector::ObjectRef(const char* name, SceneObject*& v) {
   Done(ptr, "ObjectPath", changed, v ? Quoted(v->Path()) : "null");
 }
 
-void FieldInspector::NodeRef(const char* name, SceneNode*& v) {
+void FieldEditor::NodeRef(const char* name, SceneNode*& v) {
   std::string label;
   const std::string ptr = Begin(name, label);
   std::string path = v ? v->Object().Path() : "";
@@ -215,7 +215,7 @@ void FieldInspector::NodeRef(const char* name, SceneNode*& v) {
   Done(ptr, "NodePath", changed, v ? Quoted(v->Object().Path()) : "null");
 }
 
-void FieldInspector::ComponentRef(const char* name, Component*& v, const TypeInfo& type) {
+void FieldEditor::ComponentRef(const char* name, Component*& v, const TypeInfo& type) {
   std::string label;
   const std::string ptr = Begin(name, label);
   std::string path = v ? v->Object().Path() : "";
@@ -235,7 +235,7 @@ void FieldInspector::ComponentRef(const char* name, Component*& v, const TypeInf
   Done(ptr, "ComponentPath", changed, v ? Quoted(v->Object().Path()) : "null");
 }
 
-void FieldInspector::AssetRef(const char* name, Asset*& v, const char* typeName,
+void FieldEditor::AssetRef(const char* name, Asset*& v, const char* typeName,
                               bool (*accepts)(const Asset*)) {
   std::string label;
   const std::string ptr = Begin(name, label);
@@ -266,7 +266,7 @@ void FieldInspector::AssetRef(const char* name, Asset*& v, const char* typeName,
   }
 }
 
-bool FieldInspector::BeginArray(const char* name, size_t& count) {
+bool FieldEditor::BeginArray(const char* name, size_t& count) {
   std::string label;
   const std::string ptr = Begin(name, label);
   if (expandAll) ImGui::SetNextItemOpen(true);
@@ -277,12 +277,12 @@ bool FieldInspector::BeginArray(const char* name, size_t& count) {
   return true;
 }
 
-void FieldInspector::EndArray() {
+void FieldEditor::EndArray() {
   scopes_.pop_back();
   ImGui::TreePop();
 }
 
-bool FieldInspector::BeginRecord(const char* name) {
+bool FieldEditor::BeginRecord(const char* name) {
   std::string label;
   const std::string ptr = Begin(name, label);
   if (expandAll) ImGui::SetNextItemOpen(true);
@@ -293,7 +293,7 @@ bool FieldInspector::BeginRecord(const char* name) {
   return true;
 }
 
-void FieldInspector::EndRecord() {
+void FieldEditor::EndRecord() {
   scopes_.pop_back();
   ImGui::TreePop();
 }
