@@ -142,9 +142,13 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
   // A same-size copy (the iron's) taps each column's own texel and the one before it.
   bool identity = w == src.Width();
   for (int x = 1; x < w && identity; ++x) identity = cols[x].i0 == x - 1 && cols[x].i1 == x;
-  g_scratch.weights.resize(rowFloats);
-  float* const weights = g_scratch.weights.data();
-  for (size_t j = 0; j < rowFloats; ++j) weights[j] = cols[j / 4].t;
+  // Its columns' weights once a channel, for the blend over floats.
+  float* weights = nullptr;
+  if (identity) {
+    g_scratch.weights.resize(rowFloats);
+    weights = g_scratch.weights.data();
+    for (size_t j = 0; j < rowFloats; ++j) weights[j] = cols[j / 4].t;
+  }
   int cached[2] = {-1, -1};
   const uint8_t* const in = src.Pixels().data();
   auto rowOf = [&](int i, int keep) -> const float* {

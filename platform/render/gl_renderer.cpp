@@ -40,8 +40,8 @@ static_assert(sizeof(DrawInstance) == 40 * sizeof(float), "instances are read as
 constexpr GLsizei kMergedStride = sizeof(MergedVertex);
 static_assert(sizeof(MergedVertex) == 14 * sizeof(float), "merged vertices are read as packed floats");
 // With one filtered comparison a texel's edge would show as a step; at this size the blend
-// spreads it over a few pixels near the runner, a soft edge, and the pass and its reads cost
-// a software rasteriser about an eighth of the frame less than a 384-texel map.
+// spreads it over a few pixels near the runner, a soft edge, and the pass is cheaper on a
+// software rasteriser than a 384-texel map's.
 constexpr int kShadowResolution = 256;
 // Texture units: main, secondary, trans, shadow map.
 constexpr int kShadowUnit = 3;
@@ -298,8 +298,8 @@ void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bo
   if (screen) {
     DrawShadowMap(system);
     // Nothing of the last frame shows where no screen camera draws. The first camera on the
-    // screen clears all of it when it clears to its colour: a second clear of the whole screen
-    // was a tenth of a frame on a software rasteriser.
+    // screen clears all of it when it clears to its colour, and a second clear of the whole
+    // screen is work for nothing on a software rasteriser.
     const auto first = std::find_if(order.begin(), order.end(), [](const Camera* c) { return !c->targetTexture; });
     if (first == order.end() || (*first)->clearMode != ClearMode::Color) {
       BindScreen();
