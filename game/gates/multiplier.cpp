@@ -8,6 +8,7 @@
 #include "game/motion/core_tweens.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
+#include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "game/feedback/pop_labels.h"
 #include "game/track/particle_spawner.h"
@@ -176,6 +177,7 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 
 void Multiplier::PassRunner() {
   SoundBoard::Play(SoundEvent::Gate);
+  ScoreKeeper::Count(ScoreEvent::GatePassed);
   // The gate's value pops up where the runner passes it, over a burst of sparks.
   if (mulTxt) PopLabels::Show(mulTxt->text, Node().Position() + Vec3(0, kPopHeight, 0));
   if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::GateFX, Node().Position());
