@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include "game/flow/game_dump.h"
@@ -89,7 +90,7 @@ int RunnerDelegate::Summary(World& world) {
     std::printf("score: %d\n", k->Points());
     std::printf("stars: %d\n", k->Stars(result == "success"));
     if (!k->Cause().empty()) std::printf("ended by: %s\n", Printable(k->Cause()).c_str());
-    std::printf("progress: %d%%\n", static_cast<int>(k->Progress() * 100 + 0.5f));
+    std::printf("progress: %d%%\n", static_cast<int>(std::floor(k->Progress() * 100)));
   }
   std::printf("digest: %016" PRIx64 "\n", stats_.digest);
   return result == "success" || result == "quit" ? 0 : 1;
