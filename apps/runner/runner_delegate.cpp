@@ -90,7 +90,9 @@ int RunnerDelegate::Summary(World& world) {
     std::printf("score: %d\n", k->Points());
     std::printf("stars: %d\n", k->Stars(result == "success"));
     if (!k->Cause().empty()) std::printf("ended by: %s\n", Printable(k->Cause()).c_str());
-    std::printf("progress: %d%%\n", static_cast<int>(std::floor(k->Progress() * 100)));
+    // A finished run went the whole way, though the bar stops a step short of the finish.
+    const float way = result == "success" ? 1.0f : k->Progress();
+    std::printf("progress: %d%%\n", static_cast<int>(std::floor(way * 100)));
   }
   std::printf("digest: %016" PRIx64 "\n", stats_.digest);
   return result == "success" || result == "quit" ? 0 : 1;
