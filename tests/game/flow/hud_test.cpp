@@ -114,4 +114,36 @@ TEST_F(Hud, TheTroopBadgeCountsTheTroopInPlace) {
   EXPECT_FALSE(troop->ActiveSelf());
 }
 
+TEST_F(Hud, TheTroopBadgePulsesWhenTheTroopGrowsAndComesBackToItsSize) {
+  Build();
+  Ticks(3);
+  EXPECT_EQ(troop->Node().LocalScale().x, 1) << "no pulse for the troop the run starts with";
+  runner->AddModel(nullptr);
+  float peak = 1;
+  for (int i = 0; i < 15; ++i) {
+    Tick();
+    peak = std::max(peak, troop->Node().LocalScale().x);
+  }
+  EXPECT_GT(peak, 1.2f);
+  EXPECT_FLOAT_EQ(troop->Node().LocalScale().x, 1);
+}
+
+// The camera's framing point: on the runner while the troop is empty, then drawn toward the
+// troop's line beside the track, at most maxShift from the runner.
+TEST_F(Hud, TheShotIsDrawnTowardTheTroopOnceItHasAMember) {
+  Load(Level("", R"(, {"name": "Framing", "components": [{"type": "TroopFraming", "pull": 0.5,
+      "easeSeconds": 0.3, "maxShift": 1.5}]})"));
+  SceneObject* framing = world->Find("/Level/Framing");
+  ASSERT_TRUE(framing);
+  Ticks(10);
+  EXPECT_NEAR(framing->Node().Position().x, runner->Node().Position().x, 1e-4f);
+  EXPECT_NEAR(framing->Node().Position().z, runner->Node().Position().z, 1e-4f);
+  runner->AddModel(nullptr);  // the troop's line is at -walkDisX = -2
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x - runner->Node().Position().x, -1.0f, 0.02f);
+  runner->walkDisX = 10;
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x - runner->Node().Position().x, -1.5f, 0.02f) << "held at maxShift";
+}
+
 }  // namespace
