@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/flow/progress_bar.h"
+#include "game/flow/situation_hint.h"
 #include "game/flow/start_hint.h"
 #include "game/player/troop_counter.h"
 #include "platform/scene/scene_object.h"
@@ -144,6 +145,31 @@ TEST_F(Hud, TheShotIsDrawnTowardTheTroopOnceItHasAMember) {
   runner->walkDisX = 10;
   Ticks(30);
   EXPECT_NEAR(framing->Node().Position().x - runner->Node().Position().x, -1.5f, 0.02f) << "held at maxShift";
+}
+
+// The ironing hint: up while the iron carries the runner, once a level. (The first closet's
+// hint is seen on the shipped level, in default_level_test.)
+const char kIronHint[] = R"(,
+  {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "IronHint", "components": [{"type": "SituationHint", "hint": "./Line", "moment": "Ironing"}],
+     "children": [{"name": "Line", "active": false}]}]})";
+
+TEST_F(Hud, TheIroningHintShowsWhileTheIronCarriesTheRunnerOnceALevel) {
+  Load(Level("", kIronHint));
+  SceneObject* line = world->Find("/Level/Hud/IronHint/Line");
+  ASSERT_TRUE(line);
+  Ticks(10);
+  EXPECT_FALSE(line->ActiveSelf());
+  runner->ironControlled = true;
+  Tick();
+  EXPECT_TRUE(line->ActiveSelf());
+  runner->ironControlled = false;
+  Tick();
+  EXPECT_FALSE(line->ActiveSelf());
+  runner->ironControlled = true;
+  Tick();
+  EXPECT_FALSE(line->ActiveSelf()) << "once a level";
+  runner->ironControlled = false;
 }
 
 }  // namespace
