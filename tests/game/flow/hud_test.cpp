@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/flow/progress_bar.h"
+#include "game/closets/closet.h"
 #include "game/flow/situation_hint.h"
 #include "game/flow/start_hint.h"
 #include "game/player/troop_counter.h"
@@ -129,9 +130,9 @@ TEST_F(Hud, TheTroopBadgePulsesWhenTheTroopGrowsAndComesBackToItsSize) {
   EXPECT_FLOAT_EQ(troop->Node().LocalScale().x, 1);
 }
 
-// The camera's framing point: on the runner while the troop is empty, then drawn toward the
-// troop's line beside the track, at most maxShift from the runner.
-TEST_F(Hud, TheShotIsDrawnTowardTheTroopOnceItHasAMember) {
+// The camera's framing point: on the runner while no member runs beside the track, then drawn
+// toward the troop's line, at most maxShift from the runner.
+TEST_F(Hud, TheShotIsDrawnTowardTheTroopWhileAMemberRunsBesideTheTrack) {
   Load(Level("", R"(, {"name": "Framing", "components": [{"type": "TroopFraming", "pull": 0.5,
       "easeSeconds": 0.3, "maxShift": 1.5}]})"));
   SceneObject* framing = world->Find("/Level/Framing");
@@ -139,12 +140,22 @@ TEST_F(Hud, TheShotIsDrawnTowardTheTroopOnceItHasAMember) {
   Ticks(10);
   EXPECT_NEAR(framing->Node().Position().x, runner->Node().Position().x, 1e-4f);
   EXPECT_NEAR(framing->Node().Position().z, runner->Node().Position().z, 1e-4f);
-  runner->AddModel(nullptr);  // the troop's line is at -walkDisX = -2
+  runner->AddModel(nullptr);  // a member no longer on the platform (a suitcase took it in)
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x, runner->Node().Position().x, 1e-4f);
+  // A closet in the troop; the troop's line is at -walkDisX = -2.
+  SceneObject* member = world->CreateObject("Member");
+  Closet* closet = world->AddComponent<Closet>(*member);
+  world->Activate(*member);
+  runner->followPlayers.push_back(closet);
   Ticks(30);
   EXPECT_NEAR(framing->Node().Position().x - runner->Node().Position().x, -1.0f, 0.02f);
   runner->walkDisX = 10;
   Ticks(30);
   EXPECT_NEAR(framing->Node().Position().x - runner->Node().Position().x, -1.5f, 0.02f) << "held at maxShift";
+  member->SetActive(false);
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x, runner->Node().Position().x, 0.02f) << "back once none is left there";
 }
 
 // The ironing hint: up while the iron carries the runner, once a level. (The first closet's
