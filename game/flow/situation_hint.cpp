@@ -48,11 +48,12 @@ bool SituationHint::MomentOn() {
 }
 
 void SituationHint::OnUpdate() {
-  if (over_) return;
   const GameManager* gm = GameManager::instance;
   const bool on = (!gm || gm->gameState == GameState::Playing) && MomentOn();
   if (gm && gm->gameState != GameState::Playing) over_ = true;
   Show(on && !over_);
+  // Its moment will not come again: nothing more to do this level.
+  if (over_) Object().SetActive(false);
 }
 
 void SituationHint::Show(bool show) {

@@ -9,7 +9,7 @@ class Closet;
 // - FirstCloset: while the first closet of the track lies less than showDistance ahead of the
 //   runner, until it is filled or passed (shots go straight ahead: line up to fill it);
 // - Ironing: while the iron carries the runner.
-// When its moment is over it hides `hint` and stops looking for good.
+// When its moment is over it hides `hint` and its own object, for the rest of the level.
 enum class HintMoment : int { FirstCloset, Ironing };
 inline std::span<const char* const> EnumNames(HintMoment) {
   static const char* const names[] = {"FirstCloset", "Ironing"};
