@@ -37,7 +37,7 @@ TEST(DefaultLevel, TenSecondsOfRunningAdvanceTheRunnerAndFillThePool) {
 
 // What a new player who does not touch the screen sees: the steering hint stays up, since the
 // runner was never steered; the first closet's hint comes as the closet nears and goes once
-// the autopilot-free shots have filled it or the runner has passed it.
+// the runner's own shots have filled it or the runner has passed it.
 TEST(DefaultLevel, TheFirstClosetsHintComesAndGoesWhileTheSteeringHintWaitsForASteer) {
   RegisterGameTypes();
   Engine engine;
