@@ -54,6 +54,9 @@ void BalanceRun::AfterFrame(World& world) {
     outcome_.cause = "unknown";
     for (const Hazard* h : hazards_)
       if (h->Fired()) outcome_.cause = h->Object().name;
+    if (trace_)
+      std::fprintf(trace_, "t=%.2f ended by %s at x %.2f z %.1f\n", TimeOf(world).timeSinceLevelLoad,
+                   outcome_.cause.c_str(), pm->Node().Position().x, z);
     done_ = true;
   } else if (stats_.Result(world) == "success") {
     outcome_.end = RunOutcome::End::Success;
@@ -79,7 +82,8 @@ int BalanceRun::Summary(World& world) {
   return outcome_.end == RunOutcome::End::Success ? 0 : 1;
 }
 
-RunOutcome BalanceRun::Play(const std::string& level, const PlayerModel& model, uint64_t seed, float maxSeconds) {
+RunOutcome BalanceRun::Play(const std::string& level, const PlayerModel& model, uint64_t seed, float maxSeconds,
+                            std::FILE* trace) {
   AppOptions o;
   o.level = level;
   o.headless = true;
@@ -87,8 +91,8 @@ RunOutcome BalanceRun::Play(const std::string& level, const PlayerModel& model, 
   o.seed = seed;
   o.maxSeconds = maxSeconds;
   o.liveReload = "never";
-  o.screenshotDir = "/tmp";  // the C key is never pressed; keep any file out of the tree anyway
   BalanceRun run(model, seed);
+  run.SetTrace(trace);
   App(o, run).Run();
   return run.Outcome();
 }

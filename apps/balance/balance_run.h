@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <vector>
 
 #include "platform/app/app.h"
@@ -15,6 +16,11 @@ class ProgressBar;
 class BalanceRun : public AppDelegate {
  public:
   BalanceRun(const PlayerModel& model, uint64_t seed) : player_(model, seed), seed_(seed) {}
+  // Lines for what the player noticed and did, and how the run ended (nullptr: none).
+  void SetTrace(std::FILE* out) {
+    trace_ = out;
+    player_.SetTrace(out);
+  }
   void OnLevelLoaded(World& world) override;
   void BeforeFrame(World& world, InputState& state) override { player_.Play(world, state); }
   void AfterFrame(World& world) override;
@@ -23,12 +29,14 @@ class BalanceRun : public AppDelegate {
 
   const RunOutcome& Outcome() const { return outcome_; }
   // Plays one whole run headless and returns how it went.
-  static RunOutcome Play(const std::string& level, const PlayerModel& model, uint64_t seed, float maxSeconds = 240);
+  static RunOutcome Play(const std::string& level, const PlayerModel& model, uint64_t seed, float maxSeconds = 240,
+                         std::FILE* trace = nullptr);
 
  private:
   void Track(World& world);
 
   SimPlayer player_;
+  std::FILE* trace_ = nullptr;
   uint64_t seed_;
   RunStats stats_;
   RunOutcome outcome_;

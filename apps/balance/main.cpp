@@ -11,6 +11,7 @@
 
 #include "balance_jobs.h"
 #include "balance_report.h"
+#include "balance_run.h"
 #include "game/game_types.h"
 #include "platform/core/log.h"
 
@@ -31,6 +32,8 @@ const char kUsage[] =
     "  --out FILE          the Markdown report (default balance.md); FILE's stem names the\n"
     "                      pictures: balance_success.png and balance_failures.png beside it\n"
     "  --runs FILE         also every run as a tab-separated line (level, model, seed, result, ...)\n"
+    "  --trace SEED        play only that seed of the first level and model given, printing what\n"
+    "                      the player noticed and did and how the run ended; no report\n"
     "  --help              this text\n";
 
 int Usage(const std::string& problem) {
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   long long seeds = 200, firstSeed = 1, maxSeconds = 240;
   long long workers = std::max(1u, std::thread::hardware_concurrency());
   std::string out = "balance.md", runsFile;
+  long long traceSeed = -1;
   std::string command = "balance";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -79,10 +83,12 @@ int main(int argc, char** argv) {
       out = v;
     } else if (a == "--runs") {
       runsFile = v;
-    } else if (a == "--seeds" || a == "--first-seed" || a == "-j" || a == "--max-seconds") {
-      if (!ParseNumber(v, a == "--first-seed" ? 0 : 1, 1000000000LL, n))
-        return Usage(a + " needs a whole number" + (a == "--first-seed" ? "" : " of at least 1"));
+    } else if (a == "--seeds" || a == "--first-seed" || a == "-j" || a == "--max-seconds" || a == "--trace") {
+      const bool zero = a == "--first-seed" || a == "--trace";
+      if (!ParseNumber(v, zero ? 0 : 1, 1000000000LL, n))
+        return Usage(a + " needs a whole number" + (zero ? "" : " of at least 1"));
       if (a == "--seeds") seeds = n;
+      else if (a == "--trace") traceSeed = n;
       else if (a == "--first-seed") firstSeed = n;
       else if (a == "-j") workers = n;
       else maxSeconds = n;
@@ -99,6 +105,14 @@ int main(int argc, char** argv) {
   RegisterGameTypes();
   std::string log;
   logging::Capture(&log);  // the game's log lines would drown the figures
+  if (traceSeed >= 0) {
+    const RunOutcome r = BalanceRun::Play(levels[0], *models[0], static_cast<uint64_t>(traceSeed),
+                                          static_cast<float>(maxSeconds), stdout);
+    std::printf("%s %s seed %lld: %s (%s), %.1f m, closets filled %d, gates passed %d, outfits hung %d\n",
+                levels[0].c_str(), models[0]->name, traceSeed, EndName(r.end), r.cause.c_str(), r.distance,
+                r.closetsFilled, r.gatesPassed, r.outfitsHung);
+    return r.end == RunOutcome::End::Success ? 0 : 1;
+  }
 
   std::vector<BalanceJobs::Job> jobs;
   for (const auto& l : levels)

@@ -54,6 +54,8 @@ void SimPlayer::Reset() {
   things_.clear();
   tray_.clear();
   steering_ = false;
+  seenX_ = false;
+  lastX_ = 0;
   intent_ = aim_ = 0;
   pendingAt_ = regripAt_ = blindUntil_ = tapAt_ = pressAt_ = -1;
   blindSpeed_ = 0;
@@ -124,6 +126,9 @@ void SimPlayer::Perceive(World& world) {
     if (!camera || !Sight::Sees(*camera, box, model_.sightDistance)) continue;
     t.seenAt = now_;
     t.reactAt = now_ + Reaction();
+    if (trace_)
+      std::fprintf(trace_, "t=%.2f sees %s x %.2f..%.2f, %.1f m ahead; acts at %.2f\n", now_, t.object->name.c_str(),
+                   box.Min().x, box.Max().x, box.Min().z - PlayerMovement::instance->Node().Position().z, t.reactAt);
     t.chase = t.kind != Kind::Hazard && model_.chaseChance > 0 &&
               (model_.chaseChance >= 1 || rng_.Value() < model_.chaseChance);
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/core/random.h"
@@ -33,6 +34,8 @@ class SimPlayer {
   const PlayerModel& Model() const { return model_; }
   // How many events it has reacted to (things noticed, changes of mind, taps): for tests.
   int Reactions() const { return reactions_; }
+  // Writes a line for every thing noticed and every steer to `out` (nullptr: none).
+  void SetTrace(std::FILE* out) { trace_ = out; }
 
  private:
   enum class Kind { Hazard, Closet, Gate, Garment };
@@ -71,7 +74,7 @@ class SimPlayer {
   float Plan() const;
   const Thing* ChaseTarget() const;
   bool Blocked(float x) const;
-  bool PathSafe(float to) const;
+  float PathRisk(float to, float extra) const;
   void Commit(float goal);
   void Drag(World& world, InputState& state, float fingerSpeed);
   void Blind(World& world, InputState& state);
@@ -82,6 +85,7 @@ class SimPlayer {
 
   const PlayerModel& model_;
   uint64_t seed_;
+  std::FILE* trace_ = nullptr;
   Random rng_;
   float now_ = 0;
   float dt_ = 1.0f / 30;
@@ -93,6 +97,8 @@ class SimPlayer {
   std::vector<OutfitUI*> tray_;
   bool fresh_ = false;  // something became known to act on this frame
   Runner runner_;
+  float lastX_ = 0;     // the runner's x the frame before, for its sideways speed
+  bool seenX_ = false;
 
   bool steering_ = false;  // a goal is committed
   float intent_ = 0;       // where the player means the runner to go

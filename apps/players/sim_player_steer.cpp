@@ -18,6 +18,9 @@ constexpr float kAvoidAhead = 20;    // metres ahead of the runner a hazard is s
 constexpr float kRewardAhead = 45;   // metres ahead a planner counts rewards
 constexpr float kSideSpeedShare = 0.8f;  // of the runner's top sideways speed, as a player judges it
 constexpr float kPlanStep = 0.25f;   // metres between the lanes a planner weighs
+// The runner glides on for about a quarter of a second after the thumb stops; a player soon
+// learns to stop the thumb that much early (it watches the runner's sideways speed).
+constexpr float kGlide = 0.25f;
 
 Bounds BoxOf(const SceneObject& o, const Collider* c) {
   return c ? c->WorldBounds() : Bounds{o.Node().Position(), Vec3(0.5f)};
@@ -47,9 +50,12 @@ void SimPlayer::Steer(World& world, InputState& state) {
     default:
       break;
   }
+  const float speed = seenX_ ? (runner_.x - lastX_) / dt_ : 0.0f;
+  lastX_ = runner_.x;
+  seenX_ = true;
   Decide(pm->ironControlled);
   if (!steering_) return;
-  const float off = aim_ - runner_.x;
+  const float off = aim_ - (runner_.x + speed * kGlide * 0.5f);
   const float axis = std::fabs(off) < kDeadBand ? 0.0f : std::clamp(off * kSteerGain, -1.0f, 1.0f);
   // Full deflection is touchDeltaX pixels of travel in a frame: the player has learnt the feel.
   Drag(world, state, axis * pm->touchDeltaX / dt_);
@@ -73,6 +79,9 @@ void SimPlayer::Decide(bool onIron) {
   // fell short) takes a reaction of its own.
   if (pendingAt_ < 0) {
     pendingAt_ = now_ + Reaction();
+    if (trace_)
+      std::fprintf(trace_, "t=%.2f at x %.2f wants %.2f (%s); acts at %.2f\n", now_, runner_.x, desired,
+                   change ? "a change of mind" : "a correction", pendingAt_);
     return;
   }
   if (now_ < pendingAt_) return;
@@ -86,6 +95,9 @@ void SimPlayer::Commit(float goal) {
   intent_ = std::clamp(goal, -b, b);
   aim_ = std::clamp(intent_ + Normal(0, model_.aimError), -b, b);
   steering_ = true;
+  if (trace_)
+    std::fprintf(trace_, "t=%.2f at x %.2f z %.1f steers to %.2f, lands at %.2f\n", now_, runner_.x, runner_.z, intent_,
+                 aim_);
 }
 
 float SimPlayer::Desire(float base, bool onIron) {
@@ -109,7 +121,7 @@ float SimPlayer::Desire(float base, bool onIron) {
       const Thing* t = ChaseTarget();
       if (t) {
         const float x = BoxOf(*t->object, t->collider).center.x;
-        if (PathSafe(x)) return Avoid(x);
+        if (PathRisk(x, 0) == 0) return Avoid(x);
       }
       return Avoid(base);
     }
@@ -183,14 +195,16 @@ float SimPlayer::Avoid(float want) const {
   return want;
 }
 
-bool SimPlayer::PathSafe(float to) const {
-  // A straight steer from the runner to `to` at the sideways speed it judges, then straight on.
-  // Only hazards near enough to matter before it could steer again count.
+float SimPlayer::PathRisk(float to, float extra) const {
+  // A straight steer from the runner to `to` at the sideways speed it judges, then straight on:
+  // how far into the room it keeps beside a hazard (plus extra) it would come at worst, in
+  // metres; 0 when clear. Only hazards near enough to matter before it could steer again count.
   const float horizon = (2 * runner_.boundary / runner_.sideSpeed + model_.reactionMean) * runner_.forwardSpeed + 4;
   auto xAt = [&](float t) {
     const float d = std::clamp(to - runner_.x, -runner_.sideSpeed * t, runner_.sideSpeed * t);
     return runner_.x + d;
   };
+  float risk = 0;
   for (const Thing& t : things_) {
     if (t.kind != Kind::Hazard || !Considered(t)) continue;
     const Bounds b = BoxOf(*t.object, t.collider);
@@ -198,22 +212,28 @@ bool SimPlayer::PathSafe(float to) const {
     const float t1 = (b.Max().z + runner_.halfDepth - runner_.z) / runner_.forwardSpeed;
     if (t1 < 0) continue;
     const float t0 = std::max((b.Min().z - runner_.halfDepth - runner_.z) / runner_.forwardSpeed, 0.0f);
-    const float xa = xAt(t0), xb = xAt(t1);
-    const float room = runner_.halfWidth + model_.safetyMargin;
-    if (std::max(xa, xb) > b.Min().x - room && std::min(xa, xb) < b.Max().x + room) return false;
+    const float xa = std::min(xAt(t0), xAt(t1)), xb = std::max(xAt(t0), xAt(t1));
+    const float room = runner_.halfWidth + model_.safetyMargin + extra;
+    const float lo = b.Min().x - room, hi = b.Max().x + room;
+    if (xb <= lo || xa >= hi) continue;
+    const float mid = (lo + hi) / 2;
+    auto depth = [&](float x) { return std::max(0.0f, std::min(x - lo, hi - x)); };
+    risk = std::max(risk, xa <= mid && xb >= mid ? (hi - lo) / 2 : std::max(depth(xa), depth(xb)));
   }
-  return true;
+  return risk;
 }
 
 float SimPlayer::Plan() const {
-  // Every lane across the track, weighed: the closets it lines up with and the + gates it runs
-  // through before the next look, nearer ones more; a safe lane always over an unsafe one.
+  // Lanes across the track and the centres of the closets and gates it knows, weighed: the
+  // closets it lines up with (better near their middle) and the + gates it runs through before
+  // the next look, nearer ones more.
   float bestX = runner_.x, best = -1e18f;
-  const int lanes = static_cast<int>(std::floor(2 * runner_.boundary / kPlanStep + 1e-3f));
-  for (int i = 0; i <= lanes + 1; ++i) {
-    const float c = i <= lanes ? -runner_.boundary + i * kPlanStep : intent_;
+  auto weigh = [&](float c) {
     float value = -0.05f * std::fabs(c - runner_.x) - 0.02f * std::fabs(c - intent_);
-    if (!PathSafe(c)) value -= 1000 + std::fabs(c - runner_.x);
+    // Unsafe lanes lose to every safe one, and among themselves the one least deep in wins (a
+    // way out); of safe lanes, one that a steer's usual error keeps clear is worth a reward.
+    if (const float risk = PathRisk(c, 0); risk > 0) value -= 1000 + 1000 * risk;
+    else if (PathRisk(c, 2 * model_.aimError) > 0) value -= 20;
     for (const Thing& t : things_) {
       if ((t.kind != Kind::Closet && t.kind != Kind::Gate) || !Considered(t)) continue;
       const Bounds b = BoxOf(*t.object, t.collider);
@@ -222,13 +242,20 @@ float SimPlayer::Plan() const {
       const float time = ahead / runner_.forwardSpeed;
       const float x = runner_.x + std::clamp(c - runner_.x, -runner_.sideSpeed * time, runner_.sideSpeed * time);
       const float near = 1 / (1 + ahead / 15);
+      const float off = std::fabs(x - b.center.x);
       if (t.kind == Kind::Closet) {
-        if (std::fabs(x - b.center.x) <= b.extents.x) value += 10 * near;
-      } else if (std::fabs(x - b.center.x) <= b.extents.x + runner_.halfWidth * 0.5f) {
+        if (off <= b.extents.x) value += 10 * near * (1 - 0.5f * off / std::max(b.extents.x, 0.1f));
+      } else if (off <= b.extents.x + runner_.halfWidth * 0.5f) {
         value += (t.gate->curRate >= 0 ? 6 + std::min(t.gate->curRate, 10.0f) : -20) * near;
       }
     }
     if (value > best) best = value, bestX = c;
-  }
+  };
+  const int lanes = static_cast<int>(std::floor(2 * runner_.boundary / kPlanStep + 1e-3f));
+  for (int i = 0; i <= lanes; ++i) weigh(-runner_.boundary + i * kPlanStep);
+  for (const Thing& t : things_)
+    if ((t.kind == Kind::Closet || t.kind == Kind::Gate) && Considered(t))
+      weigh(std::clamp(BoxOf(*t.object, t.collider).center.x, -runner_.boundary, runner_.boundary));
+  weigh(intent_);
   return bestX;
 }
