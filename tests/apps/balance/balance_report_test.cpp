@@ -7,6 +7,7 @@
 #include "balance_jobs.h"
 #include "balance_report.h"
 #include "game/game_types.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -28,11 +29,14 @@ BalanceReport ReportOf(const std::vector<RunOutcome>& outcomes) {
 
 TEST(BalanceReport, SameSeedsGiveTheSameNumbers) {
   RegisterGameTypes();
+  std::string log;
+  logging::Capture(&log);  // the runs' log lines
   std::vector<RunOutcome> inProcess, workers, again;
   std::string error;
   ASSERT_TRUE(BalanceJobs::Run(Jobs(), 1, 240, inProcess, error)) << error;
   ASSERT_TRUE(BalanceJobs::Run(Jobs(), 3, 240, workers, error)) << error;
   ASSERT_TRUE(BalanceJobs::Run(Jobs(), 2, 240, again, error)) << error;
+  logging::Capture(nullptr);
   EXPECT_EQ(inProcess, workers);
   EXPECT_EQ(workers, again);
   for (const RunOutcome& r : inProcess) {
