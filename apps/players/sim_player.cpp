@@ -126,12 +126,19 @@ void SimPlayer::Perceive(World& world) {
     if (!camera || !Sight::Sees(*camera, box, model_.sightDistance)) continue;
     t.seenAt = now_;
     t.reactAt = now_ + Reaction();
+    t.seenAhead = box.Min().z - PlayerMovement::instance->Node().Position().z;
     if (trace_)
       std::fprintf(trace_, "t=%.2f sees %s x %.2f..%.2f, %.1f m ahead; acts at %.2f\n", now_, t.object->name.c_str(),
-                   box.Min().x, box.Max().x, box.Min().z - PlayerMovement::instance->Node().Position().z, t.reactAt);
+                   box.Min().x, box.Max().x, t.seenAhead, t.reactAt);
     t.chase = t.kind != Kind::Hazard && model_.chaseChance > 0 &&
               (model_.chaseChance >= 1 || rng_.Value() < model_.chaseChance);
   }
+}
+
+float SimPlayer::NoticedAhead(const SceneObject& object) const {
+  for (const Thing& t : things_)
+    if (t.object == &object) return t.seenAt >= 0 ? t.seenAhead : -1;
+  return -1;
 }
 
 void SimPlayer::Play(World& world, InputState& state) {

@@ -36,6 +36,9 @@ class SimPlayer {
   int Reactions() const { return reactions_; }
   // Writes a line for every thing noticed and every steer to `out` (nullptr: none).
   void SetTrace(std::FILE* out) { trace_ = out; }
+  // How far ahead of the runner the object was when the player noticed it; -1 when it does not
+  // know it (never seen, or gone since).
+  float NoticedAhead(const SceneObject& object) const;
 
  private:
   enum class Kind { Hazard, Closet, Gate, Garment };
@@ -49,6 +52,7 @@ class SimPlayer {
     const Multiplier* gate = nullptr;
     float seenAt = -1;   // game time it came into sight; -1 while not known
     float reactAt = -1;  // from then on the player acts on it
+    float seenAhead = 0;  // metres ahead of the runner when it came into sight
     bool chase = false;  // the player means to go for it (closets and gates)
   };
   // Where a steer would take the runner, as the player judges it.
