@@ -271,7 +271,9 @@ bool BalanceReport::WriteSuccessChart(const std::string& path, std::string& erro
       const float share = static_cast<float>(Summarise(cell->runs).success);
       const float x0 = gx + 30.0f * li, y0 = top + plotH * (1 - share);
       c.Fill(x0, y0, x0 + 26, top + plotH, kLevelColours[li % 4]);
-      c.Text(x0 + 13, y0 - 4, std::to_string(static_cast<int>(std::lround(share * 100))), 11, kInk,
+      // Whole percents, else one decimal: 99.5 must not read as 100.
+      const double pct = share * 100.0;
+      c.Text(x0 + 13, y0 - 4, Fixed(pct, std::fabs(pct - std::round(pct)) < 1e-6 ? 0 : 1), 10, kInk,
              ChartCanvas::Align::Centre);
     }
     if (const Aim* aim = AimOf(models[mi]); aim && aim->mark >= 0) {
