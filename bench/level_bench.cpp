@@ -4,7 +4,9 @@
 // pieces over the default's. With --peak-memory it plays one run and prints its peak resident
 // memory instead (a process of its own, so that nothing else counts). With --play NAME (default,
 // pooled, active or long) it plays the scaling frames of that level once, unobserved, and prints
-// the game part's time per frame: one process per level, for a profiler.
+// the game part's time per frame: one process per level, for a profiler (--play NAME --gpu: through
+// the headless GPU). With --make-level NAME it writes that level and prints the path of its file,
+// leaving its folder for the caller.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -61,9 +63,10 @@ struct RunFigures {
   int code = 0;
 };
 
-RunFigures Run(const std::string& level, bool observe, int frames = -1) {
+RunFigures Run(const std::string& level, bool observe, int frames = -1, bool gpu = false) {
   AppOptions options = level_runs::Options(level);
   options.frames = frames;
+  if (gpu) options.backend = "auto";  // the headless GPU, as the play command's headless run
   level_runs::MeasuredRun run(options, observe);
   App app(options, run);
   RunFigures f;
@@ -342,8 +345,8 @@ int PeakMemory() {
   return f.code;
 }
 
-// The scaling frames of one level, for a profiler.
-int PlayOne(const std::string& name) {
+// The level file of a scaled level (default, pooled, active or long), or empty for another name.
+std::string LevelNamed(const std::string& name) {
   std::string level;
   if (name == "default") {
     level = kDefaultLevel;
@@ -354,11 +357,18 @@ int PlayOne(const std::string& name) {
   } else if (name == "pooled") {
     int added = 0;
     level = PooledLevel(DefaultIdleObjects(), added);
-  } else {
+  }
+  return level;
+}
+
+// The scaling frames of one level, for a profiler; with gpu through the headless GPU.
+int PlayOne(const std::string& name, bool gpu) {
+  const std::string level = LevelNamed(name);
+  if (level.empty()) {
     std::fprintf(stderr, "--play takes default, pooled, active or long, not %s\n", name.c_str());
     return 2;
   }
-  const RunFigures f = Run(level, false, kScalingFrames);
+  const RunFigures f = Run(level, false, kScalingFrames, gpu);
   std::printf("%s: %d frames, %.2f us per frame (game part)\n", name.c_str(), f.frames,
               f.gameSeconds / std::max(1, f.frames) * 1e6);
   return f.frames == kScalingFrames ? 0 : 1;
@@ -368,8 +378,17 @@ int PlayOne(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0) return PeakMemory();
+  if (argc > 2 && std::strcmp(argv[1], "--make-level") == 0) {
+    // Leaves the level's folder for the caller (to play it in the runner) and prints its file.
+    const std::string name = argv[2];
+    const std::string level =
+        name == "default" ? ScaledLevel("default", [](json&, json&) {}) : LevelNamed(name);
+    if (level.empty()) return 2;
+    std::printf("%s\n", level.c_str());
+    return 0;
+  }
   if (argc > 2 && std::strcmp(argv[1], "--play") == 0) {
-    const int code = PlayOne(argv[2]);
+    const int code = PlayOne(argv[2], argc > 3 && std::strcmp(argv[3], "--gpu") == 0);
     fs::remove_all(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid())));
     return code;
   }
