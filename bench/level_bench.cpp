@@ -25,6 +25,7 @@
 
 #include "bench/level_runs.h"
 #include "bench/smoke.h"
+#include "bench/trials.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -58,6 +59,7 @@ class QuietStdout {
 struct RunFigures {
   double wallSeconds = 0;  // the whole run: load, frames, summary
   double gameSeconds = 0;  // the game's part of the frames
+  double frameSeconds = 0;  // the whole frames (the autopilot, the game and its drawing)
   float gameTime = 0;
   int frames = 0;
   int code = 0;
@@ -77,6 +79,7 @@ RunFigures Run(const std::string& level, bool observe, int frames = -1, bool gpu
   }
   f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.gameSeconds = run.gameSeconds;
+  f.frameSeconds = run.frameSeconds;
   f.gameTime = run.gameTime;
   f.frames = run.frames;
   return f;
@@ -86,8 +89,9 @@ RunFigures Run(const std::string& level, bool observe, int frames = -1, bool gpu
 void BM_DefaultLevelRun(benchmark::State& state) {
   const bool observe = state.range(0) != 0;
   const int frames = observe ? -1 : Run(kDefaultLevel, true).frames;
-  double wall = 0, game = 0, ticks = 0;
+  double wall = 0;
   int runFrames = 0;
+  bench_trials::Trials speed, gamePart;
   for (auto _ : state) {
     const RunFigures f = Run(kDefaultLevel, observe, frames);
     if (observe && f.code != 0) {
@@ -95,13 +99,13 @@ void BM_DefaultLevelRun(benchmark::State& state) {
       return;
     }
     wall += f.wallSeconds;
-    ticks += f.gameSeconds;
-    game += f.gameTime;
+    speed.Add(f.gameTime / f.wallSeconds);
+    gamePart.Add(f.gameTime / f.gameSeconds);
     runFrames = f.frames;
     state.SetIterationTime(f.wallSeconds);
   }
-  state.counters["game_seconds_per_second"] = game / wall;
-  state.counters["game_part_seconds_per_second"] = game / ticks;
+  speed.Report(state, "game_seconds_per_second");
+  gamePart.Report(state, "game_part_seconds_per_second");
   state.counters["frames"] = runFrames;
   state.counters["us_per_frame"] = wall / (static_cast<double>(runFrames) * state.iterations()) * 1e6;
 }
@@ -292,26 +296,29 @@ std::string LongLevel() {
   });
 }
 
-// Per-frame cost of the game's part over the first frames, scaled level over default, both
-// measured in each iteration so that the machine's load falls on both alike.
-void Scaling(benchmark::State& state, const std::string& scaled) {
-  double ratio = 0, base = 0, big = 0;
+// Per-frame cost over the first frames, scaled level over default, both measured in each trial
+// (one after the other, so that the machine's load falls on both alike): the game's part
+// (ratio) and the whole frame with the autopilot (frame_ratio); with gpu through the headless
+// GPU, which draws what the game reads. Each figure is the median of the trials.
+void Scaling(benchmark::State& state, const std::string& scaled, bool gpu = false) {
+  bench_trials::Trials ratio, frameRatio, base, big;
   for (auto _ : state) {
-    const RunFigures a = Run(kDefaultLevel, false, kScalingFrames);
-    const RunFigures b = Run(scaled, false, kScalingFrames);
+    const RunFigures a = Run(kDefaultLevel, false, kScalingFrames, gpu);
+    const RunFigures b = Run(scaled, false, kScalingFrames, gpu);
     if (a.frames < kScalingFrames || b.frames < kScalingFrames) {
       state.SkipWithError("a level did not play its frames (did it load?)");
       return;
     }
-    base += a.gameSeconds / a.frames;
-    big += b.gameSeconds / b.frames;
-    ratio += (b.gameSeconds / b.frames) / (a.gameSeconds / a.frames);
+    base.Add(a.gameSeconds / a.frames * 1e6);
+    big.Add(b.gameSeconds / b.frames * 1e6);
+    ratio.Add((b.gameSeconds / b.frames) / (a.gameSeconds / a.frames));
+    frameRatio.Add((b.frameSeconds / b.frames) / (a.frameSeconds / a.frames));
     state.SetIterationTime(a.wallSeconds + b.wallSeconds);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ratio"] = ratio / n;
-  state.counters["default_us_per_frame"] = base / n * 1e6;
-  state.counters["scaled_us_per_frame"] = big / n * 1e6;
+  ratio.Report(state, "ratio");
+  frameRatio.Report(state, "frame_ratio");
+  state.counters["default_us_per_frame"] = base.Median();
+  state.counters["scaled_us_per_frame"] = big.Median();
 }
 
 void BM_ScalingPooled(benchmark::State& state) {
@@ -322,17 +329,23 @@ void BM_ScalingPooled(benchmark::State& state) {
   state.counters["default_idle_objects"] = idle;
   state.counters["added_idle_objects"] = added;
 }
-BENCHMARK(BM_ScalingPooled)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingPooled)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScalingActive(benchmark::State& state) {
   Scaling(state, ActiveLevel());
 }
-BENCHMARK(BM_ScalingActive)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingActive)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScalingLongTrack(benchmark::State& state) {
   Scaling(state, LongLevel());
 }
-BENCHMARK(BM_ScalingLongTrack)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingLongTrack)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same through the headless GPU (the paint camera, the read-backs, the main loop's turn).
+void BM_ScalingLongTrackGpu(benchmark::State& state) {
+  Scaling(state, LongLevel(), true);
+}
+BENCHMARK(BM_ScalingLongTrackGpu)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- peak memory ------------------------------------------------------------------------------
 

@@ -170,6 +170,21 @@ void ColliderShape::Translate(Vec3 origin) {
 }
 
 bool ColliderShape::Place(const Collider& c) {
+  // A box or sphere on a root node: its world matrix is its local placement, so it is compared
+  // and moved without that matrix (which a moved root would make only to be stamped). A stamp
+  // of 0 is never a node's, so the stamp checks below then walk the chain.
+  if (chainLength_ == 1 && (kind_ == Kind::Box || kind_ == Kind::Sphere)) {
+    Link& l = chain_[0];
+    const SceneNode& n = *l.node;
+    if (!n.Parent() && c.isTrigger == placedTrigger_ && l.rotation == n.LocalRotation() &&
+        l.scale == n.LocalScale() && FieldsAsPlaced(c)) {
+      if (l.position == n.LocalPosition()) return false;
+      l.position = n.LocalPosition();
+      Translate(l.position);
+      placedStamp_ = 0;
+      return true;
+    }
+  }
   if (SameAsPlaced(c)) return false;
   if (OnlyTranslated(c)) {
     // The world matrix's other columns are as they were, to the bit: only its origin moved.
