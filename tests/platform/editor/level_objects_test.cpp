@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "editor_level.h"
+#include "platform/editor/edit_history.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+
+namespace {
+
+// Where the main camera's ray through a pixel meets the ground (y = 0).
+Vec3 Ground(World& w, Vec2 pixel) {
+  Vec3 o, d;
+  w.GetSystem<RenderSystem>()->MainCamera()->ScreenPointToRay(pixel, o, d);
+  return o + d * (-o.y / d.y);
+}
+
+// A template placed with a click and a copy put into a part: saved, loaded and checked by the
+// loader, each file changed only by the text that was added.
+TEST_F(EditorLevel, CreatedObjectsSaveLoadAndValidate) {
+  const auto original = Disk();
+  editor->Select(world->Find("/Track/Box"));  // a new object goes beside the selection
+  editor->BeginPlacing("template:Crate");
+  EXPECT_TRUE(editor->Placing());
+  const Vec2 pixel(270, 300);
+  ASSERT_TRUE(editor->Click(pixel)) << editor->Status();
+  SceneObject* crate = world->Find("/Track/Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(editor->Selected(), crate);
+  const Vec3 at = Ground(*world, pixel);
+  EXPECT_NEAR(glm::length(crate->Node().Position() - at), 0, 1e-3f);
+  // A copy of the selected crate, then a copy of an object of the part, into the part.
+  ASSERT_TRUE(editor->Create("/Track/Crate", "/Track", Vec3(-1, 0, 2)));
+  EXPECT_NE(world->Find("/Track/Crate2"), nullptr);
+  ASSERT_TRUE(editor->Create("/Sign", "", Vec3(0, 0, 8), Props()));
+  ASSERT_TRUE(editor->Save()) << editor->Status();
+
+  for (const auto& [file, text] : Disk()) {
+    SCOPED_TRACE(file);
+    const auto diff = EditHistory::Diff(original, {{file, text}});
+    ASSERT_EQ(diff.size(), 1u);
+    EXPECT_EQ(diff.begin()->second.before, "");  // only added text
+  }
+  auto loaded = Load();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Validate(), "");
+  EXPECT_EQ(Shown(*loaded), Shown(*world));
+  // A copy's reference to a part of itself names its own part, as a clone's does.
+  SceneObject* copy = loaded->Find("/Track/Crate2");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Aim>()->target, loaded->Find("/Track/Crate2/Lid"));
+  EXPECT_EQ(loaded->Find("/Sign2")->GetComponent<Aim>()->target, loaded->Find("/Track/Box"));
+}
+
+// Deleting what others name asks first, listing who; confirmed, it clears those references.
+TEST_F(EditorLevel, DeletingAReferencedObjectListsWhoAndClearsThem) {
+  SceneObject* box = world->Find("/Track/Box");
+  SceneObject* sign = world->Find("/Sign");
+  EXPECT_FALSE(editor->Delete(*box, false));
+  ASSERT_EQ(editor->ConfirmDelete().size(), 1u);
+  EXPECT_EQ(editor->ConfirmDelete()[0], "/Sign Aim/target -> /Track/Box");
+  EXPECT_EQ(Drafts(), Disk());
+  Frame();  // the confirmation window
+  ASSERT_TRUE(editor->Delete(*box, true)) << editor->Status();
+  EXPECT_EQ(world->Find("/Track/Box"), nullptr);
+  EXPECT_EQ(sign->GetComponent<Aim>()->target, nullptr);
+  ASSERT_TRUE(editor->Save());
+  EXPECT_NE(Read(Props()).find("\"target\": null"), std::string::npos);
+  auto loaded = Load();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Shown(*loaded), Shown(*world));
+  editor->Undo();
+  EXPECT_EQ(world->Find("/Track/Box"), box);
+  EXPECT_EQ(sign->GetComponent<Aim>()->target, box);
+}
+
+// Re-parenting saves into the parent's file, takes absolute references along and is refused
+// where a relative one would name nothing.
+TEST_F(EditorLevel, ReparentMovesTheDeclarationAndRefusesADanglingReference) {
+  const auto original = Disk();
+  SceneObject* pole = world->Find("/Sign/Pole");
+  EXPECT_FALSE(editor->Reparent(*pole, world->Find("/Track"))) << editor->Status();
+  EXPECT_NE(editor->Status().find("/Track/Pole Aim/target -> ../Flag"), std::string::npos) << editor->Status();
+  EXPECT_EQ(Drafts(), original);
+  EXPECT_EQ(pole->Node().Parent(), &world->Find("/Sign")->Node());
+  EXPECT_FALSE(editor->Reparent(*world->Find("/Sign"), pole));  // under itself
+
+  SceneObject* box = world->Find("/Track/Box");
+  ASSERT_TRUE(editor->Reparent(*box, world->Find("/Sign"))) << editor->Status();
+  EXPECT_EQ(box->Path(), "/Sign/Box");
+  ASSERT_TRUE(editor->Save());
+  EXPECT_EQ(Read(File()).find("\"Box\""), std::string::npos);
+  EXPECT_NE(Read(Props()).find("\"target\": \"/Sign/Box\""), std::string::npos);
+  auto loaded = Load();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Find("/Sign")->GetComponent<Aim>()->target, loaded->Find("/Sign/Box"));
+  EXPECT_EQ(Shown(*loaded), Shown(*world));
+}
+
+// A drag in the scene tree re-parents.
+TEST_F(EditorLevel, DraggingATreeEntryOntoAnotherReparents) {
+  auto row = [&](const char* path) {
+    for (const auto& r : editor->TreeRows())
+      if (r.object == world->Find(path)) return ImVec2(r.minX + 20, (r.minY + r.maxY) / 2);
+    ADD_FAILURE() << path << " is not in the tree";
+    return ImVec2(0, 0);
+  };
+  const ImVec2 sign = row("/Sign"), track = row("/Track");
+  SceneObject* moved = world->Find("/Sign");
+  ui.Drag(sign, track, 6, [&] { Frame(); });
+  EXPECT_EQ(moved->Path(), "/Track/Sign") << editor->Status();
+  ASSERT_TRUE(editor->Save());
+  auto loaded = Load();
+  ASSERT_TRUE(loaded);
+  EXPECT_NE(loaded->Find("/Track/Sign/Pole"), nullptr);
+}
+
+}  // namespace
