@@ -41,7 +41,7 @@ std::string Key(const std::string& k) {
 }
 
 bool LooksLikePath(const std::string& s) {
-  return !s.empty() && (s[0] == '/' || s[0] == '.' || s.rfind("template:", 0) == 0);
+  return !s.empty() && (s[0] == '/' || s[0] == '.' || s.rfind("template:", 0) == 0 || s.rfind("asset:", 0) == 0);
 }
 
 struct Walker {
@@ -106,7 +106,7 @@ std::string LevelDraft::Reference::Describe() const {
 
 std::string LevelDraft::Resolve(const std::string& written, const std::string& holder) {
   if (written.empty()) return "";
-  if (written[0] == '/' || written.rfind("template:", 0) == 0) return written;
+  if (written[0] == '/' || written.rfind("template:", 0) == 0 || written.rfind("asset:", 0) == 0) return written;
   if (written[0] != '.') return "";
   std::string cur = holder;
   size_t pos = 0;
@@ -178,6 +178,7 @@ void LevelDraft::SetText(const std::string& file, std::string text) {
 void LevelDraft::Index() const {
   if (indexed_) return;
   byPath_.clear();
+  assets_.clear();
   refs_.clear();
   for (const std::string& file : files_) {
     const json doc = json::parse(texts_.at(file), nullptr, false);
@@ -185,8 +186,16 @@ void LevelDraft::Index() const {
     Walker w{file, byPath_, refs_};
     if (auto t = doc.find("templates"); t != doc.end()) w.Objects(*t, "/templates", "", true);
     if (auto o = doc.find("objects"); o != doc.end()) w.Objects(*o, "/objects", "", false);
+    if (auto a = doc.find("assets"); a != doc.end() && a->is_object())
+      for (auto kind = a->begin(); kind != a->end(); ++kind)
+        if (kind->is_object())
+          for (auto it = kind->begin(); it != kind->end(); ++it)
+            assets_.emplace(kind.key() + "/" + it.key(),
+                            Declared{file, "/assets/" + Key(kind.key()) + "/" + Key(it.key())});
   }
-  for (Reference& r : refs_) r.resolves = !r.target.empty() && byPath_.count(r.target);
+  for (Reference& r : refs_)
+    r.resolves = r.target.rfind("asset:", 0) == 0 ? assets_.count(r.target.substr(6)) > 0
+                                                   : !r.target.empty() && byPath_.count(r.target);
   indexed_ = true;
 }
 
@@ -194,6 +203,19 @@ const LevelDraft::Declared* LevelDraft::Find(const std::string& path) const {
   Index();
   auto it = byPath_.find(path);
   return it == byPath_.end() ? nullptr : &it->second;
+}
+
+const LevelDraft::Declared* LevelDraft::FindAsset(const std::string& path) const {
+  Index();
+  auto it = assets_.find(path);
+  return it == assets_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> LevelDraft::AssetPaths() const {
+  Index();
+  std::vector<std::string> out;
+  for (const auto& [path, at] : assets_) out.push_back(path);
+  return out;
 }
 
 const std::vector<LevelDraft::Reference>& LevelDraft::References() const {

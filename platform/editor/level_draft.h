@@ -14,8 +14,8 @@ class LevelDraft {
     std::string file;     // the level file or a part, as the loader names it
     std::string pointer;  // "/objects/0/children/2"
   };
-  // A string in a component that names an object: "/Level/Runner", "template:Closet/Door",
-  // "./Child", "../Sibling", ".".
+  // A string in a component that names an object or asset: "/Level/Runner",
+  // "template:Closet/Door", "./Child", "../Sibling", ".", "asset:materials/gate".
   struct Reference {
     std::string holder;    // the path of the object whose component names it
     std::string type;      // the component's type
@@ -24,7 +24,7 @@ class LevelDraft {
     std::string file, pointer;  // where the string is
     std::string written;   // as the file spells it
     std::string target;    // the absolute path it names, empty when it cannot name one
-    bool resolves = false;  // an authored object has that path
+    bool resolves = false;  // an authored object or a declared asset has that path
     std::string Describe() const;  // "/Level/GameManager GameManager/runner -> /Level/Runner"
   };
 
@@ -39,6 +39,10 @@ class LevelDraft {
   void SetText(const std::string& file, std::string text);
 
   const Declared* Find(const std::string& path) const;
+  // Where an asset is declared: "curves/pop" -> the file and "/assets/curves/pop".
+  const Declared* FindAsset(const std::string& path) const;
+  // The declared assets' paths, in name order.
+  std::vector<std::string> AssetPaths() const;
   const std::vector<Reference>& References() const;
   // Describe() of every reference that names no authored object.
   std::vector<std::string> Dangling() const;
@@ -61,5 +65,6 @@ class LevelDraft {
   std::map<std::string, std::string> texts_;
   mutable bool indexed_ = false;
   mutable std::unordered_map<std::string, Declared> byPath_;
+  mutable std::map<std::string, Declared> assets_;
   mutable std::vector<Reference> refs_;
 };

@@ -13,6 +13,8 @@
 #include "platform/level/json_text_patch.h"
 #include "platform/level/level_context.h"
 #include "platform/level/scene_dump.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -188,6 +190,19 @@ bool LevelEditor::Commit(const std::string& label, const std::string& mergeKey, 
 void LevelEditor::ApplyField(Component& c, const std::string& name, const json& value) {
   std::vector<std::string> errors;
   LevelContext ctx{*world_, "level editor", std::filesystem::path(levelFile_).parent_path().string(), errors, {}, 0, 0, 0};
+  // Named colours as the draft declares them, for fields that say "asset:colors/name".
+  for (const std::string& file : draft_.Files()) {
+    const json doc = json::parse(*draft_.Text(file), nullptr, false);
+    const json* colors = doc.is_object() && doc.contains("assets") && doc["assets"].is_object() &&
+                                 doc["assets"].contains("colors")
+                             ? &doc["assets"]["colors"]
+                             : nullptr;
+    if (colors && colors->is_object())
+      for (auto it = colors->begin(); it != colors->end(); ++it) {
+        Rgba c;
+        if (ctx.ReadColor(*it, "", c)) ctx.colors[it.key()] = c;
+      }
+  }
   const json fields = json{{name, value}};
   JsonFieldReader reader(ctx, fields, "", &c.Object(), {});
   c.Reflect(reader);
@@ -255,6 +270,127 @@ void LevelEditor::SetObjectField(SceneObject& o, const std::string& name, const 
       [this, obj, name, before] { ApplyObjectField(*obj, name, before); },
       [this, obj, name, value] { ApplyObjectField(*obj, name, value); });
   if (ok) ApplyObjectField(o, name, value);
+}
+
+bool LevelEditor::SetAsset(const std::string& assetPath, const std::string& member, const std::string& valueText,
+                           const std::string& mergeKey, std::function<void()> undo, std::function<void()> redo) {
+  return Commit(
+      "asset " + assetPath + member, mergeKey,
+      [&](LevelDraft& d, std::string& error) {
+        const LevelDraft::Declared* at = d.FindAsset(assetPath);
+        if (!at) return error = assetPath + " is declared in no file of the level", false;
+        JsonTextPatch patch(*d.Text(at->file));
+        if (!patch.Set(at->pointer + member, valueText, &error)) return false;
+        d.SetText(at->file, patch.Text());
+        return true;
+      },
+      std::move(undo), std::move(redo));
+}
+
+void LevelEditor::ReapplyColor(const std::string& name) {
+  const std::string written = "asset:colors/" + name;
+  for (const LevelDraft::Reference& r : draft_.References()) {
+    if (r.written != written) continue;
+    SceneObject* holder = world_->Find(r.holder);
+    Component* c = holder ? FindComponent(*holder, r.type, r.ordinal) : nullptr;
+    if (!c) continue;
+    const std::string top = r.field.substr(1, r.field.find('/', 1) - 1);
+    const std::string cptr = r.pointer.substr(0, r.pointer.size() - r.field.size());
+    const json doc = json::parse(*draft_.Text(r.file));
+    ApplyField(*c, top, doc.at(json::json_pointer(cptr + "/" + PointerKey(top))));
+  }
+}
+
+void LevelEditor::DrawAssets() {
+  if (!showAssets) return;
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(screen.x * 0.5f + 8, 230), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(screen.x * 0.5f - 16, screen.y * 0.5f - 238), ImGuiCond_FirstUseEver);
+  ImGui::Begin("Assets", &showAssets);
+  const std::vector<std::string> paths = draft_.AssetPaths();
+  auto kind = [](const std::string& p) { return p.substr(0, p.find('/')); };
+  if (ImGui::CollapsingHeader("curves", ImGuiTreeNodeFlags_DefaultOpen)) {
+    for (const std::string& p : paths) {
+      auto* curve = dynamic_cast<EasingCurve*>(world_->FindAsset(p));
+      if (kind(p) != "curves" || !curve) continue;
+      ImGui::TextUnformatted(p.c_str() + 7);
+      std::vector<EasingCurve::Key> keys = curve->Keys();
+      CurvePlot& plot = plots_[p];
+      if (plot.Draw(p.c_str(), keys, ImGui::GetContentRegionAvail().x, 90)) {
+        std::string text = "{\"keys\": [";
+        for (size_t i = 0; i < keys.size(); ++i)
+          text += std::string(i ? ", " : "") + "[" + FieldEditor::FloatText(keys[i].time) + ", " +
+                  FieldEditor::FloatText(keys[i].value) + ", " + FieldEditor::FloatText(keys[i].inTangent) + ", " +
+                  FieldEditor::FloatText(keys[i].outTangent) + "]";
+        text += "]}";
+        const std::vector<EasingCurve::Key> before = curve->Keys();
+        if (SetAsset(p, "", text, plot.Dragging() ? "asset|" + p : "", [curve, before] { curve->SetKeys(before); },
+                     [curve, keys] { curve->SetKeys(keys); }))
+          curve->SetKeys(keys);
+      }
+    }
+  }
+  if (ImGui::CollapsingHeader("colors")) {
+    for (const std::string& p : paths) {
+      if (kind(p) != "colors") continue;
+      const LevelDraft::Declared* at = draft_.FindAsset(p);
+      const json doc = json::parse(*draft_.Text(at->file), nullptr, false);
+      const json v = doc.is_discarded() ? json() : doc.value(json::json_pointer(at->pointer), json());
+      if (!v.is_array() || v.size() < 3) continue;  // "#rrggbb" and the like: typed in the file
+      float rgba[4] = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+      const std::string name = p.substr(7);
+      if (ImGui::ColorEdit4(name.c_str(), rgba, ImGuiColorEditFlags_Float)) {
+        std::string text = "[" + FieldEditor::FloatText(rgba[0]) + ", " + FieldEditor::FloatText(rgba[1]) + ", " +
+                           FieldEditor::FloatText(rgba[2]);
+        text += v.size() > 3 || rgba[3] != 1 ? ", " + FieldEditor::FloatText(rgba[3]) + "]" : "]";
+        if (SetAsset(p, "", text, "asset|" + p, [this, name] { ReapplyColor(name); }, [this, name] { ReapplyColor(name); }))
+          ReapplyColor(name);
+      }
+    }
+  }
+  if (ImGui::CollapsingHeader("materials")) {
+    static const char* const shaders[] = {"lit", "unlit", "sprite", "ui", "particle"};
+    for (const std::string& p : paths) {
+      auto* m = dynamic_cast<Material*>(world_->FindAsset(p));
+      if (kind(p) != "materials" || !m) continue;
+      ImGui::PushID(p.c_str());
+      if (ImGui::TreeNode(p.c_str() + 10)) {
+        float c[4] = {m->color.r, m->color.g, m->color.b, m->color.a};
+        const Rgba before = m->color;
+        if (ImGui::ColorEdit4("color", c, ImGuiColorEditFlags_Float)) {
+          const Rgba after{c[0], c[1], c[2], c[3]};
+          const std::string text = "[" + FieldEditor::FloatText(c[0]) + ", " + FieldEditor::FloatText(c[1]) + ", " +
+                                   FieldEditor::FloatText(c[2]) + ", " + FieldEditor::FloatText(c[3]) + "]";
+          if (SetAsset(p, "/color", text, "asset|" + p + "|color", [m, before] { m->color = before; },
+                       [m, after] { m->color = after; }))
+            m->color = after;
+        }
+        int shader = 0;
+        for (int i = 0; i < 5; ++i)
+          if (m->shader == shaders[i]) shader = i;
+        if (ImGui::Combo("shader", &shader, shaders, 5)) {
+          const std::string was = m->shader, now = shaders[shader];
+          if (SetAsset(p, "/shader", json(now).dump(), "", [m, was] { m->shader = was; }, [m, now] { m->shader = now; }))
+            m->shader = now;
+        }
+        const std::string tex = m->mainTexture ? m->mainTexture->path() : "(none)";
+        if (ImGui::BeginCombo("texture", tex.c_str())) {
+          Texture* was = m->mainTexture;
+          for (const auto& a : world_->Assets()) {
+            auto* t = dynamic_cast<Texture*>(a.get());
+            if (!t || !ImGui::Selectable(t->path().c_str(), t == was)) continue;
+            if (SetAsset(p, "/texture", json("asset:" + t->path()).dump(), "", [m, was] { m->mainTexture = was; },
+                         [m, t] { m->mainTexture = t; }))
+              m->mainTexture = t;
+          }
+          ImGui::EndCombo();
+        }
+        ImGui::TreePop();
+      }
+      ImGui::PopID();
+    }
+  }
+  ImGui::End();
 }
 
 void LevelEditor::Hide(SceneObject& o) {
@@ -615,9 +751,12 @@ void LevelEditor::Draw() {
   DrawTree();
   DrawSelected();
   DrawConfirm();
+  DrawAssets();
   DrawHandle();
   // A drag or a typed value ends when no widget holds the pointer or the keyboard.
-  if (!ImGui::IsAnyItemActive() && !handle_.Dragging()) history_.Seal();
+  bool plotting = false;
+  for (const auto& [path, plot] : plots_) plotting = plotting || plot.Dragging();
+  if (!ImGui::IsAnyItemActive() && !handle_.Dragging() && !plotting) history_.Seal();
 }
 
 void LevelEditor::Shortcuts() {
@@ -658,6 +797,8 @@ void LevelEditor::DrawPlay() {
   ImGui::SameLine();
   bool free = freeCamera_.Active();
   if (ImGui::Checkbox("free camera", &free)) SetFreeCamera(free);
+  ImGui::SameLine();
+  ImGui::Checkbox("assets", &showAssets);
   ImGui::SliderFloat("time scale", &timeScale, 0.05f, 4.0f, "%.2fx", ImGuiSliderFlags_Logarithmic);
   ImGui::DragFloat("grid step", &gridStep, 0.05f, 0.0f, 100.0f, "%.2f");
   ImGui::Text("frame %lld   game time %.2f s", static_cast<long long>(world_->Frame()),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/editor/curve_plot.h"
 #include "platform/editor/edit_history.h"
 #include "platform/editor/field_editor.h"
 #include "platform/editor/free_camera.h"
@@ -88,6 +89,12 @@ class LevelEditor {
   // The widgets of the last component drawn (tests find fields on screen through it).
   const FieldEditor* Fields() const { return fields_.get(); }
   const TranslateHandle& Handle() const { return handle_; }
+  // The plot of a curve as last drawn in the assets window ("curves/pop"); null if not drawn.
+  const CurvePlot* Plot(const std::string& curve) const {
+    auto it = plots_.find(curve);
+    return it == plots_.end() ? nullptr : &it->second;
+  }
+  bool showAssets = false;  // the assets window: curves, colours, materials
   struct TreeRow {
     SceneObject* object;
     float minX, minY, maxX, maxY;
@@ -112,6 +119,11 @@ class LevelEditor {
   void SetObjectField(SceneObject& o, const std::string& name, const nlohmann::json& value);
   void ApplyObjectField(SceneObject& o, const std::string& name, const nlohmann::json& value);
   void ApplyField(Component& c, const std::string& name, const nlohmann::json& value);
+  // An asset's declaration (or a member of it: "/color") set to valueText in the draft.
+  bool SetAsset(const std::string& assetPath, const std::string& member, const std::string& valueText,
+                const std::string& mergeKey, std::function<void()> undo, std::function<void()> redo);
+  // The fields that name a colour asset, read again from the draft.
+  void ReapplyColor(const std::string& name);
   void Hide(SceneObject& o);
   void Unhide(SceneObject& o, const std::string& name, bool active);
   bool RayHit(Vec2 screenPixel, Vec3& point, SceneObject** what);
@@ -123,6 +135,7 @@ class LevelEditor {
   void DrawSelected();
   void DrawHandle();
   void DrawConfirm();
+  void DrawAssets();
   void Shortcuts();
   bool Matches(const SceneObject& o) const;
   bool Hidden(const SceneObject& o) const { return deleted_.count(&o) > 0; }
@@ -147,6 +160,7 @@ class LevelEditor {
   SceneObject* confirmTarget_ = nullptr;
   std::vector<std::string> confirmWho_;
   std::vector<TreeRow> treeRows_;
+  std::map<std::string, CurvePlot> plots_;  // by curve path
   std::string status_;
   char gameLine_[160] = "";
 };

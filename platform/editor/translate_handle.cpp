@@ -42,15 +42,6 @@ ImVec2 Im(Vec2 v) { return ImVec2(v.x, v.y); }
 
 }  // namespace
 
-bool ScreenView::Project(Vec3 world, Vec2& out) const {
-  const Vec3 s = camera->WorldToScreenPoint(world);
-  if (s.z <= 0) return false;
-  out = Vec2(s.x * display.x / pixels.x, display.y - s.y * display.y / pixels.y);
-  return true;
-}
-
-void ScreenView::Ray(Vec2 p, Vec3& origin, Vec3& dir) const { camera->ScreenPointToRay(ToPixels(p), origin, dir); }
-
 float TranslateHandle::Length(const ScreenView& view, Vec3 position) {
   const Vec3 s = view.camera->WorldToScreenPoint(position);
   return std::max(0.01f, s.z) * 0.15f;

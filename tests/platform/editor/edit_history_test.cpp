@@ -4,6 +4,7 @@
 
 #include "editor_level.h"
 #include "platform/physics/box_collider.h"
+#include "platform/core/easing_curve.h"
 #include "platform/render/camera.h"
 
 namespace {
@@ -30,6 +31,13 @@ TEST_F(EditorLevel, UndoAndRedoOfEveryEditKindGoBackToTheSameBytes) {
       {"duplicate into a part", [&] { return editor->Create("/Sign", "", Vec3(-2, 0, 6), Props()); }},
       {"delete", [&] { return editor->Delete(*world->Find("/Sign/Flag"), false) == false &&
                               editor->Delete(*world->Find("/Sign/Flag"), true); }},
+      {"curve key added on the plot",
+       [&] {
+         const CurvePlot& plot = PlotOf("curves/pop");
+         Click(ImVec2(plot.X(0.5f), plot.Y(0.8f)), 0, 2);
+         editor->showAssets = false;
+         return static_cast<EasingCurve*>(world->FindAsset("curves/pop"))->Keys().size() == 3;
+       }},
       {"re-parent across files", [&] { return editor->Reparent(*world->Find("/Track/Box"), world->Find("/Sign")); }},
   };
   const auto original = Disk();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "imgui_harness.h"
+#include "platform/core/easing_curve.h"
 #include "platform/editor/level_editor.h"
 #include "platform/level/level_loader.h"
 #include "platform/level/platform_types.h"
@@ -36,6 +37,7 @@ class EditorLevel : public ::testing::Test {
  protected:
   static constexpr const char* kLevel = R"({
   "include": ["parts/props.json"],
+  "assets": {"curves": {"pop": {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}}},
   "templates": [
     {"name": "Crate", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "Aim", "target": "./Lid"}],
      "children": [{"name": "Lid", "position": [0, 0.5, 0]}]}
@@ -124,11 +126,40 @@ class EditorLevel : public ::testing::Test {
       if (path.back() == '/' || path.find("//") != std::string::npos) continue;
       out[path] = o.dump();
     }
+    for (const auto& a : w.Assets())
+      if (const auto* curve = dynamic_cast<const EasingCurve*>(a.get())) {
+        std::string keys;
+        for (const auto& k : curve->Keys())
+          keys += std::to_string(k.time) + " " + std::to_string(k.value) + " " + std::to_string(k.inTangent) + " " +
+                  std::to_string(k.outTangent) + ";";
+        out["asset:" + a->path()] = keys;
+      }
     return out;
   }
 
   void Frame() {
     ui.Frame([&] { editor->Draw(); }, false);
+  }
+
+  // Opens the assets window and draws it until the plot of a curve has its place.
+  const CurvePlot& PlotOf(const char* curve) {
+    editor->showAssets = true;
+    Frame();
+    Frame();
+    EXPECT_NE(editor->Plot(curve), nullptr);
+    return *editor->Plot(curve);
+  }
+  // Clicks (twice: a double-click) at a point of the screen.
+  void Click(ImVec2 at, int button, int times) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    Frame();
+    for (int i = 0; i < times; ++i) {
+      io.MouseDown[button] = true;
+      Frame();
+      io.MouseDown[button] = false;
+      Frame();
+    }
   }
 
   const FieldEditor::Drawn* Widget(const std::string& pointer) const {

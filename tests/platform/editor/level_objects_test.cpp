@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_level.h"
+#include "platform/core/easing_curve.h"
 #include "platform/editor/edit_history.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
@@ -112,6 +113,36 @@ TEST_F(EditorLevel, DraggingATreeEntryOntoAnotherReparents) {
   auto loaded = Load();
   ASSERT_TRUE(loaded);
   EXPECT_NE(loaded->Find("/Track/Sign/Pole"), nullptr);
+}
+
+// A curve's keys moved and deleted on its plot: saved into the level's assets, loaded back.
+TEST_F(EditorLevel, CurveKeysMovedAndDeletedOnThePlotSaveIntoTheAssets) {
+  auto* curve = static_cast<EasingCurve*>(world->FindAsset("curves/pop"));
+  const CurvePlot& plot = PlotOf("curves/pop");
+  // Drag the last key from (1, 1) to (0.75, 0.5): one step however many frames it takes.
+  const ImVec2 from(std::floor(plot.X(1)), std::floor(plot.Y(1)));
+  const ImVec2 to(std::floor(plot.X(0.75f)), std::floor(plot.Y(0.5f)));
+  ui.Drag(from, to, 6, [&] { Frame(); });
+  const auto& a = plot.LastArea();
+  ASSERT_EQ(curve->Keys().size(), 2u) << a.minX << " " << a.minY << " " << a.maxX << " " << a.maxY << " " << from.x << "," << from.y;
+  EXPECT_NEAR(curve->Keys()[1].time, 0.75f, 0.02f);
+  EXPECT_NEAR(curve->Keys()[1].value, 0.5f, 0.02f);
+  EXPECT_EQ(editor->History().Size(), 1u);
+  // Right-click the first key: gone.
+  Frame();
+  Click(ImVec2(plot.X(0), plot.Y(0)), 1, 1);
+  ASSERT_EQ(curve->Keys().size(), 1u);
+  ASSERT_TRUE(editor->Save());
+  auto loaded = Load();
+  ASSERT_TRUE(loaded);
+  const auto& keys = static_cast<EasingCurve*>(loaded->FindAsset("curves/pop"))->Keys();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].time, curve->Keys()[0].time);
+  EXPECT_EQ(keys[0].value, curve->Keys()[0].value);
+  editor->Undo();
+  editor->Undo();
+  EXPECT_EQ(curve->Keys().size(), 2u);
+  EXPECT_EQ(curve->Keys()[1].value, 1.0f);
 }
 
 }  // namespace
