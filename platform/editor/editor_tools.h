@@ -27,6 +27,9 @@ class EditorTools : public AppTools {
   bool Visible() const override { return visible_; }
   void SetStatus(const char* line) override { editor_.SetStatus(line); }
   void Draw() override;
+  bool TakePlayRequest(PlayRequest& play) override {
+    return editor_.TakePlayRequest(play.texts, play.fromDistance, play.distance);
+  }
 
  private:
   explicit EditorTools(const std::string& levelFile) : editor_(levelFile) {}

@@ -11,6 +11,8 @@ class FreeCamera {
   void Begin(SceneObject& camera, Vec3 pivot);
   // Gives the camera its placement from before Begin.
   void End();
+  // The camera's world is gone: nothing to give back.
+  void Forget() { camera_ = nullptr; }
   bool Active() const { return camera_ != nullptr; }
   // One frame of the pointer's movement (points) and wheel; places the camera.
   void Update(Vec2 delta, bool orbit, bool pan, float wheel);

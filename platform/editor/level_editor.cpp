@@ -126,9 +126,16 @@ std::string RenamePaths(const std::string& text, const std::string& from, const 
 
 
 void LevelEditor::SetWorld(World* world) {
-  const std::string selectedPath = selected_ && world_ != world ? selected_->Path() : "";
-  const size_t dropped = PendingEdits();
-  if (freeCamera_.Active()) SetFreeCamera(false);
+  if (world_ && world_ != world) {
+    // Leaving a world. Announced (null first), it is still there: the selection is found
+    // again by path in the next; otherwise it may be gone already.
+    if (selected_ && !world) reselect_ = selected_->Path();
+    carried_ = PendingEdits();
+    if (freeCamera_.Active()) {
+      freeCamera_.Forget();
+      paused = pausedBeforeFreeCamera_;
+    }
+  }
   world_ = world;
   selected_ = nullptr;
   fieldsOf_ = nullptr;
@@ -137,16 +144,29 @@ void LevelEditor::SetWorld(World* world) {
   confirmWho_.clear();
   deleted_.clear();
   history_.Clear();
+  baseEdits_ = 0;
   fields_ = world ? std::make_unique<FieldEditor>(*world) : nullptr;
+  if (!world) return;  // between two worlds: the draft waits for the next
   std::string error;
-  if (!draft_.Read(levelFile_, &error)) status_ = error;
-  else if (dropped) status_ = std::to_string(dropped) + " unsaved edits were dropped by the reload";
-  if (world && !selectedPath.empty()) selected_ = world->Find(selectedPath);
+  if (draftWorldComing_) {
+    // Played from the draft: the edits are the world's, still unsaved.
+    draftWorldComing_ = false;
+    baseEdits_ = draft_.Dirty() ? carried_ : 0;
+    if (baseEdits_) status_ = std::to_string(baseEdits_) + " unsaved edits kept; undo starts again from here";
+  } else if (!draft_.Read(levelFile_, &error)) {
+    status_ = error;
+  } else if (carried_) {
+    status_ = std::to_string(carried_) + " unsaved edits were dropped by the reload";
+    playing_ = false;
+  }
+  carried_ = 0;
+  if (!reselect_.empty()) selected_ = world->Find(reselect_);
+  reselect_.clear();
 }
 
 size_t LevelEditor::PendingEdits() const {
   if (!draft_.Dirty()) return 0;
-  return std::max<size_t>(1, history_.UnsavedSteps());
+  return std::max<size_t>(1, baseEdits_ + history_.UnsavedSteps());
 }
 
 bool LevelEditor::CapturesPointer() const {
@@ -298,6 +318,21 @@ void LevelEditor::ReapplyColor(const std::string& name) {
     const std::string cptr = r.pointer.substr(0, r.pointer.size() - r.field.size());
     const json doc = json::parse(*draft_.Text(r.file));
     ApplyField(*c, top, doc.at(json::json_pointer(cptr + "/" + PointerKey(top))));
+  }
+  // Materials whose colour is that one.
+  const LevelDraft::Declared* at = draft_.FindAsset("colors/" + name);
+  if (!at) return;
+  const json colorDoc = json::parse(*draft_.Text(at->file), nullptr, false);
+  const json v = colorDoc.is_discarded() ? json() : colorDoc.value(json::json_pointer(at->pointer), json());
+  if (!v.is_array() || v.size() < 3) return;
+  const Rgba color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+  for (const std::string& path : draft_.AssetPaths()) {
+    if (path.rfind("materials/", 0) != 0) continue;
+    const LevelDraft::Declared* m = draft_.FindAsset(path);
+    const json doc = json::parse(*draft_.Text(m->file), nullptr, false);
+    const json mat = doc.is_discarded() ? json() : doc.value(json::json_pointer(m->pointer), json());
+    if (mat.is_object() && mat.value("color", json()) == json(written))
+      if (auto* material = dynamic_cast<Material*>(world_->FindAsset(path))) material->color = color;
   }
 }
 
@@ -705,6 +740,33 @@ bool LevelEditor::Click(Vec2 screenPixel) {
   return Create(source, under, point, under.empty() ? file : "");
 }
 
+void LevelEditor::PlayFromHere() {
+  if (!selected_ || IsTemplatePath(selected_->Path())) return;
+  playDistance_ = selected_->Node().Position().z;
+  playFromDistance_ = true;
+  playRequested_ = true;
+  playing_ = true;
+  paused = false;
+}
+
+void LevelEditor::StopPlay() {
+  playFromDistance_ = false;
+  playRequested_ = true;
+  playing_ = false;
+  paused = true;
+}
+
+bool LevelEditor::TakePlayRequest(std::map<std::string, std::string>& texts, bool& fromDistance, float& distance) {
+  if (!playRequested_) return false;
+  playRequested_ = false;
+  texts.clear();
+  for (const std::string& f : draft_.Files()) texts[f] = *draft_.Text(f);
+  fromDistance = playFromDistance_;
+  distance = playDistance_;
+  draftWorldComing_ = true;
+  return true;
+}
+
 bool LevelEditor::Save() {
   std::vector<std::string> written, problems;
   const bool ok = draft_.Save(written, problems);
@@ -799,6 +861,13 @@ void LevelEditor::DrawPlay() {
   if (ImGui::Checkbox("free camera", &free)) SetFreeCamera(free);
   ImGui::SameLine();
   ImGui::Checkbox("assets", &showAssets);
+  if (playing_) {
+    if (ImGui::Button("stop")) StopPlay();
+  } else {
+    ImGui::BeginDisabled(!selected_ || IsTemplatePath(selected_->Path()));
+    if (ImGui::Button("play from here")) PlayFromHere();
+    ImGui::EndDisabled();
+  }
   ImGui::SliderFloat("time scale", &timeScale, 0.05f, 4.0f, "%.2fx", ImGuiSliderFlags_Logarithmic);
   ImGui::DragFloat("grid step", &gridStep, 0.05f, 0.0f, 100.0f, "%.2f");
   ImGui::Text("frame %lld   game time %.2f s", static_cast<long long>(world_->Frame()),

@@ -66,6 +66,15 @@ class LevelEditor {
   // Absolute references to it follow it; refused when a relative one would dangle.
   bool Reparent(SceneObject& o, SceneObject* newParent, const std::string& file = "");
 
+  // Play from here: the level runs again with the edits (saved or not) from the selected
+  // object's distance along the track; Stop loads them again from the start, paused. The
+  // main loop takes the request (TakePlayRequest) and hands over the new world; the edits
+  // stay (the history starts again: its steps held the old world's objects).
+  void PlayFromHere();
+  void StopPlay();
+  bool Playing() const { return playing_; }
+  bool TakePlayRequest(std::map<std::string, std::string>& texts, bool& fromDistance, float& distance);
+
   // Free camera in the editor: on flies the main camera (and pauses), off gives the game's back.
   void SetFreeCamera(bool on);
   bool FreeCameraOn() const { return freeCamera_.Active(); }
@@ -154,6 +163,13 @@ class LevelEditor {
   TranslateHandle handle_;
   FreeCamera freeCamera_;
   bool pausedBeforeFreeCamera_ = false;
+  bool playing_ = false;
+  bool playRequested_ = false, playFromDistance_ = false;
+  float playDistance_ = 0;
+  bool draftWorldComing_ = false;  // the next world is loaded from the draft
+  std::string reselect_;           // the selection's path, found again in the next world
+  size_t carried_ = 0;             // unsaved edits when the last world went
+  size_t baseEdits_ = 0;           // unsaved edits the history does not hold (made before a play)
   std::string placing_;         // the source of the object the next click places
   std::string createSource_;    // the "new" list's choice
   int createFile_ = 0;          // the file a new top-level object goes into

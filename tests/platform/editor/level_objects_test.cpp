@@ -145,4 +145,49 @@ TEST_F(EditorLevel, CurveKeysMovedAndDeletedOnThePlotSaveIntoTheAssets) {
   EXPECT_EQ(curve->Keys()[1].value, 1.0f);
 }
 
+// Play from here runs the unsaved edits from the selected object's distance; stop comes back
+// to them, still unsaved, and saving then writes them.
+TEST_F(EditorLevel, PlayFromHereRunsTheUnsavedEditsAndStopKeepsThem) {
+  const auto original = Disk();
+  ASSERT_TRUE(editor->Create("/Sign", "", Vec3(0, 0, 3), Props()));  // a part's text too
+  ASSERT_TRUE(editor->Create("template:Crate", "/Track", Vec3(0, 0, 12)));
+  editor->Select(world->Find("/Track/Crate"));
+  editor->PlayFromHere();
+  EXPECT_TRUE(editor->Playing());
+  EXPECT_FALSE(editor->paused);
+  std::map<std::string, std::string> texts;
+  bool fromDistance = false;
+  float distance = 0;
+  ASSERT_TRUE(editor->TakePlayRequest(texts, fromDistance, distance));
+  EXPECT_FALSE(editor->TakePlayRequest(texts, fromDistance, distance));  // once
+  EXPECT_TRUE(fromDistance);
+  EXPECT_EQ(distance, 12.0f);
+  EXPECT_EQ(texts, Drafts());
+  // The main loop loads the level from the texts, as the files would be once saved.
+  auto played = std::make_unique<World>(engine);
+  LevelLoader loader;
+  editor->SetWorld(nullptr);
+  ASSERT_TRUE(loader.Load(*played, File(), &texts)) << loader.Errors()[0];
+  played->Tick(1.0f / 30);
+  editor->SetWorld(played.get());
+  world = std::move(played);
+  EXPECT_NE(world->Find("/Sign2"), nullptr);
+  EXPECT_EQ(editor->Selected(), world->Find("/Track/Crate"));
+  EXPECT_EQ(editor->PendingEdits(), 2u);
+  EXPECT_EQ(Disk(), original);
+
+  editor->StopPlay();
+  EXPECT_TRUE(editor->paused);
+  ASSERT_TRUE(editor->TakePlayRequest(texts, fromDistance, distance));
+  EXPECT_FALSE(fromDistance);
+  auto stopped = std::make_unique<World>(engine);
+  editor->SetWorld(nullptr);
+  ASSERT_TRUE(loader.Load(*stopped, File(), &texts));
+  editor->SetWorld(stopped.get());
+  world = std::move(stopped);
+  EXPECT_EQ(editor->PendingEdits(), 2u);
+  ASSERT_TRUE(editor->Save());
+  EXPECT_EQ(Disk(), texts);
+}
+
 }  // namespace
