@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <limits>
@@ -485,11 +486,14 @@ bool LevelEditor::Create(const std::string& source, const std::string& under, Ve
   }
   // A free name among the parent's children, in the files and in the world.
   const std::string prefix = under.empty() ? "/" : under + "/";
+  // A numbered name counts on ("Spikes1" -> "Spikes16"); another takes a number when taken.
   std::string base = src->name;
   while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back()))) base.pop_back();
+  const bool numbered = base.size() < src->name.size();
   if (base.empty()) base = "Object";
-  std::string name = base;
-  for (int n = 2; draft_.Find(prefix + name) || world_->Find(prefix + name); ++n) name = base + std::to_string(n);
+  int n = numbered ? std::atoi(src->name.c_str() + base.size()) + 1 : 1;
+  std::string name = numbered ? base + std::to_string(n) : base;
+  while (draft_.Find(prefix + name) || world_->Find(prefix + name)) name = base + std::to_string(++n);
   const std::string path = prefix + name;
   const Vec3 local = parent ? parent->Node().InverseTransformPoint(worldPosition) : worldPosition;
 
@@ -838,8 +842,9 @@ void LevelEditor::DrawPlay() {
   // object takes the bottom; a designer moves them at will.
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(screen.x - 16, 0), ImGuiCond_FirstUseEver);
-  ImGui::Begin("Play");
+  // As tall as its lines (the status may list refused references), at most a third.
+  ImGui::SetNextWindowSizeConstraints(ImVec2(screen.x - 16, 0), ImVec2(screen.x - 16, screen.y / 3));
+  ImGui::Begin("Play", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
   ImGui::Checkbox("pause", &paused);
   ImGui::SameLine();
   if (ImGui::Button("step")) {
@@ -957,8 +962,8 @@ void LevelEditor::DrawCreate() {
   // "new": a template of the level or a copy of the selected object, placed by a click.
   const std::string copy = selected_ && draft_.Find(selected_->Path()) ? selected_->Path() : "";
   if (createSource_.empty() && !world_->TemplateRoots().empty()) createSource_ = world_->TemplateRoots()[0]->Path();
-  ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
-  if (ImGui::BeginCombo("##new", createSource_.c_str())) {
+  ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
+  if (ImGui::BeginCombo("##new", createSource_.c_str(), ImGuiComboFlags_HeightLarge)) {
     for (SceneObject* t : world_->TemplateRoots()) {
       const std::string p = t->Path();
       if (ImGui::Selectable(p.c_str(), p == createSource_)) createSource_ = p;
@@ -967,7 +972,6 @@ void LevelEditor::DrawCreate() {
   }
   ImGui::SameLine();
   if (ImGui::Button("new") && !createSource_.empty()) BeginPlacing(createSource_);
-  ImGui::SameLine();
   ImGui::BeginDisabled(copy.empty());
   if (ImGui::Button("duplicate")) BeginPlacing(copy);
   ImGui::SameLine();
@@ -980,7 +984,7 @@ void LevelEditor::DrawCreate() {
   std::vector<const char*> names;
   for (const std::string& f : shown) names.push_back(f.c_str());
   if (!names.empty()) {
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.7f);
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
     ImGui::Combo("top level into", &createFile_, names.data(), static_cast<int>(names.size()));
   }
   if (!placing_.empty()) ImGui::TextColored(ImVec4(1, 0.85f, 0.4f, 1), "placing %s: click the scene", placing_.c_str());

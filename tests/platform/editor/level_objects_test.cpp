@@ -32,6 +32,8 @@ TEST_F(EditorLevel, CreatedObjectsSaveLoadAndValidate) {
   // A copy of the selected crate, then a copy of an object of the part, into the part.
   ASSERT_TRUE(editor->Create("/Track/Crate", "/Track", Vec3(-1, 0, 2)));
   EXPECT_NE(world->Find("/Track/Crate2"), nullptr);
+  ASSERT_TRUE(editor->Create("/Track/Crate2", "/Track", Vec3(-2, 0, 2)));  // a numbered name counts on
+  EXPECT_NE(world->Find("/Track/Crate3"), nullptr);
   ASSERT_TRUE(editor->Create("/Sign", "", Vec3(0, 0, 8), Props()));
   ASSERT_TRUE(editor->Save()) << editor->Status();
 
