@@ -538,6 +538,18 @@ bool LevelEditor::Create(const std::string& source, const std::string& under, Ve
   return true;
 }
 
+bool LevelEditor::MakeAuthored(SceneObject& clone) {
+  const SceneObject* origin = clone.Origin();
+  if (!origin || draft_.Find(clone.Path())) {
+    status_ = clone.Path() + ": not a clone made in play";
+    return false;
+  }
+  const SceneNode* parent = clone.Node().Parent();
+  const std::string under = parent && draft_.Find(parent->Object().Path()) ? parent->Object().Path() : "";
+  const std::string file = createFile_ < static_cast<int>(draft_.Files().size()) ? draft_.Files()[createFile_] : "";
+  return Create(origin->Path(), under, clone.Node().Position(), under.empty() ? file : "");
+}
+
 void LevelEditor::BeginPlacing(const std::string& source) {
   placing_ = source;
   status_ = "click the scene where the copy of " + source + " goes (Escape: no copy)";
@@ -1048,7 +1060,14 @@ void LevelEditor::DrawSelected() {
   ImGui::Begin("Object", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
   const std::string path = o.Path();
   ImGui::TextUnformatted(path.c_str());
-  if (!draft_.Find(path)) ImGui::TextColored(ImVec4(1, 0.7f, 0.4f, 1), "made in play: edits are not saved");
+  if (!draft_.Find(path)) {
+    ImGui::TextColored(ImVec4(1, 0.7f, 0.4f, 1), "made in play: edits are not saved");
+    if (o.Origin() && draft_.Find(o.Origin()->Path())) {
+      ImGui::SameLine();
+      if (ImGui::Button("make authored")) MakeAuthored(o);
+      if (ImGui::IsItemHovered()) ImGui::SetTooltip("a copy of %s here, in the files", o.Origin()->Path().c_str());
+    }
+  }
   bool active = o.ActiveSelf();
   if (ImGui::Checkbox("active", &active)) SetObjectField(o, "active", json(active));
   ImGui::Text("tag %s, layer %d", o.tag.empty() ? "(none)" : o.tag.c_str(), o.layer);

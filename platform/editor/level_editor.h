@@ -54,6 +54,9 @@ class LevelEditor {
   // The copy gets a free name and the given world position, and is selected.
   bool Create(const std::string& source, const std::string& under, Vec3 worldPosition,
               const std::string& file = "");
+  // A clone made in play into the files: a copy of what it was cloned from (its template,
+  // with the template's fields), at its place, under its parent when that one is authored.
+  bool MakeAuthored(SceneObject& clone);
   // The next click on the scene places a copy of source there (under the selected object's
   // parent). Escape ends it.
   void BeginPlacing(const std::string& source);

@@ -192,4 +192,18 @@ TEST_F(EditorLevel, PlayFromHereRunsTheUnsavedEditsAndStopKeepsThem) {
   EXPECT_EQ(Disk(), texts);
 }
 
+// A clone made in play becomes an authored copy of its template at its place.
+TEST_F(EditorLevel, AClonePlayMadeBecomesAnAuthoredCopy) {
+  SceneObject* clone = world->Clone(*world->Find("template:Crate"), Vec3(4, 0, 9), Quat(1, 0, 0, 0), nullptr);
+  EXPECT_FALSE(editor->MakeAuthored(*world->Find("/Track/Box")));  // authored already
+  ASSERT_TRUE(editor->MakeAuthored(*clone)) << editor->Status();
+  ASSERT_TRUE(editor->Save());
+  auto loaded = Load();
+  ASSERT_TRUE(loaded);
+  SceneObject* made = loaded->Find("/Crate2");  // the clone holds "/Crate"
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Node().Position(), Vec3(4, 0, 9));
+  EXPECT_EQ(made->GetComponent<Aim>()->target, loaded->Find("/Crate2/Lid"));
+}
+
 }  // namespace
