@@ -479,6 +479,10 @@ bool LevelEditor::Create(const std::string& source, const std::string& under, Ve
     status_ = source + ": not a template or object of the level's files; nothing to copy";
     return false;
   }
+  if (IsTemplatePath(under)) {
+    status_ = "new objects go into the scene, not under the template " + under;
+    return false;
+  }
   SceneObject* parent = under.empty() ? nullptr : world_->Find(under);
   if (!under.empty() && (!parent || !draft_.Find(under) || Hidden(*parent))) {
     status_ = under + ": not an object of the level's files; the new object needs a parent that is";
@@ -933,7 +937,7 @@ void LevelEditor::DrawNode(SceneObject& o) {
   }
   if (ImGui::BeginDragDropTarget()) {
     if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("SceneObject"))
-      Reparent(**static_cast<SceneObject* const*>(p->Data), &o);
+      drop_ = {*static_cast<SceneObject* const*>(p->Data), &o, true};
     ImGui::EndDragDropTarget();
   }
   if (!open) return;
@@ -953,21 +957,23 @@ void LevelEditor::DrawTree() {
   // Dropped on "objects": to the top level, in the file that declares it.
   if (ImGui::BeginDragDropTarget()) {
     if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("SceneObject"))
-      Reparent(**static_cast<SceneObject* const*>(p->Data), nullptr);
+      drop_ = {*static_cast<SceneObject* const*>(p->Data), nullptr, true};
     ImGui::EndDragDropTarget();
   }
   if (objects) {
-    // Copied: a drop re-parents while the list is walked.
-    const std::vector<SceneObject*> roots = world_->Roots();
-    for (SceneObject* r : roots) DrawNode(*r);
+    for (SceneObject* r : world_->Roots()) DrawNode(*r);
     ImGui::TreePop();
   }
   if (ImGui::TreeNode("templates")) {
-    const std::vector<SceneObject*> roots = world_->TemplateRoots();
-    for (SceneObject* r : roots) DrawNode(*r);
+    for (SceneObject* r : world_->TemplateRoots()) DrawNode(*r);
     ImGui::TreePop();
   }
   ImGui::End();
+  // A drop moves the object once the tree's lists are no longer walked.
+  if (drop_.pending) {
+    drop_.pending = false;
+    Reparent(*drop_.object, drop_.parent);
+  }
 }
 
 void LevelEditor::DrawCreate() {

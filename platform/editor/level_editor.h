@@ -179,6 +179,11 @@ class LevelEditor {
   SceneObject* confirmTarget_ = nullptr;
   std::vector<std::string> confirmWho_;
   std::vector<TreeRow> treeRows_;
+  struct Drop {
+    SceneObject* object = nullptr;
+    SceneObject* parent = nullptr;  // null: the top level
+    bool pending = false;
+  } drop_;
   std::map<std::string, CurvePlot> plots_;  // by curve path
   std::string status_;
   char gameLine_[160] = "";
