@@ -13,6 +13,7 @@
 #include "platform/level/json_field_reader.h"
 #include "platform/level/json_text_patch.h"
 #include "platform/level/level_context.h"
+#include "platform/level/level_loader.h"
 #include "platform/level/scene_dump.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -22,6 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/component.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_system.h"
@@ -760,8 +762,21 @@ bool LevelEditor::Click(Vec2 screenPixel) {
   return Create(source, under, point, under.empty() ? file : "");
 }
 
+bool LevelEditor::DraftLoads() {
+  std::map<std::string, std::string> texts;
+  for (const std::string& f : draft_.Files()) texts[f] = *draft_.Text(f);
+  // A scratch engine, as the live reload's check has: its hooks draw from their own random source.
+  Engine scratch;
+  World world(scratch);
+  LevelLoader loader;
+  if (loader.Load(world, levelFile_, &texts)) return true;
+  status_ = "the edited level is refused, so it cannot be played:";
+  for (size_t i = 0; i < loader.Errors().size() && i < 8; ++i) status_ += "\n  " + loader.Errors()[i];
+  return false;
+}
+
 void LevelEditor::PlayFromHere() {
-  if (!selected_ || IsTemplatePath(selected_->Path())) return;
+  if (!selected_ || IsTemplatePath(selected_->Path()) || !DraftLoads()) return;
   playDistance_ = selected_->Node().Position().z;
   playFromDistance_ = true;
   playRequested_ = true;
@@ -770,6 +785,7 @@ void LevelEditor::PlayFromHere() {
 }
 
 void LevelEditor::StopPlay() {
+  if (!DraftLoads()) return;
   playFromDistance_ = false;
   playRequested_ = true;
   playing_ = false;

@@ -139,6 +139,8 @@ class LevelEditor {
   void Hide(SceneObject& o);
   void Unhide(SceneObject& o, const std::string& name, bool active);
   bool RayHit(Vec2 screenPixel, Vec3& point, SceneObject** what);
+  // Whether the level loads from the draft (with the status saying why not).
+  bool DraftLoads();
 
   void DrawPlay();
   void DrawTree();
