@@ -877,7 +877,10 @@ void LevelEditor::DrawPlay() {
   // As tall as its lines (the status may list refused references), at most a third.
   ImGui::SetNextWindowSizeConstraints(ImVec2(screen.x - 16, 0), ImVec2(screen.x - 16, screen.y / 3));
   ImGui::Begin("Play", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+  // The free camera keeps the game still: its rig would take the camera back.
+  ImGui::BeginDisabled(freeCamera_.Active());
   ImGui::Checkbox("pause", &paused);
+  ImGui::EndDisabled();
   ImGui::SameLine();
   if (ImGui::Button("step")) {
     paused = true;
