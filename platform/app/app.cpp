@@ -124,14 +124,14 @@ void App::SyncScreen() {
   if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
 }
 
-bool App::LoadScene(int index) {
+bool App::LoadScene(int index, const std::map<std::string, std::string>* texts) {
   // The old level goes first, so that a reload never holds two levels at once; its clock
   // goes on in the new one.
   if (world_) engine_.gameTime = world_->Time().time;
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
   SceneList scenes({options_.level});
-  world_ = scenes.Load(index, engine_);
+  world_ = scenes.Load(index, engine_, texts);
   if (!world_) {
     for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());
     return false;
@@ -147,6 +147,19 @@ void App::ReadFrameRate() {
   const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kDefaultFrameRate;
   pacer_.SetRate(rate);
   step_ = static_cast<float>(pacer_.Period());
+}
+
+void App::PollPlayRequest() {
+  AppTools::PlayRequest play;
+  if (!tools_->TakePlayRequest(play)) return;
+  tools_->OnLevelLoaded(nullptr);
+  if (!LoadScene(0, &play.texts)) {
+    // The editor's texts are checked as the files are; refused, the saved level plays.
+    tools_->ShowProblems({"the edited level was refused (see stderr); the saved one plays"});
+    if (!LoadScene(0)) failed_ = true;
+    return;
+  }
+  if (play.fromDistance) delegate_.StartAt(*world_, play.distance);
 }
 
 void App::PollLiveReload() {
@@ -317,6 +330,10 @@ bool App::Step() {
   engine_.safeArea = backend_->SafeArea();
   if (live_) {
     PollLiveReload();
+    if (failed_) return false;
+  }
+  if (tools_) {
+    PollPlayRequest();
     if (failed_) return false;
   }
   if (tools_ && !tools_->RunNextFrame()) {

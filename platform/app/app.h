@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -87,7 +88,9 @@ class App {
   void SetBackend(std::unique_ptr<AppBackend> backend);
 
  private:
-  bool LoadScene(int index);
+  bool LoadScene(int index, const std::map<std::string, std::string>* texts = nullptr);
+  // A run the tools asked for: the level from their texts, the player where they say.
+  void PollPlayRequest();
   // A changed level file that passed its checks replaces the running level; one that did not
   // leaves it running and is reported.
   void PollLiveReload();

@@ -37,6 +37,9 @@ struct LevelContext {
   size_t texturePixels = 0;             // so far, against kMaxTexturePixels
   size_t meshVertices = 0;              // so far, against kMaxMeshVertices
   size_t soundSamples = 0;              // so far, against kMaxSoundSamples
+  // Level and part files read from here rather than the disk when listed (by the name the
+  // loader gives them): the level editor plays its unsaved edits this way.
+  const std::map<std::string, std::string>* texts = nullptr;
 
   void Problem(const std::string& pointer, const std::string& expected, const std::string& found);
   // A short description of a JSON value for "found ...".

@@ -184,12 +184,14 @@ class Builder {
       const std::string path = ctx_.SafeFilePath(inc[i], ptr);
       if (path.empty()) continue;
       std::string text, found;
-      if (!ReadRegularFile(path, LevelContext::kMaxFileBytes, text, found)) {
+      const std::string name =
+          (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
+      if (ctx_.texts && ctx_.texts->count(name)) {
+        text = ctx_.texts->at(name);
+      } else if (!ReadRegularFile(path, LevelContext::kMaxFileBytes, text, found)) {
         ctx_.Problem(ptr, "a readable part file", LevelContext::Describe(inc[i]) + ", " + found);
         continue;
       }
-      const std::string name =
-          (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
       json part;
       if (!Parse(text, name, part, ctx_.errors)) continue;
       parts.push_back({name, std::move(part)});
@@ -341,15 +343,20 @@ class Builder {
 
 }  // namespace
 
-bool LevelLoader::Load(World& world, const std::string& file) {
+bool LevelLoader::Load(World& world, const std::string& file, const std::map<std::string, std::string>* texts) {
   errors_.clear();
   std::string text, found;
-  if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, text, found)) {
+  if (texts && texts->count(file)) {
+    text = texts->at(file);
+  } else if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, text, found)) {
     errors_.push_back(file + ": /: expected a readable level file, found " + found);
     return false;
   }
   const std::string folder = std::filesystem::path(file).parent_path().string();
-  return LoadText(world, text, file, folder);
+  texts_ = texts;
+  const bool ok = LoadText(world, text, file, folder);
+  texts_ = nullptr;
+  return ok;
 }
 
 bool LevelLoader::LoadText(World& world, const std::string& text, const std::string& file,
@@ -362,6 +369,7 @@ bool LevelLoader::LoadText(World& world, const std::string& text, const std::str
     json root;
     if (!Parse(text, file, root, errors_)) return false;
     LevelContext ctx{world, file, folder, errors_, {}};
+    ctx.texts = texts_;
     world.BeginLoading();
     Builder(ctx).Build(root);
     if (!errors_.empty()) return false;  // the caller discards the world: no hook has run

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ class World;
 // is kept: the caller discards the world. On success the creation hooks have run.
 class LevelLoader {
  public:
-  bool Load(World& world, const std::string& file);
+  // texts: files (the level's or its parts', by the names the loader gives them) read from
+  // there instead of the disk.
+  bool Load(World& world, const std::string& file, const std::map<std::string, std::string>* texts = nullptr);
   // Parses text as if it were the file's contents (tests, fuzzing); file names the messages.
   bool LoadText(World& world, const std::string& text, const std::string& file,
                 const std::string& folder);
@@ -33,4 +36,5 @@ class LevelLoader {
 
  private:
   std::vector<std::string> errors_;
+  const std::map<std::string, std::string>* texts_ = nullptr;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ class SceneList {
  public:
   explicit SceneList(std::vector<std::string> files) : files_(std::move(files)) {}
   // nullptr with errors() set when the index is unknown or the file is refused.
-  std::unique_ptr<World> Load(int index, Engine& engine);
+  // texts: level and part files read from there rather than the disk (see LevelLoader).
+  std::unique_ptr<World> Load(int index, Engine& engine, const std::map<std::string, std::string>* texts = nullptr);
   const std::vector<std::string>& Errors() const { return errors_; }
   size_t Count() const { return files_.size(); }
 
