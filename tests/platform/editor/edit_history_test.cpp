@@ -25,7 +25,7 @@ TEST_F(EditorLevel, UndoAndRedoOfEveryEditKindGoBackToTheSameBytes) {
          const FieldEditor::Drawn* size = Widget("/size");
          if (!size) return false;
          ui.ClickAndType(size->minX + 6, (size->minY + size->maxY) / 2, true, "3", [&] { Frame(); });
-         return world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.x == 3.0f;
+         return world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.get().x == 3.0f;
        }},
       {"create from a template", [&] { return editor->Create("template:Crate", "/Track", Vec3(1, 0, 4)); }},
       {"duplicate into a part", [&] { return editor->Create("/Sign", "", Vec3(-2, 0, 6), Props()); }},
@@ -86,7 +86,7 @@ TEST_F(EditorLevel, ADragIsOneStepAndTheUnsavedCountFollowsUndo) {
   ASSERT_NE(size, nullptr);
   const float y = (size->minY + size->maxY) / 2;
   ui.Drag(ImVec2(size->minX + 6, y), ImVec2(size->minX + 60, y), 8, [&] { Frame(); });
-  const float dragged = world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.x;
+  const float dragged = world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.get().x;
   EXPECT_GT(dragged, 2.0f);
   EXPECT_EQ(editor->History().Size(), 1u);
   EXPECT_EQ(editor->PendingEdits(), 1u);
@@ -99,11 +99,11 @@ TEST_F(EditorLevel, ADragIsOneStepAndTheUnsavedCountFollowsUndo) {
   EXPECT_EQ(editor->PendingEdits(), 3u);
   editor->Undo();
   EXPECT_EQ(editor->PendingEdits(), 2u);
-  EXPECT_EQ(world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.x, 5.0f);
+  EXPECT_EQ(world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.get().x, 5.0f);
   editor->Undo();
-  EXPECT_EQ(world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.x, dragged);
+  EXPECT_EQ(world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.get().x, dragged);
   editor->Undo();
-  EXPECT_EQ(world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.x, 2.0f);
+  EXPECT_EQ(world->Find("/Track/Box")->GetComponent<BoxCollider>()->size.get().x, 2.0f);
   EXPECT_EQ(editor->PendingEdits(), 0u);
   EXPECT_EQ(Drafts(), Disk());
   editor->Redo();
