@@ -25,6 +25,7 @@ class Html5Backend : public AppBackend {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   ScreenInsets SafeArea() const override { return safeArea_; }
+  float PixelsPerPoint() const override { return static_cast<float>(ratio_); }
   Events PollEvents(InputState& state) override;
   // The game stands still while the page's tab is hidden and goes on where it was when shown.
   bool Paused() const override { return hidden_; }
