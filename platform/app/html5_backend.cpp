@@ -143,6 +143,11 @@ void Html5Backend::ReadSize() {
   input_.SetSize(static_cast<float>(w), static_cast<float>(h));
 }
 
+float Html5Backend::PixelsPerPoint() const {
+  if (!(cssWidth_ > 0) || !(cssHeight_ > 0)) return static_cast<float>(ratio_ > 0 ? ratio_ : 1);
+  return static_cast<float>(std::max(width_ / cssWidth_, height_ / cssHeight_));
+}
+
 AppBackend::Events Html5Backend::PollEvents(InputState& state) {
   // The page's layout, a rotation or a zoom can change the canvas's size at any time; asking
   // once a frame is cheaper than tracking every way it can happen.

@@ -68,7 +68,9 @@ async function pageRun(t, screen, turnTo) {
   if (turnTo) {
     await page.waitForFunction(() => window.gameStatus.frames >= 300, null, { timeout: 600000, polling: 50 });
     await page.setViewportSize({ width: turnTo[0], height: turnTo[1] });
-    await page.waitForFunction(([w, h]) => Module.canvas.width === w && Module.canvas.height === h, turnTo, poll);
+    // The drawing buffer has the turned shape (its size is the page's pixel ratio and render scale).
+    await page.waitForFunction(([w, h]) => Math.abs(Module.canvas.width / Module.canvas.height - w / h) < 0.02 * (w / h),
+      turnTo, poll);
     const s = await page.evaluate(() => ({ ...window.gameStatus }));
     assert.equal(s.state, 'Playing', `${name}: ${JSON.stringify(s)}`);
   }
