@@ -35,17 +35,21 @@ constexpr float kHazardAhead = 16;     // how far ahead it dodges
 constexpr float kHazardMargin = 0.9f;  // room kept from a hazard's side
 constexpr float kCrossAhead = 9;       // nearer than this, a hazard is passed on the side the runner is on
 constexpr float kSteerGain = 2.0f;     // axis per unit of lateral error
-constexpr float kEdge = 60;            // pixels from the screen side where the finger lifts
+// How far the finger travels from where it landed before it lifts and lands again, in touch
+// units: a 540-unit wide screen less 60 at each side. The same on every screen, so that the
+// same frames lift the finger whatever the screen's size or shape.
+constexpr float kReach = kTouchUnitsShortSide / 2 - 60;
 
-// The screen centre of a UI element: its canvas rectangle times the canvas's scale.
-bool ScreenCentre(const RectTransform& rect, Vec2& out) {
+// The centre of a UI element in touch units: its canvas rectangle times the canvas's scale, in
+// screen pixels, over the pixels per touch unit.
+bool ScreenCentre(const World& world, const RectTransform& rect, Vec2& out) {
   const Canvas* canvas = nullptr;
   for (const SceneNode* n = &rect.Node(); n && !canvas; n = n->Parent())
     canvas = n->Object().GetComponent<Canvas>();
   if (!canvas) return false;
   Vec2 min, size;
   rect.CanvasRect(min, size);
-  out = (min + size * 0.5f) * canvas->ScaleFactor();
+  out = (min + size * 0.5f) * canvas->ScaleFactor() / EngineOf(world).input.PixelsPerTouchUnit();
   return true;
 }
 
@@ -56,6 +60,7 @@ bool Visible(const CanvasGroup* g) { return g && g->Object().ActiveInHierarchy()
 void Autopilot::Reset() {
   frame_ = 0;
   tapRelease_ = 0;
+  gripX_ = 0;
   panelFrames_ = 0;
   closets_.clear();
   gates_.clear();
@@ -210,16 +215,22 @@ void Autopilot::Steer(World& world, InputState& state, float runnerX, float runn
   }
   goal = std::clamp(goal, -boundaryX, boundaryX);
   const float axis = std::clamp((goal - runnerX) * kSteerGain, -1.0f, 1.0f);
-  const float width = static_cast<float>(EngineOf(world).screenWidth);
-  const float height = static_cast<float>(EngineOf(world).screenHeight);
+  const Engine& e = EngineOf(world);
+  const float units = e.input.PixelsPerTouchUnit();
+  const float width = static_cast<float>(e.screenWidth) / units;
+  const float height = static_cast<float>(e.screenHeight) / units;
   if (!state.pointerDown) {
-    // Put the finger down in the middle of the lower screen.
+    // Put the finger down on the lower screen, half a short side from its left edge: the middle
+    // of a phone held upright. The same place on every screen, so that its moves add up to the
+    // same floats (a finger further right would round them otherwise).
     state.pointerDown = true;
-    state.pointer = {width * 0.5f, height * 0.25f};
+    state.pointer = {std::min(kTouchUnitsShortSide, width) * 0.5f, height * 0.25f};
+    gripX_ = state.pointer.x;
     return;
   }
   const float next = state.pointer.x + axis * touchDeltaX;
-  if (next < kEdge || next > width - kEdge) {
+  // From where it landed: a screen that turns or resizes meanwhile lifts it no sooner.
+  if (std::fabs(next - gripX_) > kReach) {
     state.pointerDown = false;  // lift, and grip again in the middle next frame
     return;
   }
@@ -290,8 +301,9 @@ void Autopilot::Finish(World& world, InputState& state) {
   }
   // Hold a press on the scene, high on the screen, away from the tray.
   const Engine& e = EngineOf(world);
+  const float units = e.input.PixelsPerTouchUnit();
   state.pointerDown = true;
-  state.pointer = {e.screenWidth * 0.5f, e.screenHeight * 0.6f};
+  state.pointer = Vec2(static_cast<float>(e.screenWidth) * 0.5f, static_cast<float>(e.screenHeight) * 0.6f) / units;
 }
 
 void Autopilot::Panel(World& world, InputState& state) {
@@ -305,9 +317,9 @@ void Autopilot::Panel(World& world, InputState& state) {
     if (auto* rect = button->Object().GetComponent<RectTransform>()) Tap(world, *rect, state);
 }
 
-bool Autopilot::Tap(World&, const RectTransform& rect, InputState& state) {
+bool Autopilot::Tap(World& world, const RectTransform& rect, InputState& state) {
   Vec2 at;
-  if (!ScreenCentre(rect, at)) return false;
+  if (!ScreenCentre(world, rect, at)) return false;
   state.pointerDown = true;
   state.pointer = at;
   tapRelease_ = 1;

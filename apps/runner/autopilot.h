@@ -77,6 +77,7 @@ class Autopilot {
   int panelFrames_ = 0;  // frames a result panel has been up
   int frame_ = 0;
   int tapRelease_ = 0;  // frames left until a tap's release
+  float gripX_ = 0;     // where the steering finger landed, in touch units
   std::vector<Closet*> closets_;
   std::vector<Gate> gates_;
   std::vector<HazardView> hazards_;

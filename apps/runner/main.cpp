@@ -30,6 +30,7 @@ const char kUsage[] =
     "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
     "  --frames N           stop after N frames (default: when the run is over)\n"
     "  --seed N             seed of the random source (default 1)\n"
+    "  --screen WxH         the screen's (or window's) size in pixels (default 540x960)\n"
     "  --validate           check the level and exit: 0 when good (warnings may precede the ok),\n"
     "                       else one line per problem\n"
     "  --dump FILE          after the run, write every object and the game state as JSON\n"
@@ -154,6 +155,17 @@ int main(int argc, char** argv) {
       else if (a == "--replay") opt.replay = v;
       else if (a == "--contact-sheet") opt.contactSheet = v;
       else opt.screenshotDir = v;
+    } else if (a == "--screen") {
+      const char* v = value(a.c_str());
+      if (!v) return Usage(a + " needs a size such as 390x844");
+      const std::string size = v;
+      const size_t x = size.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(size.substr(0, x).c_str(), 16, 8192, w) ||
+          !ParseInt(size.substr(x + 1).c_str(), 16, 8192, h))
+        return Usage(a + " needs a width and height of 16 to 8192 pixels such as 390x844, not '" + size + "'");
+      opt.width = static_cast<int>(w);
+      opt.height = static_cast<int>(h);
     } else if (a == "--frames" || a == "--seed" || a == "--every") {
       const char* v = value(a.c_str());
       if (!v) return Usage(a + " needs a number");

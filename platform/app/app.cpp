@@ -121,6 +121,8 @@ void App::SyncScreen() {
   engine_.screenWidth = backend_->Width();
   engine_.screenHeight = backend_->Height();
   engine_.safeArea = backend_->SafeArea();
+  engine_.pixelsPerPoint = backend_->PixelsPerPoint();
+  engine_.input.SetScreen(engine_.screenWidth, engine_.screenHeight);
   if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
 }
 
@@ -328,6 +330,7 @@ bool App::Step() {
   if (pacing_) pacing_->FrameStarted(now);
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
   engine_.safeArea = backend_->SafeArea();
+  engine_.pixelsPerPoint = backend_->PixelsPerPoint();
   if (live_) {
     PollLiveReload();
     if (failed_) return false;
