@@ -201,6 +201,8 @@ const BadCase kBad[] = {
      "level.json: /objects/0/components/0/count: expected a count of 0 or more, found -1"},
     {"image outside the folder", R"({"assets": {"textures": {"t": {"file": "../secret.png"}}}})",
      "level.json: /assets/textures/t/file: expected a file path inside the level's folder, found \"../secret.png\""},
+    {"a long path cut where a character of two bytes begins", R"({"assets": {"textures": {"t": {"file": "../aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaébcdef"}}}})",
+     "level.json: /assets/textures/t/file: expected a file path inside the level's folder, found \"../aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
     {"absolute image path", R"({"assets": {"textures": {"t": {"file": "/etc/passwd"}}}})",
      "level.json: /assets/textures/t/file: expected a file path inside the level's folder, found \"/etc/passwd\""},
     {"unknown mesh primitive", R"({"assets": {"meshes": {"m": {"primitive": "torus"}}}})",
