@@ -61,7 +61,9 @@ void SpawnController::CheckLevel(LevelCheck& check) const {
     if (!spawnItem[i]) check.Problem(field.c_str(), "an item template", "nothing");
     else if (!spawnItem[i]->GetComponent<MeshRenderer>())
       check.Problem(field.c_str(), "a template with a MeshRenderer on its root", spawnItem[i]->Path());
-    else continue;
+    else if (check.Refused(spawnItem[i])) {
+      // Its mesh (or another part) was refused where it is declared: its length is unknown.
+    } else continue;
     itemsOk = false;
   }
   if (!itemsOk) return;

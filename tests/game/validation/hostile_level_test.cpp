@@ -98,7 +98,7 @@ struct Hostile {
 
 std::vector<Hostile> Cases() {
   std::string many = R"({"name": "o"})";
-  for (int i = 0; i < 20000; ++i) many += R"(, {"name": "o"})";
+  for (int i = 0; i < 20000; ++i) many += R"(, {"name": "o)" + std::to_string(i) + "\"}";
   std::string cutFont;
   {
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
