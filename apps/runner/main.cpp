@@ -29,7 +29,7 @@ const char kUsage[] =
     "  --level FILE         level to play (default levels/default/level.json)\n"
     "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
     "  --frames N           stop after N frames (default: when the run is over)\n"
-    "  --seed N             seed of the random source (default 1)\n"
+    "  --seed N             seed of the random source (default 1; a replay's own by default)\n"
     "  --validate           check the level and exit: 0 when good (warnings may precede the ok),\n"
     "                       else one line per problem\n"
     "  --dump FILE          after the run, write every object and the game state as JSON\n"
@@ -37,7 +37,8 @@ const char kUsage[] =
     "  --every N            with --frames-out: every Nth frame (default 30)\n"
     "  --contact-sheet FILE one PNG with a grid of frames from the whole run\n"
     "  --record-input FILE  record the per-frame input into FILE\n"
-    "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
+    "  --replay FILE        play the per-frame input from FILE instead of the devices; a recording\n"
+    "                       plays only on the level it was recorded on\n"
     "  --screenshots DIR    folder for the C key's screenshots (default: the starting folder)\n"
     "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
     "                       in a window it plays round after round until Esc\n"
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
         return Usage(a + " needs a whole number of at least " + std::to_string(lo) + ", not '" + v + "'");
       if (a == "--frames") opt.frames = static_cast<int>(n);
       else if (a == "--every") opt.every = static_cast<int>(n), everyGiven = true;
-      else opt.seed = static_cast<uint64_t>(n);
+      else opt.seed = static_cast<uint64_t>(n), opt.seedGiven = true;
     } else {
       return Usage("unknown option '" + a + "'");
     }

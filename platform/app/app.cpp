@@ -22,6 +22,7 @@
 #include "platform/core/printable.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/level_fingerprint.h"
 #include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
@@ -262,14 +263,42 @@ bool App::Start() {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
+    if (!CheckReplayOrigin()) return false;
   }
-  if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
+  if (!options_.recordInput.empty()) {
+    recorder_ = std::make_unique<InputRecorder>();
+    recorder_->SetOrigin(OutputPath::Shown(options_.level), LevelFingerprint(options_.level), options_.seed);
+  }
   if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
   if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
   pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
   StartTools();
   return LoadScene(0);
+}
+
+bool App::CheckReplayOrigin() {
+  const auto& origin = replay_->RecordedOn();
+  if (!origin) return true;  // a script written by hand plays on any level
+  const std::string shown = Printable(options_.replay);
+  if (origin->seed && *origin->seed != options_.seed) {
+    if (options_.seedGiven) {
+      std::fprintf(stderr, "%s: recorded with seed %llu, not %llu: replay it without --seed or with --seed %llu\n",
+                   shown.c_str(), static_cast<unsigned long long>(*origin->seed),
+                   static_cast<unsigned long long>(options_.seed), static_cast<unsigned long long>(*origin->seed));
+      return false;
+    }
+    options_.seed = *origin->seed;
+    engine_.random.Seed(options_.seed);
+  }
+  const uint64_t here = LevelFingerprint(options_.level);
+  if (here == origin->fingerprint) return true;
+  char prints[80];
+  std::snprintf(prints, sizeof prints, " (%016llx, here %016llx)", static_cast<unsigned long long>(origin->fingerprint),
+                static_cast<unsigned long long>(here));
+  std::fprintf(stderr, "%s: recorded on the level %s, not on %s as it is now%s: the input would steer another track\n",
+               shown.c_str(), Printable(origin->level).c_str(), OutputPath::Shown(options_.level).c_str(), prints);
+  return false;
 }
 
 void App::StartTools() {

@@ -29,6 +29,7 @@ struct AppOptions {
   int frames = -1;            // stop after this many frames (-1: when the run is over)
   float maxSeconds = 600;     // headless: stop after this much game time
   uint64_t seed = 1;
+  bool seedGiven = false;     // a replay runs on its recorded seed unless one is given
   std::string dumpFile;       // write the scene as JSON after the run
   std::string framesOut;      // headless: write every Nth frame as PNG into this folder
   int every = 30;
@@ -93,6 +94,8 @@ class App {
   void PollLiveReload();
   // A window's level editor and live reload (desktop only).
   void StartTools();
+  // A recording replayed on its own level (and seed, unless one was given); false with a line.
+  bool CheckReplayOrigin();
   // The player quit: the delegate learns it; false, for Step to return.
   bool Quit();
   bool RunFrame(float dt, InputState& state);
