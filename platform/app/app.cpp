@@ -22,6 +22,7 @@
 #include "platform/core/printable.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/level_files.h"
 #include "platform/level/level_fingerprint.h"
 #include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
@@ -132,7 +133,7 @@ bool App::LoadScene(int index) {
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
   SceneList scenes({options_.level});
-  world_ = scenes.Load(index, engine_);
+  world_ = scenes.Load(index, engine_, levelFiles_.get());
   if (!world_) {
     for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());
     return false;
@@ -166,8 +167,14 @@ void App::PollLiveReload() {
   if (tools_) tools_->ShowProblems({});
   if (options_.keepPosition) delegate_.BeforeLiveReload(*world_);
   if (tools_) tools_->OnLevelLoaded(nullptr);
+  // The bytes the check passed, not the files as they are now: an editor may be writing them.
+  std::shared_ptr<LevelFiles> previous = std::move(levelFiles_);
+  levelFiles_ = live_->Checked();
   if (!LoadScene(0)) {
-    failed_ = true;
+    std::fprintf(stderr, "%s passed its check but did not load again; the level before it runs again\n",
+                 Printable(options_.level).c_str());
+    levelFiles_ = std::move(previous);
+    if (!LoadScene(0)) failed_ = true;
     return;
   }
   if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
@@ -274,7 +281,13 @@ bool App::Start() {
   OpenBackend();
   pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
   StartTools();
-  return LoadScene(0);
+  if (live_) levelFiles_ = std::make_shared<LevelFiles>();
+  if (!LoadScene(0)) return false;
+  if (live_) {
+    std::string error;
+    if (!live_->Start(&error, levelFiles_)) std::fprintf(stderr, "live reload: %s (the other files are watched)\n", error.c_str());
+  }
+  return true;
 }
 
 bool App::CheckReplayOrigin() {
@@ -311,11 +324,7 @@ void App::StartTools() {
     if (!tools_) std::fprintf(stderr, "no level editor (%s)\n", error.c_str());
   }
   if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
-    live_ = std::make_unique<LiveReload>(options_.level);
-    if (!live_->Start(&error)) {
-      std::fprintf(stderr, "no live reload: %s\n", error.c_str());
-      live_.reset();
-    }
+    live_ = std::make_unique<LiveReload>(options_.level);  // started once the level is loaded
   }
 #endif
 }

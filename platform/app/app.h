@@ -14,6 +14,7 @@
 
 class AppBackend;
 class AudioDevice;
+class LevelFiles;
 class LiveReload;
 class GpuDevice;
 class Texture;
@@ -127,6 +128,9 @@ class App {
   ToolsFactory toolsFactory_ = nullptr;
   std::unique_ptr<AppTools> tools_;          // over a window, when the build has them
   std::unique_ptr<LiveReload> live_;         // a window's watch of the level's files
+  // With live reload, the bytes of the running level: a reload of it (the result panel's
+  // button) or a reload that went wrong reads these, never a half-written file.
+  std::shared_ptr<LevelFiles> levelFiles_;
   // The main loop's state between Steps.
   InputState state_;
   float step_ = 1.0f / 30;

@@ -10,6 +10,7 @@
 #include "platform/core/file_read.h"
 #include "platform/level/gltf_model.h"
 #include "platform/level/image_file.h"
+#include "platform/level/level_files.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
 #include "platform/render/font_atlas.h"
@@ -158,7 +159,7 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
       const std::string file = ctx_.SafeFilePath(*f, p + "/file");
       if (file.empty()) continue;
       std::string bytes, found;
-      if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+      if (!ReadLevelFile(ctx_.files, file, LevelContext::kMaxFileBytes, bytes, found) ||
           !DecodeImageFile(bytes, kMaxTextureSide, *tex, found)) {
         ctx_.Problem(p + "/file", "a PNG or JPEG image of at most 4096x4096 pixels",
                      LevelContext::Describe(*f) + ", " + found);
@@ -311,7 +312,7 @@ bool AssetLoader::ModelMesh(const json& v, const std::string& p, Mesh& out) {
   if (!model.model) {
     auto opened = std::make_unique<GltfModel>();
     std::string expected, found;
-    if (!opened->Open(file, ctx_.folder, expected, found)) {
+    if (!opened->Open(file, ctx_.folder, ctx_.files, expected, found)) {
       ctx_.Problem(p + "/file", expected, LevelContext::Describe(v["file"]) + ", " + found);
       return false;
     }
@@ -390,7 +391,7 @@ void AssetLoader::Fonts(const json& section, const std::string& ptr) {
       // Baked once here, so a font that is not sound is refused now rather than met by the
       // renderer in play.
       std::string bytes, found;
-      if (!ReadRegularFile(font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
+      if (!ReadLevelFile(ctx_.files, font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
         ctx_.Problem(p + "/file", "a TrueType font file", LevelContext::Describe(*f) + ", " + found);
         continue;
       }
@@ -495,7 +496,7 @@ void AssetLoader::Sounds(const json& section, const std::string& ptr) {
     if (file.empty()) continue;
     auto sound = std::make_unique<Sound>();
     std::string bytes, found;
-    if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+    if (!ReadLevelFile(ctx_.files, file, LevelContext::kMaxFileBytes, bytes, found) ||
         !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found, decodeSamples)) {
       ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
                    LevelContext::Describe(v["file"]) + ", " + found);

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/core/file_read.h"
+#include "platform/level/level_files.h"
 #include "platform/render/mesh.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,7 @@ struct BufferFiles {
   fs::path folder;  // canonical
   size_t allowance = kMaxFileBytes;
   std::string refusal;  // the first file refused, for the message
+  LevelFiles* files = nullptr;
 };
 
 // Every outside file "exists", so that the read is attempted and refused here with the reason.
@@ -55,7 +57,7 @@ bool ReadBufferFile(std::vector<unsigned char>* out, std::string* err, const std
   std::string bytes, found;
   if (ec || !Inside(files.folder, full)) {
     found = "outside the level's folder";
-  } else if (ReadRegularFile(full.string(), files.allowance, bytes, found)) {
+  } else if (ReadLevelFile(files.files, full.string(), files.allowance, bytes, found)) {
     files.allowance -= bytes.size();
     out->assign(bytes.begin(), bytes.end());
     return true;
@@ -350,9 +352,10 @@ bool Views(const tinygltf::Model& g, const tinygltf::Primitive& prim, const std:
 GltfModel::GltfModel() = default;
 GltfModel::~GltfModel() = default;
 
-bool GltfModel::Open(const std::string& file, const std::string& folder, std::string& expected, std::string& found) {
+bool GltfModel::Open(const std::string& file, const std::string& folder, LevelFiles* levelFiles, std::string& expected,
+                     std::string& found) {
   std::string bytes;
-  if (!ReadRegularFile(file, kMaxFileBytes, bytes, found)) {
+  if (!ReadLevelFile(levelFiles, file, kMaxFileBytes, bytes, found)) {
     expected = "a glTF file of at most " + DescribeBytes(kMaxFileBytes);
     return false;
   }
@@ -383,6 +386,7 @@ bool GltfModel::Open(const std::string& file, const std::string& folder, std::st
   }
   std::error_code ec;
   BufferFiles files;
+  files.files = levelFiles;
   files.folder = fs::weakly_canonical(fs::path(folder.empty() ? "." : folder), ec);
   files.allowance = kMaxFileBytes - bytes.size();
   const std::string baseDir = fs::path(file).parent_path().string();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class LevelFiles;
 class Mesh;
 
 namespace tinygltf {
@@ -33,8 +34,9 @@ class GltfModel {
   GltfModel& operator=(const GltfModel&) = delete;
 
   // Reads, checks and parses the file; folder is the level's folder that buffer files must
-  // stay inside.
-  bool Open(const std::string& file, const std::string& folder, std::string& expected, std::string& found);
+  // stay inside; files, when given, reads (and keeps) every byte.
+  bool Open(const std::string& file, const std::string& folder, LevelFiles* files, std::string& expected,
+            std::string& found);
   // The names of the file's meshes, in file order.
   std::vector<std::string> MeshNames() const;
   // The vertices and triangles Extract would make of the named mesh, from the accessors'

@@ -8,6 +8,7 @@
 #include "platform/scene/field_bounds.h"
 
 class Asset;
+class LevelFiles;
 class SceneObject;
 class World;
 
@@ -38,7 +39,8 @@ struct LevelContext {
   std::string file;
   std::string folder;
   std::vector<std::string>& errors;
-  std::map<std::string, Rgba> colors;  // assets/colors, for colour values
+  LevelFiles* files = nullptr;          // the bytes read so far, when a caller keeps them
+  std::map<std::string, Rgba> colors = {};  // assets/colors, for colour values
   size_t texturePixels = 0;             // so far, against kMaxTexturePixels
   size_t meshVertices = 0;              // so far, against kMaxMeshVertices
   size_t meshTriangles = 0;             // so far, against kMaxMeshTriangles

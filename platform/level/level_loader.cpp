@@ -11,6 +11,7 @@
 #include "platform/scene/scene_node.h"
 #include "platform/scene/scene_object.h"
 #include "platform/level/asset_loader.h"
+#include "platform/level/level_files.h"
 #include "platform/level/json_field_reader.h"
 #include "platform/scene/world.h"
 
@@ -236,7 +237,7 @@ class Builder {
         continue;
       }
       std::string text, found;
-      if (!ReadRegularFile(path, LevelContext::kMaxFileBytes, text, found)) {
+      if (!ReadLevelFile(ctx_.files, path, LevelContext::kMaxFileBytes, text, found)) {
         ctx_.Problem(ptr, "a readable part file", LevelContext::Describe(inc[i]) + ", " + found);
         continue;
       }
@@ -414,7 +415,7 @@ class Builder {
 bool LevelLoader::Load(World& world, const std::string& file) {
   errors_.clear();
   std::string text, found;
-  if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, text, found)) {
+  if (!ReadLevelFile(files_, file, LevelContext::kMaxFileBytes, text, found)) {
     errors_.push_back(file + ": /: expected a readable level file, found " + found);
     return false;
   }
@@ -431,7 +432,7 @@ bool LevelLoader::LoadText(World& world, const std::string& text, const std::str
   try {
     json root;
     if (!Parse(text, file, root, errors_)) return false;
-    LevelContext ctx{world, file, folder, errors_, {}};
+    LevelContext ctx{world, file, folder, errors_, files_};
     world.BeginLoading();
     Builder(ctx).Build(root);
     if (!errors_.empty()) return false;  // the caller discards the world: no hook has run

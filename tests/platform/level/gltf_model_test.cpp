@@ -93,7 +93,7 @@ TEST_F(GltfModelTest, MeshKeepsItsShapeAndFrontInTheEnginesAxes) {
   GltfModel model;
   std::string error;
   std::string found;
-  ASSERT_TRUE(model.Open(Write("m.gltf", Fixture{}.Text()), dir.string(), error, found)) << error << found;
+  ASSERT_TRUE(model.Open(Write("m.gltf", Fixture{}.Text()), dir.string(), nullptr, error, found)) << error << found;
   EXPECT_EQ(model.MeshNames(), (std::vector<std::string>{"tri", "other"}));
   Mesh mesh;
   ASSERT_TRUE(model.Extract("tri", mesh, error, found)) << error << found;
@@ -136,7 +136,7 @@ TEST_F(GltfModelTest, RefusesFilesThatReachOutsideOrBeyondTheirData) {
     SCOPED_TRACE(c.what);
     GltfModel model;
     std::string expected, found;
-    const bool opened = model.Open(Write("m.gltf", c.fixture.Text()), dir.string(), expected, found);
+    const bool opened = model.Open(Write("m.gltf", c.fixture.Text()), dir.string(), nullptr, expected, found);
     ASSERT_EQ(opened, c.opens) << expected << ", " << found;
     Mesh mesh;
     if (opened) {
