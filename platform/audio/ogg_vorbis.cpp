@@ -11,7 +11,10 @@
 #include <string.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 // The C library's assertion handler, renamed for the decoder's assertions: ours unwinds. (The
@@ -94,8 +97,23 @@ void Open(DecodeJob& job) {
 }
 
 void Decode(DecodeJob& job) {
-  // stb mixes every channel down to the one asked for.
-  job.got = stb_vorbis_get_samples_short_interleaved(job.v, 1, job.samples, static_cast<int>(job.frames));
+  // Every channel as it is, in blocks, then the mean of them: the decoder's own mixdown into
+  // one channel fails an assertion for stereo, and one rule here is the same in every run mode.
+  const int channels = job.info.channels;
+  constexpr int kBlock = 1024;
+  short block[kBlock * 2];
+  job.got = 0;
+  while (static_cast<unsigned>(job.got) < job.frames) {
+    const int want = static_cast<int>(std::min<unsigned>(kBlock, job.frames - static_cast<unsigned>(job.got)));
+    const int n = stb_vorbis_get_samples_short_interleaved(job.v, channels, block, want * channels);
+    if (n <= 0) break;
+    for (int i = 0; i < n; ++i) {
+      int sum = 0;
+      for (int c = 0; c < channels; ++c) sum += block[i * channels + c];
+      job.samples[job.got + i] = static_cast<int16_t>(sum / channels);
+    }
+    job.got += n;
+  }
 }
 
 // The stream's comment header, gathered from its pages as the decoder reads it, and checked
@@ -103,9 +121,11 @@ void Decode(DecodeJob& job) {
 // comparing it with the packet (a length running past the packet writes before its block), and
 // a comment list its memory cannot hold leaves a list it then walks. Those pages also have to
 // lie inside the bytes. False with what was found.
-constexpr size_t kMaxCommentBytes = 64 << 10;
+// Up to the file cap: cover art in the comments is common. The decoder keeps every comment, so
+// its arena grows by what the header holds (commentBytes).
+constexpr size_t kMaxCommentBytes = 16u << 20;
 
-bool CheckCommentHeader(const std::string& bytes, std::string& found) {
+bool CheckCommentHeader(const std::string& bytes, std::string& found, size_t& commentBytes) {
   const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   struct Page {
@@ -132,7 +152,7 @@ bool CheckCommentHeader(const std::string& bytes, std::string& found) {
     const size_t len = d[page.table + s++];
     if (n - at < len) return found = "a Vorbis stream cut short in its headers", false;
     if (packet.size() + len > kMaxCommentBytes)
-      return found = "a Vorbis comment header larger than " + std::to_string(kMaxCommentBytes >> 10) + " KB", false;
+      return found = "a Vorbis comment header larger than " + std::to_string(kMaxCommentBytes >> 20) + " MB", false;
     packet.append(bytes, at, len);
     at += len;
     if (len < 255) break;
@@ -158,6 +178,8 @@ bool CheckCommentHeader(const std::string& bytes, std::string& found) {
   bool ok = string() && number(count) && count <= (packet.size() - k) / 4;  // the vendor, the count
   for (uint32_t c = 0; ok && c < count; ++c) ok = string();
   if (!ok || k >= packet.size()) return found = "a Vorbis comment header whose lengths run past it", false;
+  // Each comment copied with its end byte and a pointer to it, each block rounded up.
+  commentBytes = packet.size() + (static_cast<size_t>(count) + 1) * 24;
   return true;
 }
 
@@ -176,20 +198,42 @@ bool Guarded(void (*step)(DecodeJob&), DecodeJob& job) {
 }
 }  // namespace
 
+namespace {
+// Fingerprints of the files that decoded whole in this process.
+std::mutex decodedMutex;
+std::unordered_set<uint64_t> decodedFiles;
+
+uint64_t Fingerprint(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325ULL ^ bytes.size();
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+  return h;
+}
+bool KnownToDecode(const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(decodedMutex);
+  return decodedFiles.count(Fingerprint(bytes)) != 0;
+}
+void Remember(const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(decodedMutex);
+  decodedFiles.insert(Fingerprint(bytes));
+}
+}  // namespace
+
 bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std::string& found,
                      bool samples) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     found = "data that is not Ogg Vorbis";
     return false;
   }
-  if (!CheckCommentHeader(bytes, found)) return false;
+  size_t commentBytes = 0;
+  if (!CheckCommentHeader(bytes, found, commentBytes)) return false;
   // Not cleared: the decoder clears what it needs, as it would with memory from malloc.
-  const std::unique_ptr<char[]> arena(new char[kArenaBytes]);
+  const size_t arenaBytes = kArenaBytes + commentBytes;
+  const std::unique_ptr<char[]> arena(new char[arenaBytes]);
   DecodeJob job;
   job.data = reinterpret_cast<const unsigned char*>(bytes.data());
   job.size = static_cast<int>(bytes.size());
   job.arena.alloc_buffer = arena.get();
-  job.arena.alloc_buffer_length_in_bytes = kArenaBytes;
+  job.arena.alloc_buffer_length_in_bytes = static_cast<int>(arenaBytes);
   job.maxSeconds = maxSeconds;
   if (!Guarded(&Open, job)) {
     found = "a Vorbis stream that does not decode";
@@ -217,6 +261,13 @@ bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std
     return false;
   }
   out.sampleRate = static_cast<int>(info.sample_rate);
+  if (!samples && !KnownToDecode(bytes)) {
+    // Kept encoded, but decoded once all the same: a run that plays nothing must refuse what
+    // a player's run would. The verdict is kept for the process, so a reload costs nothing.
+    Sound scratch;
+    if (!DecodeOggVorbis(bytes, scratch, maxSeconds, found, true)) return false;
+    Remember(bytes);
+  }
   if (!samples) {
     out.samples.clear();
     out.encoded = bytes;

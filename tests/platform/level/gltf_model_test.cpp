@@ -192,6 +192,34 @@ TEST_F(GltfModelTest, LevelNamesAModelMeshOrGetsOneLinePerProblem) {
       << loader.Errors()[0];
 }
 
+// A .gltf as an exporter writes it beside its .bin and image (models/make_models.py) loads from
+// inside the level's folder; the same files reached from outside it through a link do not.
+TEST_F(GltfModelTest, AGltfWithItsBufferFileBesideItLoadsFromInsideTheFolder) {
+  const fs::path source = fs::path(SOURCE_DIR) / "tests/platform/level/models";
+  for (const char* f : {"quad.gltf", "quad.bin", "quad.png"}) fs::copy_file(source / f, dir / "models" / f);
+  const std::string level = R"({"assets": {"meshes": {"q": {"file": "models/quad.gltf"}}}, "objects": []})";
+  {
+    World world{engine};
+    LevelLoader loader;
+    ASSERT_TRUE(loader.LoadText(world, level, "level.json", dir.string())) << loader.Errors()[0];
+    auto* mesh = dynamic_cast<Mesh*>(world.FindAsset("meshes/q"));
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->TriangleCount(), 2);
+  }
+  // The buffer file a link that leads out of the folder.
+  const fs::path outside = dir.parent_path() / ("gltf_outside_" + std::to_string(::getpid()) + ".bin");
+  fs::rename(dir / "models/quad.bin", outside);
+  fs::create_symlink(outside, dir / "models/quad.bin");
+  World world{engine};
+  LevelLoader loader;
+  EXPECT_FALSE(loader.LoadText(world, level, "level.json", dir.string()));
+  EXPECT_EQ(loader.Errors(), std::vector<std::string>{
+                                 "level.json: /assets/meshes/q/file: expected a glTF 2.0 file whose buffer files are "
+                                 "regular files inside the level's folder, found \"models/quad.gltf\", the buffer file "
+                                 "\"quad.bin\", outside the level's folder"});
+  fs::remove(outside);
+}
+
 // A binary glTF of one triangle (and more unused vertices when asked): positions, normals,
 // uvs and indices in its BIN chunk. The pieces a fault needs are swapped in: an accessor's
 // count, a float, the BIN chunk's length, the JSON (deep extras, many primitives).

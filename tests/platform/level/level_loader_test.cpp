@@ -282,6 +282,18 @@ TEST_F(LoaderTest, ReadsImageFilesFromTheLevelFolder) {
   std::ofstream(dir / "red.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
   std::ofstream(dir / "level.json") << R"({"assets": {"textures": {"red": {"file": "red.png"}}}})";
   ASSERT_TRUE(loader.Load(world, (dir / "level.json").string())) << testing::PrintToString(loader.Errors());
+  // A JPEG the decoder cannot read is refused with a line that says why (made by cjpeg, see
+  // images/make_images.sh).
+  fs::copy_file(fs::path(SOURCE_DIR) / "tests/platform/level/images/arithmetic.jpg", dir / "arithmetic.jpg");
+  std::ofstream(dir / "level.json") << R"({"assets": {"textures": {"a": {"file": "arithmetic.jpg"}}}})";
+  Engine e;
+  World w(e);
+  LevelLoader l;
+  EXPECT_FALSE(l.Load(w, (dir / "level.json").string()));
+  EXPECT_EQ(l.Errors(), std::vector<std::string>{(dir / "level.json").string() +
+                                                 ": /assets/textures/a/file: expected a PNG or JPEG image of at most "
+                                                 "4096x4096 pixels, found \"arithmetic.jpg\", an arithmetic-coded JPEG "
+                                                 "(only Huffman-coded JPEGs are read: save it with Huffman coding)"});
   fs::remove_all(dir);
 }
 
