@@ -27,11 +27,11 @@ constexpr float kMinAdvance = 0.01f;
 }  // namespace
 
 void SpawnController::Reflect(Reflector& r) {
-  r("initialCounts", initialCounts, FieldBounds{0, 200});
+  r("initialCounts", initialCounts, FieldBounds{-100000, 200});  // 0 or less: no call
   r("spacing", spacing, FieldBounds{0, 1000});
   r("initialOffset", initialOffset);
   r("spawnItem", spawnItem);
-  r("maxCount", maxCount, FieldBounds{0, 50});
+  r("maxCount", maxCount, FieldBounds{-100000, 1000});  // below 1: places nothing
   r("maxSpawnDis", maxSpawnDis, FieldBounds{0, 100000});
   r("updateIntervalDis", updateIntervalDis, FieldBounds{0, 10000});
   r("randMax", randMax, FieldBounds{0, 100});

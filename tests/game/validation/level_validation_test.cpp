@@ -231,6 +231,9 @@ TEST_F(Validation, TheRepairedFilesLoad) {
                 One("Drawer", "RackHandler", R"("totalSpaces": 1, "hangerObj": "template:Hanger", "isDrawer": true)") + "]}",
             kHanger),
       Level(One("Track", "SpawnController", R"("maxCount": 0)")),
+      // Values whose meaning is "none": no towel, no spawn call before the first frame, no item.
+      Level(One("Case", "Suitcase", R"("towelLen": -1)")),
+      Level(One("Track", "SpawnController", R"("initialCounts": -1, "maxCount": -1)")),
   };
   for (const std::string& text : good) {
     Engine engine;
