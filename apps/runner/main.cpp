@@ -7,6 +7,7 @@
 
 #include "game/game_types.h"
 #include "game/track/track_fairness.h"
+#include "platform/core/log.h"
 #include "platform/core/printable.h"
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
@@ -51,7 +52,17 @@ const char kUsage[] =
     "  --no-live-reload     in a window, do not watch the level's files for changes\n"
     "  --types              list every component type a level may name, with its fields,\n"
     "                       their defaults and bounds (one JSON object per line)\n"
-    "  --help               this text\n";
+    "  --verbose            also print start-up details\n"
+    "  --help               this text\n"
+    "Keys in a window:\n"
+    "  Left, Right / A, D   steer (or drag with the finger or the mouse)\n"
+    "  Esc                  quit\n"
+    "  M                    sound off and on\n"
+    "  C                    save a screenshot\n"
+    "  F1                   the level editor\n"
+    "  F3                   debug shapes\n"
+    "  F5                   check and reload the level's files\n"
+    "  F11                  fullscreen\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
@@ -134,6 +145,8 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--verbose") {
+      logging::SetVerbose(true);
     } else if (a == "--mute") {
       opt.muted = true;
     } else if (a == "--keep-position") {

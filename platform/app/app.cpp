@@ -77,7 +77,7 @@ void App::PickBackend(std::string& error) {
 #else
   const bool window = want == "window" || (want == "auto" && !options_.headless);
   if (window) {
-    backend_ = SdlWindowBackend::Create("runner", options_.width, options_.height, error);
+    backend_ = SdlWindowBackend::Create("Closet Runner", options_.width, options_.height, error);
     if (!backend_) std::fprintf(stderr, "no window (%s); running headless\n", error.c_str());
   }
   if (!backend_ && want != "none") {
@@ -111,7 +111,7 @@ void App::OpenAudio() {
   if (backend_->RealTime()) {
     std::string error;
     audio_ = SdlAudioDevice::Create(error);
-    if (!audio_) std::fprintf(stderr, "no sound (%s)\n", error.c_str());
+    if (!audio_) std::fprintf(stderr, "no sound device (%s): the game plays muted\n", error.c_str());
   }
 #endif
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();

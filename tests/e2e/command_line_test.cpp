@@ -164,4 +164,17 @@ TEST_F(CommandLine, ARecordingReplaysOnlyOnTheLevelAndSeedItWasMadeOn) {
   EXPECT_NE(edited.text.find(refused + D() + "/levels/tiny.json as it is now ("), std::string::npos) << edited.text;
 }
 
+// The help lists every key a window takes; start-up details wait for --verbose.
+TEST_F(CommandLine, HelpListsTheKeysAndARunSaysNoMoreThanItNeeds) {
+  const RunnerOutput help = RunRunner(D(), {"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* key : {"Esc ", "M ", "C ", "F1 ", "F3 ", "F5 ", "F11 ", "Left, Right / A, D"})
+    EXPECT_NE(help.text.find("\n  " + std::string(key)), std::string::npos) << key << " in:\n" << help.text;
+  const std::string level = std::string(SOURCE_DIR) + "/tests/e2e/levels/short_run/level.json";
+  const RunnerOutput quiet = RunRunner(D(), {"--level", level, "--headless", "--frames", "2"});
+  EXPECT_EQ(quiet.text.find("publisher SDK"), std::string::npos) << quiet.text;
+  const RunnerOutput verbose = RunRunner(D(), {"--level", level, "--headless", "--frames", "2", "--verbose"});
+  EXPECT_NE(verbose.text.find("publisher SDK started"), std::string::npos) << verbose.text;
+}
+
 }  // namespace
