@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <algorithm>
 #include <memory>
@@ -97,20 +99,25 @@ void Open(DecodeJob& job) {
 }
 
 void Decode(DecodeJob& job) {
-  // Every channel as it is, in blocks, then the mean of them: the decoder's own mixdown into
-  // one channel fails an assertion for stereo, and one rule here is the same in every run mode.
+  // Every channel as floats, in blocks, then the mean of them converted here: the decoder's
+  // own mixdown into one channel fails an assertion for stereo, and its conversion to 16 bits
+  // overflows a signed sum for the wild values a broken stream decodes to. One rule here is
+  // the same in every run mode.
   const int channels = job.info.channels;
   constexpr int kBlock = 1024;
-  short block[kBlock * 2];
+  float block[kBlock * 2];
   job.got = 0;
   while (static_cast<unsigned>(job.got) < job.frames) {
     const int want = static_cast<int>(std::min<unsigned>(kBlock, job.frames - static_cast<unsigned>(job.got)));
-    const int n = stb_vorbis_get_samples_short_interleaved(job.v, channels, block, want * channels);
+    const int n = stb_vorbis_get_samples_float_interleaved(job.v, channels, block, want * channels);
     if (n <= 0) break;
     for (int i = 0; i < n; ++i) {
-      int sum = 0;
+      float sum = 0;
       for (int c = 0; c < channels; ++c) sum += block[i * channels + c];
-      job.samples[job.got + i] = static_cast<int16_t>(sum / channels);
+      const float mean = sum / static_cast<float>(channels);
+      // NaN fails both comparisons and becomes silence.
+      const float clamped = mean > 1.0f ? 1.0f : mean < -1.0f ? -1.0f : mean == mean ? mean : 0.0f;
+      job.samples[job.got + i] = static_cast<int16_t>(std::lrint(clamped * 32767.0f));
     }
     job.got += n;
   }
@@ -183,6 +190,100 @@ bool CheckCommentHeader(const std::string& bytes, std::string& found, size_t& co
   return true;
 }
 
+// The third packet of the stream (the setup header), gathered across its pages; false when
+// the pages do not hold it whole (the decoder then refuses the stream itself).
+bool SetupPacket(const std::string& bytes, std::string& packet) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  constexpr size_t kMaxSetupBytes = 4u << 20;
+  int index = 0;
+  std::string current;
+  for (size_t at = 0; at <= n && n - at >= 27 && memcmp(d + at, "OggS", 4) == 0;) {
+    const size_t segments = d[at + 26], table = at + 27;
+    if (n - table < segments) return false;
+    size_t body = table + segments;
+    for (size_t s = 0; s < segments; ++s) {
+      const size_t len = d[table + s];
+      if (n - body < len || current.size() + len > kMaxSetupBytes) return false;
+      current.append(bytes, body, len);
+      body += len;
+      if (len < 255) {
+        if (index == 2) {
+          packet = std::move(current);
+          return true;
+        }
+        ++index;
+        current.clear();
+      }
+    }
+    at = body;
+  }
+  return false;
+}
+
+// Reads the setup header's codebooks as the decoder will, for what it computes unchecked: a
+// codebook of lookup type 1 takes the dim-th root of its entry count and raises numbers to
+// the dim-th power, converting the results to int, out of range (and a trap in WebAssembly)
+// for a dimension of 0 or one too large for its entries. Such codebooks are refused; any other
+// fault of the header is the decoder's to find.
+bool CheckCodebooks(const std::string& bytes, std::string& found) {
+  std::string packet;
+  if (!SetupPacket(bytes, packet) || packet.size() < 7 || packet.compare(0, 7, "\x05vorbis") != 0) return true;
+  size_t bit = 7 * 8;
+  const size_t bits = packet.size() * 8;
+  bool ended = false;
+  const auto read = [&](int count) -> uint32_t {
+    uint32_t v = 0;
+    for (int i = 0; i < count; ++i, ++bit) {
+      if (bit >= bits) {
+        ended = true;
+        return 0;
+      }
+      v |= static_cast<uint32_t>((static_cast<unsigned char>(packet[bit >> 3]) >> (bit & 7)) & 1u) << i;
+    }
+    return v;
+  };
+  const auto ilog = [](uint32_t x) {
+    int n = 0;
+    while (x) ++n, x >>= 1;
+    return n;
+  };
+  const uint32_t books = read(8) + 1;
+  for (uint32_t b = 0; b < books && !ended; ++b) {
+    if (read(24) != 0x564342) return true;
+    const uint32_t dims = read(16), entries = read(24);
+    if (read(1)) {  // ordered
+      uint32_t entry = 0;
+      read(5);
+      while (entry < entries && !ended) entry += read(ilog(entries - entry));
+      if (entry > entries) return true;
+    } else {
+      const bool sparse = read(1) != 0;
+      for (uint32_t e = 0; e < entries && !ended; ++e)
+        if (!sparse || read(1)) read(5);
+    }
+    const uint32_t type = read(4);
+    if (type == 0) continue;
+    if (type > 2) return true;
+    read(32), read(32);
+    const int valueBits = static_cast<int>(read(4)) + 1;
+    read(1);
+    uint64_t values = static_cast<uint64_t>(entries) * dims;
+    if (type == 1) {
+      // The decoder's own arithmetic, in double so that nothing here leaves its range.
+      const double r = dims == 0 ? HUGE_VAL : std::floor(std::exp(static_cast<float>(std::log(static_cast<float>(entries))) / dims));
+      if (!(r <= INT_MAX) || !(std::pow(r + 1, dims) <= INT_MAX) || !(std::pow(r, dims) <= INT_MAX)) {
+        found = "a Vorbis codebook of " + std::to_string(entries) + " entries in " + std::to_string(dims) +
+                " dimensions, beyond what its decoder computes";
+        return false;
+      }
+      values = static_cast<uint64_t>(r) + (std::pow(r + 1, dims) <= entries ? 1 : 0);
+    }
+    bit += static_cast<size_t>(std::min<uint64_t>(values * static_cast<uint64_t>(valueBits), bits));
+  }
+  return true;
+}
+
 // Runs one step of the decoder; false when it failed an assertion. The decoder's memory is the
 // caller's arena, so unwinding out of it leaks nothing.
 bool Guarded(void (*step)(DecodeJob&), DecodeJob& job) {
@@ -225,7 +326,7 @@ bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std
     return false;
   }
   size_t commentBytes = 0;
-  if (!CheckCommentHeader(bytes, found, commentBytes)) return false;
+  if (!CheckCommentHeader(bytes, found, commentBytes) || !CheckCodebooks(bytes, found)) return false;
   // Not cleared: the decoder clears what it needs, as it would with memory from malloc.
   const size_t arenaBytes = kArenaBytes + commentBytes;
   const std::unique_ptr<char[]> arena(new char[arenaBytes]);
