@@ -196,6 +196,7 @@ std::string PooledLevel(int defaultIdle, int& added) {
     };
     for (size_t i = 0; added < (kScale - 1) * defaultIdle; ++i) {
       json copy = templates[i % templates.size()];
+      copy["name"] = copy["name"].get<std::string>() + " " + std::to_string(i);  // siblings need names of their own
       dropSpares(copy, dropSpares);
       added += count(copy, count);
       reserve["children"].push_back(copy);

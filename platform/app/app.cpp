@@ -22,6 +22,8 @@
 #include "platform/core/printable.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/level_files.h"
+#include "platform/level/level_fingerprint.h"
 #include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
@@ -75,7 +77,7 @@ void App::PickBackend(std::string& error) {
 #else
   const bool window = want == "window" || (want == "auto" && !options_.headless);
   if (window) {
-    backend_ = SdlWindowBackend::Create("runner", options_.width, options_.height, error);
+    backend_ = SdlWindowBackend::Create("Closet Runner", options_.width, options_.height, error);
     if (!backend_) std::fprintf(stderr, "no window (%s); running headless\n", error.c_str());
   }
   if (!backend_ && want != "none") {
@@ -109,7 +111,7 @@ void App::OpenAudio() {
   if (backend_->RealTime()) {
     std::string error;
     audio_ = SdlAudioDevice::Create(error);
-    if (!audio_) std::fprintf(stderr, "no sound (%s)\n", error.c_str());
+    if (!audio_) std::fprintf(stderr, "no sound device (%s): the game plays muted\n", error.c_str());
   }
 #endif
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
@@ -133,7 +135,7 @@ bool App::LoadScene(int index, const std::map<std::string, std::string>* texts) 
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
   SceneList scenes({options_.level});
-  world_ = scenes.Load(index, engine_, texts);
+  world_ = scenes.Load(index, engine_, levelFiles_.get(), texts);
   if (!world_) {
     for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());
     return false;
@@ -180,8 +182,14 @@ void App::PollLiveReload() {
   if (tools_) tools_->ShowProblems({});
   if (options_.keepPosition) delegate_.BeforeLiveReload(*world_);
   if (tools_) tools_->OnLevelLoaded(nullptr);
+  // The bytes the check passed, not the files as they are now: an editor may be writing them.
+  std::shared_ptr<LevelFiles> previous = std::move(levelFiles_);
+  levelFiles_ = live_->Checked();
   if (!LoadScene(0)) {
-    failed_ = true;
+    std::fprintf(stderr, "%s passed its check but did not load again; the level before it runs again\n",
+                 Printable(options_.level).c_str());
+    levelFiles_ = std::move(previous);
+    if (!LoadScene(0)) failed_ = true;
     return;
   }
   if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
@@ -277,14 +285,48 @@ bool App::Start() {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
+    if (!CheckReplayOrigin()) return false;
   }
-  if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
+  if (!options_.recordInput.empty()) {
+    recorder_ = std::make_unique<InputRecorder>();
+    recorder_->SetOrigin(OutputPath::Shown(options_.level), LevelFingerprint(options_.level), options_.seed);
+  }
   if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
   if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
   pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
   StartTools();
-  return LoadScene(0);
+  if (live_) levelFiles_ = std::make_shared<LevelFiles>();
+  if (!LoadScene(0)) return false;
+  if (live_) {
+    std::string error;
+    if (!live_->Start(&error, levelFiles_)) std::fprintf(stderr, "live reload: %s (the other files are watched)\n", error.c_str());
+  }
+  return true;
+}
+
+bool App::CheckReplayOrigin() {
+  const auto& origin = replay_->RecordedOn();
+  if (!origin) return true;  // a script written by hand plays on any level
+  const std::string shown = Printable(options_.replay);
+  if (origin->seed && *origin->seed != options_.seed) {
+    if (options_.seedGiven) {
+      std::fprintf(stderr, "%s: recorded with seed %llu, not %llu: replay it without --seed or with --seed %llu\n",
+                   shown.c_str(), static_cast<unsigned long long>(*origin->seed),
+                   static_cast<unsigned long long>(options_.seed), static_cast<unsigned long long>(*origin->seed));
+      return false;
+    }
+    options_.seed = *origin->seed;
+    engine_.random.Seed(options_.seed);
+  }
+  const uint64_t here = LevelFingerprint(options_.level);
+  if (here == origin->fingerprint) return true;
+  char prints[80];
+  std::snprintf(prints, sizeof prints, " (%016llx, here %016llx)", static_cast<unsigned long long>(origin->fingerprint),
+                static_cast<unsigned long long>(here));
+  std::fprintf(stderr, "%s: recorded on the level %s, not on %s as it is now%s: the input would steer another track\n",
+               shown.c_str(), Printable(origin->level).c_str(), OutputPath::Shown(options_.level).c_str(), prints);
+  return false;
 }
 
 void App::StartTools() {
@@ -297,11 +339,7 @@ void App::StartTools() {
     if (!tools_) std::fprintf(stderr, "no level editor (%s)\n", error.c_str());
   }
   if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
-    live_ = std::make_unique<LiveReload>(options_.level);
-    if (!live_->Start(&error)) {
-      std::fprintf(stderr, "no live reload: %s\n", error.c_str());
-      live_.reset();
-    }
+    live_ = std::make_unique<LiveReload>(options_.level);  // started once the level is loaded
   }
 #endif
 }

@@ -212,7 +212,7 @@ bool LevelEditor::Commit(const std::string& label, const std::string& mergeKey, 
 
 void LevelEditor::ApplyField(Component& c, const std::string& name, const json& value) {
   std::vector<std::string> errors;
-  LevelContext ctx{*world_, "level editor", std::filesystem::path(levelFile_).parent_path().string(), errors, {}, 0, 0, 0};
+  LevelContext ctx{*world_, "level editor", std::filesystem::path(levelFile_).parent_path().string(), errors, nullptr};
   // Named colours as the draft declares them, for fields that say "asset:colors/name".
   for (const std::string& file : draft_.Files()) {
     const json doc = json::parse(*draft_.Text(file), nullptr, false);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class LevelFiles;
 class World;
 
 // Builds a level from its JSON file into an empty world:
@@ -33,8 +34,11 @@ class LevelLoader {
   bool LoadText(World& world, const std::string& text, const std::string& file,
                 const std::string& folder);
   const std::vector<std::string>& Errors() const { return errors_; }
+  // Every file the loads read goes through files (kept there, read once); none: the disk.
+  void SetFiles(LevelFiles* files) { files_ = files; }
 
  private:
   std::vector<std::string> errors_;
   const std::map<std::string, std::string>* texts_ = nullptr;
+  LevelFiles* files_ = nullptr;
 };
