@@ -4,6 +4,7 @@
 #include "game/flow/progress_bar.h"
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
+#include "game/score/score_keeper.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
@@ -77,6 +78,10 @@ int BalanceRun::Summary(World& world) {
   outcome_.outfitsHung = stats_.outfitsHung;
   outcome_.garmentsIroned = stats_.garmentsIroned;
   outcome_.troop = stats_.troop;
+  if (const ScoreKeeper* k = ScoreKeeper::instance; k && k->IsIn(world)) {
+    outcome_.score = k->Points();
+    outcome_.stars = k->Stars(outcome_.end == RunOutcome::End::Success);
+  }
   outcome_.gameTime = TimeOf(world).timeSinceLevelLoad;
   outcome_.digest = stats_.digest;
   return outcome_.end == RunOutcome::End::Success ? 0 : 1;

@@ -17,6 +17,8 @@ struct RunOutcome {
   int outfitsHung = 0;
   int garmentsIroned = 0;
   int troop = 0;
+  int score = 0;  // the run's points, as the result panel counts them
+  int stars = 0;  // 1-3 for a won run, 0 otherwise
   float gameTime = 0;
   uint64_t digest = 0;
 
