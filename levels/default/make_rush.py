@@ -21,7 +21,7 @@ HERE = Path(__file__).resolve().parent
 
 # The obstacle spawner's sets: slot offsets along z and the gap after each set.
 SLOTS = [0, 7, 14]
-SPACING = 30
+SPACING = 34
 FIRST_SET = 20
 SKIP = (227, 250)        # the ironing station's stretch, kept clear by the default level too
 SKIP_MARGIN = 10         # sets do not start this close to a skip zone
@@ -87,10 +87,12 @@ def rush_track():
         if SKIP[0] - SKIP_MARGIN < z < SKIP[1] + SKIP_MARGIN or z > LAST_SET:
             continue
         spots.append(z)
-    kept = hazards["children"][: len(spots)]
-    for hazard, z in zip(kept, spots):
+    # A hazard before the first set stays where the default level has it.
+    early = [h for h in hazards["children"] if h["position"][2] < FIRST_SET]
+    later = [h for h in hazards["children"] if h["position"][2] >= FIRST_SET][: len(spots)]
+    for hazard, z in zip(later, spots):
         hazard["position"][2] = z
-    hazards["children"] = kept
+    hazards["children"] = early + later
     return track
 
 

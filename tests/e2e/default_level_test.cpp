@@ -273,7 +273,7 @@ TEST_P(ShippedLevel, HazardsStandOutFromTheTrackAndTheirCollidersMatchTheirSpike
       EXPECT_LE(hit.Max()[axis], drawn.Max()[axis] + 1e-3f);
     }
   }
-  EXPECT_GE(hazards, 8);
+  EXPECT_GE(hazards, 5);
   const std::vector<TrackFairness::Pair> pairs = TrackFairness::HazardContrasts(world);
   ASSERT_FALSE(pairs.empty());
   for (const TrackFairness::Pair& p : pairs) EXPECT_GE(p.contrast, 3.0f) << p.hazard << " on " << p.track;
