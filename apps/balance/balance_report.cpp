@@ -75,6 +75,11 @@ BalanceReport::Figures BalanceReport::Summarise(const std::vector<RunOutcome>& r
     if (r.end == RunOutcome::End::Success) f.wonScore += r.score;
     ++f.stars[std::clamp(r.stars, 0, 3)];
     f.meanStars += std::clamp(r.stars, 0, 3);
+    if (r.end == RunOutcome::End::Hazard) {
+      ++f.hazardEnds;
+      if (r.noticedAhead < 0) ++f.unnoticed;
+      else f.noticedAhead += r.noticedAhead;
+    }
     if (r.end != RunOutcome::End::Success) {
       ++f.endedBy[r.cause];
       f.endDistance += r.distance;
@@ -92,6 +97,7 @@ BalanceReport::Figures BalanceReport::Summarise(const std::vector<RunOutcome>& r
   f.meanStars /= n;
   if (f.successes) f.wonScore /= f.successes;
   if (failed) f.endDistance /= failed;
+  if (f.hazardEnds > f.unnoticed) f.noticedAhead /= f.hazardEnds - f.unnoticed;
   std::sort(hung.begin(), hung.end());
   std::sort(score.begin(), score.end());
   auto at = [](const std::vector<int>& v, double q) { return v[static_cast<size_t>(std::floor(q * (v.size() - 1) + 0.5))]; };
@@ -193,8 +199,10 @@ std::string BalanceReport::Markdown(const std::string& command, const std::strin
          << " | " << Fixed(f.troop) << " | " << Fixed(f.ironed) << " | " << Fixed(f.hung) << " | " << f.hungP10
          << " / " << f.hungP50 << " / " << f.hungP90 << " |\n";
     }
-    md << "\nWhat ended the runs that were not won (the share of that model's runs; the mean distance "
-          "reached by its failed runs):\n\n| model | ended by | mean distance |\n|---|---|---|\n";
+    md << "\nWhat ended the runs that were not won (the share of that model's runs), the mean distance "
+          "its failed runs reached, and for the runs a hazard ended how far ahead the player had noticed "
+          "that hazard (mean; and how many never noticed it):\n\n| model | ended by | mean distance | "
+          "hazard noticed ahead |\n|---|---|---|---|\n";
     for (const PlayerModel* m : models) {
       const Cell* c = Find(l, m);
       if (!c) continue;
@@ -211,7 +219,11 @@ std::string BalanceReport::Markdown(const std::string& command, const std::strin
         list += (i ? ", " : "") + causes[i].second + " " + Percent(-causes[i].first / static_cast<double>(f.runs));
       }
       md << "| " << m->name << " | " << (list.empty() ? "-" : list) << " | "
-         << (f.successes == f.runs ? "-" : Fixed(f.endDistance) + " m") << " |\n";
+         << (f.successes == f.runs ? "-" : Fixed(f.endDistance) + " m") << " | ";
+      if (f.hazardEnds == 0) md << "-";
+      else if (f.hazardEnds > f.unnoticed) md << Fixed(f.noticedAhead) + " m";
+      if (f.unnoticed) md << (f.hazardEnds > f.unnoticed ? ", " : "") << f.unnoticed << " never";
+      md << " |\n";
     }
     md << "\n";
   }
@@ -259,7 +271,9 @@ bool BalanceReport::WriteSuccessChart(const std::string& path, std::string& erro
       const float share = static_cast<float>(Summarise(cell->runs).success);
       const float x0 = gx + 30.0f * li, y0 = top + plotH * (1 - share);
       c.Fill(x0, y0, x0 + 26, top + plotH, kLevelColours[li % 4]);
-      c.Text(x0 + 13, y0 - 4, std::to_string(static_cast<int>(std::lround(share * 100))), 11, kInk,
+      // Whole percents, else one decimal: 99.5 must not read as 100.
+      const double pct = share * 100.0;
+      c.Text(x0 + 13, y0 - 4, Fixed(pct, std::fabs(pct - std::round(pct)) < 1e-6 ? 0 : 1), 10, kInk,
              ChartCanvas::Align::Centre);
     }
     if (const Aim* aim = AimOf(models[mi]); aim && aim->mark >= 0) {

@@ -24,6 +24,9 @@ class BalanceReport {
     double meanStars = 0;  // over all runs, a lost one counting 0
     double endDistance = 0;                // mean metres reached by the runs that failed
     std::map<std::string, int> endedBy;    // cause of every run that did not succeed
+    int hazardEnds = 0;
+    int unnoticed = 0;          // of those, runs whose player never noticed the hazard
+    double noticedAhead = 0;    // mean metres ahead the others had noticed it
   };
   struct Cell {
     std::string level;  // as given

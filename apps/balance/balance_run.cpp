@@ -54,7 +54,10 @@ void BalanceRun::AfterFrame(World& world) {
     outcome_.end = RunOutcome::End::Hazard;
     outcome_.cause = "unknown";
     for (const Hazard* h : hazards_)
-      if (h->Fired()) outcome_.cause = h->Object().name;
+      if (h->Fired()) {
+        outcome_.cause = h->Object().name;
+        outcome_.noticedAhead = player_.NoticedAhead(h->Object());
+      }
     if (trace_)
       std::fprintf(trace_, "t=%.2f ended by %s at x %.2f z %.1f\n", TimeOf(world).timeSinceLevelLoad,
                    outcome_.cause.c_str(), pm->Node().Position().x, z);

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   if (!runsFile.empty()) {
     std::ofstream f(runsFile);
     f << "level\tmodel\tseed\tresult\tcause\tdistance\tprogress\tclosets\tgates\thung\tironed\ttroop\tscore\tstars\t"
-         "game_time\tdigest\n";
+         "noticed_ahead\tgame_time\tdigest\n";
     for (const auto& cell : report.Cells())
       for (const RunOutcome& r : cell.runs) {
         char digest[20];
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         f << cell.level << '\t' << cell.model->name << '\t' << r.seed << '\t' << EndName(r.end) << '\t' << r.cause
           << '\t' << r.distance << '\t' << r.progress << '\t' << r.closetsFilled << '\t' << r.gatesPassed << '\t'
           << r.outfitsHung << '\t' << r.garmentsIroned << '\t' << r.troop << '\t' << r.score << '\t' << r.stars
-          << '\t' << r.gameTime << '\t' << digest
+          << '\t' << r.noticedAhead << '\t' << r.gameTime << '\t' << digest
           << '\n';
       }
     if (!f) {

@@ -1,6 +1,7 @@
 // The balance command as a designer runs it: its help, its refusals, and a small report.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int Balance(const std::string& args, std::string* output = nullptr) {
-  const fs::path log = fs::temp_directory_path() / "balance_command.txt";
+  // One file per process: ctest runs the tests of this file side by side.
+  const fs::path log = fs::temp_directory_path() / ("balance_command_" + std::to_string(getpid()) + ".txt");
   const std::string command = std::string("cd ") + SOURCE_DIR + " && " + BALANCE_PATH + " " + args + " >" +
                               log.string() + " 2>&1";
   const int status = std::system(command.c_str());

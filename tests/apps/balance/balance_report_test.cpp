@@ -61,6 +61,7 @@ TEST(BalanceReport, OutcomeLineRoundTrips) {
   r.troop = 4;
   r.score = 1234;
   r.stars = 2;
+  r.noticedAhead = 17.25f;
   r.gameTime = 61.2345f;
   r.digest = 0xfedcba9876543210ull;
   size_t job = 0;
@@ -68,7 +69,7 @@ TEST(BalanceReport, OutcomeLineRoundTrips) {
   ASSERT_TRUE(BalanceJobs::Decode(BalanceJobs::Encode(77, r), job, back));
   EXPECT_EQ(job, 77u);
   EXPECT_EQ(back, r);
-  EXPECT_FALSE(BalanceJobs::Decode("7 1 9 0 0 0 0 0 0 0 0 0 0 0 x\n", job, back)) << "an end that does not exist";
+  EXPECT_FALSE(BalanceJobs::Decode("7 1 9 0 0 0 0 0 0 0 0 0 0 0 0 x\n", job, back)) << "an end that does not exist";
 }
 
 TEST(BalanceReport, AddsUpSuccessCausesAndPercentiles) {
@@ -87,6 +88,7 @@ TEST(BalanceReport, AddsUpSuccessCausesAndPercentiles) {
       r.end = RunOutcome::End::Hazard;
       r.cause = "Spikes3";
       r.distance = 100.0f * i;
+      r.noticedAhead = i == 8 ? -1.0f : 10.0f * (i - 5);  // 10 m, 20 m, never
     } else {
       r.cause = "timeout at the racks";
       r.distance = 500;
@@ -109,6 +111,9 @@ TEST(BalanceReport, AddsUpSuccessCausesAndPercentiles) {
   EXPECT_EQ(f.stars[1], 2);
   EXPECT_EQ(f.stars[3], 2);
   EXPECT_DOUBLE_EQ(f.meanStars, 1.2);
+  EXPECT_EQ(f.hazardEnds, 3);
+  EXPECT_EQ(f.unnoticed, 1);
+  EXPECT_DOUBLE_EQ(f.noticedAhead, 15);
   EXPECT_DOUBLE_EQ(f.endDistance, (600 + 700 + 800 + 500) / 4.0);
   ASSERT_EQ(f.endedBy.size(), 2u);
   EXPECT_EQ(f.endedBy.at("Spikes3"), 3);
