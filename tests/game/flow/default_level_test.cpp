@@ -17,6 +17,9 @@ TEST(DefaultLevel, TenSecondsOfRunningAdvanceTheRunnerAndFillThePool) {
   LevelLoader loader;
   ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"))
       << testing::PrintToString(loader.Errors());
+  // A runner that never steers meets the hazards the seed puts in the middle; this run is about
+  // running and shooting.
+  world.Find("/Hazards")->SetActive(false);
   PlayerMovement* runner = PlayerMovement::instance;
   ASSERT_TRUE(runner);
   const Vec3 start = runner->Node().Position();
