@@ -162,13 +162,14 @@ test('the page draws the game and a drag steers the runner', async (t) => {
   const { page, context } = await openGame(t);
   const s0 = await status(page);
   assert.equal(s0.autopilot, false);
-  // Half a metre each way keeps the runner in the middle lane, clear of the hazards at the sides
-  // that a wider swerve meets sooner or later, however slowly the machine draws.
+  // The page plays seed 1, whose first hazard (at 47 m) stands just right of the middle and the
+  // next (at 78 m) at the left edge: a metre to the left, then half a metre back, keeps the
+  // runner clear of both, however slowly the machine draws.
+  const left = await steer(context, page, -1, 1);
   const right = await steer(context, page, 1, 0.5);
-  const left = await steer(context, page, -1, 0.5);
   const s1 = await status(page);
   assert.equal(s1.state, 'Playing', JSON.stringify(s1));
-  assert.ok(right >= 0.5 && left <= -0.5, `the runner moved by ${right}, then by ${left}`);
+  assert.ok(left <= -1 && right >= 0.5, `the runner moved by ${left}, then by ${right}`);
   assert.ok(s1.distance > s0.distance, 'the runner runs on');
   // The finger moved the runner, not the page.
   const view = await page.evaluate(() => ({ x: window.scrollX, y: window.scrollY, zoom: window.visualViewport.scale }));

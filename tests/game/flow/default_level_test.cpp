@@ -18,6 +18,9 @@ TEST(DefaultLevel, TenSecondsOfRunningAdvanceTheRunnerAndFillThePool) {
   LevelLoader loader;
   ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"))
       << testing::PrintToString(loader.Errors());
+  // A runner that never steers meets the hazards the seed puts in the middle; this run is about
+  // running and shooting.
+  world.Find("/Hazards")->SetActive(false);
   PlayerMovement* runner = PlayerMovement::instance;
   ASSERT_TRUE(runner);
   const Vec3 start = runner->Node().Position();
@@ -45,6 +48,8 @@ TEST(DefaultLevel, TheFirstClosetsHintComesAndGoesWhileTheSteeringHintWaitsForAS
   LevelLoader loader;
   ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"))
       << testing::PrintToString(loader.Errors());
+  // The spikes stand where the seed puts them; this player must live to see the closets.
+  world.Find("/Hazards")->SetActive(false);
   SceneObject* closetLine = world.Find("/HudUI/ClosetHint/Caption");
   SceneObject* steerHint = world.Find("/HudUI/StartHint");
   ASSERT_TRUE(closetLine && steerHint);

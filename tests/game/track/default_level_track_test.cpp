@@ -34,6 +34,8 @@ TEST(DefaultLevelTrack, StraightRunFillsClosetsThatJoinTheTroop) {
   for (const auto& e : loader.Errors()) errors += e + "\n";
   ASSERT_TRUE(loaded) << errors;
   SetGameManagerFields(world);
+  // A straight run meets the hazards the seed puts in the middle; this one is about the closets.
+  world.Find("/Hazards")->SetActive(false);
 
   int filledGarments = 0;
   for (int frame = 0; frame < 30 * 25; ++frame) {
