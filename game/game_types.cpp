@@ -8,6 +8,7 @@
 #include "game/motion/motion_types.h"
 #include "game/player/player_types.h"
 #include "game/racks/racks_types.h"
+#include "game/score/score_types.h"
 #include "game/sound/sound_types.h"
 #include "game/tools/tools_types.h"
 #include "game/track/track_types.h"
@@ -28,4 +29,5 @@ void RegisterGameTypes() {
   RegisterToolsTypes(r);
   RegisterSoundTypes(r);
   RegisterFeedbackTypes(r);
+  RegisterScoreTypes(r);
 }

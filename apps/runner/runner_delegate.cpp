@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include "game/flow/game_dump.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
+#include "game/score/score_keeper.h"
 #include "platform/core/game_time.h"
 #include "platform/core/printable.h"
 #include "platform/scene/scene_object.h"
@@ -83,6 +85,15 @@ int RunnerDelegate::Summary(World& world) {
     std::printf("%s%s %d", t ? ", " : "", kTypeNames[t], stats_.hungByType[t]);
   std::printf(")\n");
   std::printf("garments ironed: %d\n", stats_.garmentsIroned);
+  // As the result panel says it: the game's own count of the run.
+  if (const ScoreKeeper* k = ScoreKeeper::instance; k && k->IsIn(world)) {
+    std::printf("score: %d\n", k->Points());
+    std::printf("stars: %d\n", k->Stars(result == "success"));
+    if (!k->Cause().empty()) std::printf("ended by: %s\n", Printable(k->Cause()).c_str());
+    // A finished run went the whole way, though the bar stops a step short of the finish.
+    const float way = result == "success" ? 1.0f : k->Progress();
+    std::printf("progress: %d%%\n", static_cast<int>(std::floor(way * 100)));
+  }
   std::printf("digest: %016" PRIx64 "\n", stats_.digest);
   return result == "success" || result == "quit" ? 0 : 1;
 }

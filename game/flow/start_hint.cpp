@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "game/flow/game_manager.h"
+#include "game/player/player_movement.h"
 #include "platform/core/game_time.h"
-#include "platform/input/input.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
 #include "platform/ui/rect_transform.h"
@@ -14,18 +13,20 @@ void StartHint::Reflect(Reflector& r) {
   r("hand", hand);
   r("handTravel", handTravel, FieldBounds{0, 10000});
   r("handPeriod", handPeriod, FieldBounds{0.05, 60});
+  r("steerDistance", steerDistance, FieldBounds{0, 100});
 }
 
 void StartHint::OnStart() {
   if (hand) handHome_ = hand->anchoredPosition;
   shownSince_ = TimeOf(GetWorld()).timeSinceLevelLoad;
+  if (const PlayerMovement* runner = PlayerMovement::instance) startX_ = runner->Node().Position().x;
 }
 
 void StartHint::OnUpdate() {
-  const Input& input = EngineOf(GetWorld()).input;
   const GameManager* gm = GameManager::instance;
-  const bool pressed = input.GetMouseButton(0) || input.TouchCount() > 0 || input.GetAxis("Horizontal") != 0;
-  if (pressed || (gm && gm->gameState != GameState::Playing)) {
+  const PlayerMovement* runner = PlayerMovement::instance;
+  const bool steered = runner && std::fabs(runner->Node().Position().x - startX_) >= steerDistance;
+  if (steered || (gm && gm->gameState != GameState::Playing)) {
     Object().SetActive(false);
     return;
   }

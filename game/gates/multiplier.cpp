@@ -8,6 +8,7 @@
 #include "game/motion/core_tweens.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
+#include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "game/feedback/pop_labels.h"
 #include "game/track/particle_spawner.h"
@@ -52,6 +53,8 @@ void Multiplier::Reflect(Reflector& r) {
   r("curRate", curRate, FieldBounds{-10, 10});
   r("isMoveable", isMoveable);
   r("dir", dir, FieldBounds{-1, 1});
+  r("signWords", signWords);
+  r("signArrow", signArrow);
 }
 
 void Multiplier::CheckLevel(LevelCheck& check) const {
@@ -126,10 +129,14 @@ void Multiplier::IncreasePower() {
 }
 
 void Multiplier::SetMulData() {
-  if (headerTxt) headerTxt->text = EnumNames(mulType)[static_cast<int>(mulType)];
   // Nearest tenth, halfway to the even one (the default rounding mode).
   curRate = std::nearbyint(curRate * 10.0f) / 10.0f;
   const bool negative = curRate < 0;
+  // The sign in the player's words where the level gives them (a pair per type: more, less),
+  // else the type's name; the arrow points the way the rate goes.
+  const size_t word = static_cast<size_t>(mulType) * 2 + (negative ? 1 : 0);
+  if (headerTxt) headerTxt->text = word < signWords.size() ? signWords[word] : EnumNames(mulType)[static_cast<int>(mulType)];
+  if (signArrow) signArrow->SetLocalEulerAngles(Vec3(0, 0, negative ? 180.0f : 0.0f));
   const size_t colIndex = negative ? 0 : 1;
   if (colIndex < mulCols.size())
     for (MeshRenderer* mr : mulMesh)
@@ -176,6 +183,7 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 
 void Multiplier::PassRunner() {
   SoundBoard::Play(SoundEvent::Gate);
+  ScoreKeeper::Count(ScoreEvent::GatePassed);
   // The gate's value pops up where the runner passes it, over a burst of sparks.
   if (mulTxt) PopLabels::Show(mulTxt->text, Node().Position() + Vec3(0, kPopHeight, 0));
   if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::GateFX, Node().Position());

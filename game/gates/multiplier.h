@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -42,6 +43,10 @@ class Multiplier : public Behaviour {
   float curRate = 0;
   bool isMoveable = false;
   int dir = 1;
+  // The header's words, two per type in type order: for a rate of zero or more, for a negative
+  // one ("FASTER", "SLOWER", "FARTHER", "NEARER"). Empty: the type's name.
+  std::vector<std::string> signWords;
+  SceneNode* signArrow = nullptr;  // points up, turned over for a negative rate
 
   // Runtime state, public for tests.
   Vec3 pos{0, 0, 0};

@@ -8,6 +8,7 @@
 #include "game/ironing/paint_raster.h"
 #include "game/motion/texture_utils.h"
 #include "game/player/player_movement.h"
+#include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "platform/core/game_time.h"
 #include "platform/particles/particle_emitter.h"
@@ -170,6 +171,7 @@ FrameTask IroningController::SelectCloth(IroningDress* ironingDress) {
   co_await EndOfFrame{};
   if (paintBG) paintBG->Object().SetActive(false);
   SwitchOnBrush(true);
+  ScoreKeeper::Count(ScoreEvent::GarmentIroned, ironingDress);
   if (ironingDress->dressMat && paintCam)
     ironingDress->dressMat->SetTexture("_TransTex", paintCam->targetTexture);
 }

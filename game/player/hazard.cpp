@@ -3,9 +3,12 @@
 #include "game/feedback/screen_fx.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
+#include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
+
+void Hazard::Reflect(Reflector& r) { r("cause", cause); }
 
 void Hazard::CheckLevel(LevelCheck& check) const {
   // Without a volume nothing ever enters it. (Whether it is a trigger is the collider's own
@@ -19,6 +22,7 @@ void Hazard::OnTriggerEnter(Collider& other) {
   const GameManager* gm = GameManager::instance;
   if (!runner || !gm || gm->gameState != GameState::Playing) return;
   fired_ = true;
+  ScoreKeeper::EndedBy(cause);
   SoundBoard::Play(SoundEvent::Hazard);
   ScreenFx::Shake();
   runner->Die();

@@ -2,6 +2,7 @@
 
 #include "game/closets/closet.h"
 #include "game/flow/game_manager.h"
+#include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "game/track/particle_spawner.h"
 #include "platform/physics/collider.h"
@@ -14,6 +15,7 @@ void PlayerMovement::AddModel(Closet* girlMove) {
   // Members touch their neighbours all the way and take nothing from each other.
   if (auto* c = girlMove ? girlMove->Object().GetComponent<Collider>() : nullptr) c->group = kTroopColliders;
   SoundBoard::Play(SoundEvent::Join);
+  ScoreKeeper::Count(ScoreEvent::ClosetFilled);
 }
 
 Vec3 PlayerMovement::TroopSlot(int index) const {

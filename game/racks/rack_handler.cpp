@@ -6,6 +6,7 @@
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
+#include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
@@ -101,6 +102,7 @@ FrameTask RackHandler::Fill(OutfitData* outfitData) {
   garment.SetLocalScale(dress->wardrobeScale);
   ++curSpaceInd;
   SoundBoard::Play(SoundEvent::Hang);
+  ScoreKeeper::Count(ScoreEvent::OutfitHung);
   const GameManager* gm = GameManager::instance;
   if (isDrawer || skipHanger) {
     // The blow-up activates the garment (the suitcase's own are inactive until now).

@@ -119,6 +119,9 @@ def rush_base():
     ]
     runner = component(find(base["objects"], "Runner"), "PlayerMovement")
     runner.update({"horSpeed": runner["horSpeed"] * 1.15})
+    # Its own best score; three closets a set raise what the stars ask.
+    score = component(find(base["objects"], "Score"), "ScoreKeeper")
+    score.update({"levelId": "rush", "starScores": [2800, 3900]})
     return base
 
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/kept_values.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 
@@ -12,8 +13,9 @@ struct ScreenInsets {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// What outlives a level: the random source, input, the GPU, the screen, and the requests a
-// level makes of the main loop (frame rate, loading a scene). One per process.
+// What outlives a level: the random source, input, the GPU, the screen, the values a level keeps
+// for the session, and the requests a level makes of the main loop (frame rate, loading a
+// scene). One per process.
 struct Engine {
   Random random;
   Input input;                   // fed once a frame by the main loop (or a test)
@@ -28,6 +30,7 @@ struct Engine {
   // Game time when the last level was left: a new world's clock starts from it, so that game
   // time runs on across reloads (the seconds since the level was loaded start again at 0).
   float gameTime = 0;
+  KeptValues kept;  // e.g. each level's best score, read again after a reload
 
   void LoadScene(int index) { requestedScene = index; }
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the pictures of the on-screen hints next to this file: a hand pointing up and the same
-hand pointing down (hand_up.png, hand_down.png), and a white ring and disc (ring.png,
-disc.png) that the closet counters and badges tint. Only the standard library is used; run it
+hand pointing down (hand_up.png, hand_down.png), a white ring and disc (ring.png,
+disc.png) that the closet counters and badges tint, a star with a dark rim for the success
+panel (star.png) and a thick arrow pointing up for the gate signs (arrow.png), both white to be
+tinted. Only the standard library is used; run it
 again after changing a shape.
 """
 import os
@@ -34,6 +36,26 @@ def ring_color(u, v):
 
 def disc_color(u, v):
     return (1.0, 1.0, 1.0) if u * u + v * v <= 0.49 * 0.49 else None
+
+
+import math
+
+# Five points, the inner corners at 0.45 of the outer radius, one point straight up.
+STAR = [((0.47 if i % 2 == 0 else 0.21) * math.sin(i * math.pi / 5),
+         (0.47 if i % 2 == 0 else 0.21) * math.cos(i * math.pi / 5) - 0.02) for i in range(10)]
+# An arrow up: a head over a shaft.
+ARROW = [(0.0, 0.47), (0.42, 0.02), (0.17, 0.02), (0.17, -0.47), (-0.17, -0.47), (-0.17, 0.02),
+         (-0.42, 0.02)]
+
+
+def rimmed(poly, d, fill=FILL):
+    def color(u, v):
+        if not inside(poly, u, v):
+            return None
+        rim = not all(inside(poly, u + ox, v + oy)
+                      for ox, oy in ((d, 0), (-d, 0), (0, d), (0, -d), (d, d), (-d, -d), (d, -d), (-d, d)))
+        return OUTLINE if rim else fill
+    return color
 
 
 def render(size, color):
@@ -69,3 +91,5 @@ if __name__ == "__main__":
     write_png(os.path.join(here, "hand_down.png"), 96, 96, b"".join(hand[::-1]))
     write_png(os.path.join(here, "ring.png"), 128, 128, b"".join(render(128, ring_color)))
     write_png(os.path.join(here, "disc.png"), 64, 64, b"".join(render(64, disc_color)))
+    write_png(os.path.join(here, "star.png"), 128, 128, b"".join(render(128, rimmed(STAR, 0.03))))
+    write_png(os.path.join(here, "arrow.png"), 64, 64, b"".join(render(64, rimmed(ARROW, 0.05))))

@@ -47,14 +47,16 @@ struct Hud : RunFixture {
   const std::string& TroopText() const { return world->Find("/Level/Hud/Troop/Label")->GetComponent<Text>()->text; }
 };
 
-TEST_F(Hud, TheStartHintSwingsUntilTheFirstPressThenStaysHidden) {
+TEST_F(Hud, TheStartHintSwingsUntilThePlayerHasSteeredThenStaysHidden) {
   struct Case {
     const char* press;
-    void (*apply)(InputState&);
+    void (*apply)(InputState&, int frame);
+    bool steers;
   };
   const Case cases[] = {
-      {"a finger", [](InputState& s) { s.pointerDown = true; }},
-      {"a steering key", [](InputState& s) { s.keys[static_cast<size_t>(Key::Left)] = true; }},
+      {"a finger held still", [](InputState& s, int) { s.pointerDown = true; s.pointer = {100, 100}; }, false},
+      {"a drag", [](InputState& s, int f) { s.pointerDown = true; s.pointer = {100.0f + 8.0f * f, 100}; }, true},
+      {"a steering key", [](InputState& s, int) { s.keys[static_cast<size_t>(Key::Left)] = true; }, true},
   };
   for (const Case& c : cases) {
     Build();
@@ -67,12 +69,14 @@ TEST_F(Hud, TheStartHintSwingsUntilTheFirstPressThenStaysHidden) {
     }
     EXPECT_TRUE(hint->ActiveSelf()) << c.press;
     EXPECT_NEAR(reach, 100, 5) << "the hand swings its whole travel";
-    c.apply(input);
-    Tick();
-    EXPECT_FALSE(hint->ActiveSelf()) << c.press;
+    for (int f = 0; f < 20; ++f) {
+      c.apply(input, f);
+      Tick();
+    }
+    EXPECT_EQ(hint->ActiveSelf(), !c.steers) << c.press;
     input = InputState{};
     Ticks(5);
-    EXPECT_FALSE(hint->ActiveSelf()) << c.press;
+    EXPECT_EQ(hint->ActiveSelf(), !c.steers) << c.press;
   }
 }
 

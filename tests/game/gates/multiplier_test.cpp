@@ -99,6 +99,46 @@ TEST_F(GateTest, RateIsHeldToTenthsAndShownTimesTen) {
   EXPECT_EQ(f->gm->mulHeaderMat->color, Rgba(1, 1, 1, 1));
 }
 
+TEST_F(GateTest, TheSignSaysWhatTheGateDoesInThePlayersWordsWithAnArrowTheWayItGoes) {
+  struct Case {
+    Multiplier::MulType type;
+    float rate;
+    const char* words;
+    float arrowZ;
+  };
+  const Case cases[] = {
+      {Multiplier::MulType::FireRate, 0.4f, "FASTER", 0},
+      {Multiplier::MulType::FireRate, -0.3f, "SLOWER", 180},
+      {Multiplier::MulType::FireRange, 0, "FARTHER", 0},  // zero adds nothing, takes nothing
+      {Multiplier::MulType::FireRange, -0.2f, "NEARER", 180},
+      {Multiplier::MulType::Grow, 0.5f, "Grow", 0},  // no words for it: the type's name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    Multiplier* g = MakeGate(Vec3(0, 0, 10));
+    g->signWords = {"FASTER", "SLOWER", "FARTHER", "NEARER"};
+    g->signArrow = &f->world.CreateObject("Arrow", &g->Node())->Node();
+    g->twinned = true;
+    g->mulType = c.type;
+    g->curRate = c.rate;
+    f->world.Activate(g->Object());
+    f->Tick();
+    EXPECT_EQ(g->headerTxt->text, c.words);
+    EXPECT_NEAR(g->signArrow->LocalEulerAngles().z, c.arrowZ, 0.01f);
+  }
+  // A gate shot from below zero turns its sign over.
+  Multiplier* g = MakeGate(Vec3(0, 0, 10));
+  g->signWords = {"FASTER", "SLOWER"};
+  g->twinned = true;
+  g->curRate = -0.1f;
+  f->world.Activate(g->Object());
+  f->Tick();
+  EXPECT_EQ(g->headerTxt->text, "SLOWER");
+  Hit(*g);
+  f->Tick();
+  EXPECT_EQ(g->headerTxt->text, "FASTER");
+}
+
 TEST_F(GateTest, HitsRaiseTheRateWithoutLimitAndReturnTheProjectile) {
   Multiplier* g = Standing(Multiplier::MulType::FireRange, 0.43f);
   EXPECT_EQ(g->headerTxt->text, "FireRange");

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/score/run_score.h"
+#include "platform/scene/behaviour.h"
+
+class ProgressBar;
+
+// The moments the score counts.
+enum class ScoreEvent { ClosetFilled, GatePassed, OutfitHung, GarmentIroned };
+
+// The run's record for the result panels and the summary: what the score counts, what ended
+// the run and how far it got, and the level's best score of the session (kept in the engine,
+// so a reload reads it again). One per level, reached through instance; the game's behaviours
+// report to the static Count and EndedBy, which do nothing without a keeper.
+class ScoreKeeper : public Behaviour {
+ public:
+  COMPONENT_TYPE(ScoreKeeper, Behaviour)
+  ~ScoreKeeper() override;
+  void Reflect(Reflector& r) override;
+  void CheckLevel(LevelCheck& check) const override;
+  void OnCreate() override;
+
+  // what: for a garment ironed, the garment, so that pressing it again counts nothing.
+  static void Count(ScoreEvent event, const void* what = nullptr);
+  // What ended the run, in the player's words ("Hit by spikes"); the first report stands.
+  static void EndedBy(std::string_view cause);
+
+  const RunTally& Tally() const { return tally_; }
+  int Points() const { return RunScore::Points(tally_); }
+  int Stars(bool success) const;
+  const std::string& Cause() const { return cause_; }
+  // The fraction of the way to the finish, 0 .. 1, as the progress bar last showed it.
+  float Progress() const;
+
+  // Keeps a finished run's score as the level's best when it beats it; true when it did. Once
+  // a run: a second call changes nothing and answers as the first.
+  bool RecordBest(bool success);
+  int BestPoints() const;
+  int BestStars() const;
+
+  static ScoreKeeper* instance;
+
+  // Authored.
+  std::string levelId;            // names the level's best score
+  std::vector<int> starScores;    // the points for a second and a third star
+  ProgressBar* progress = nullptr;  // the run's progress bar; none: the way counts as not begun
+
+ private:
+  std::string Key(const char* what) const;
+  RunTally tally_;
+  std::vector<const void*> ironed_;
+  std::string cause_;
+  bool recorded_ = false;
+  bool newBest_ = false;
+};
