@@ -1,7 +1,4 @@
 // levelgen: writes a level from a seed, a length and a difficulty into a level folder.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,37 +43,6 @@ bool ParseSeed(const char* text, std::uint64_t& seed) {
   return errno == 0 && *end == '\0';
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A level file the generator wrote: JSON that carries its stamp.
-bool OwnLevel(const fs::path& p) {
-  if (!fs::is_regular_file(p)) return false;
-  const auto doc = nlohmann::json::parse(Slurp(p), nullptr, false);
-  return doc.is_object() && doc.contains(LevelGenerator::kStampKey);
-}
-
-bool WriteBeside(const fs::path& target, const std::string& text, fs::path& temp) {
-  temp = target;
-  temp += ".tmp." + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,35 +86,12 @@ int main(int argc, char** argv) {
   const auto files = LevelGenerator::Generate(base, options, why);
   if (files.empty()) return Usage(why);
 
-  const fs::path levelPath = fs::path(folder) / files.front().path;
-  const bool ownLevel = OwnLevel(levelPath);
-  if (fs::symlink_status(levelPath).type() != fs::file_type::not_found && !ownLevel)
-    return Usage(fs::absolute(levelPath).string() + " exists and was not written by levelgen; pick another --name");
-  for (size_t i = 1; i < files.size(); ++i) {
-    const fs::path part = fs::path(folder) / files[i].path;
-    if (fs::symlink_status(part).type() != fs::file_type::not_found && (!ownLevel || !fs::is_regular_file(part)))
-      return Usage(fs::absolute(part).string() + " exists and is not a part of a level levelgen wrote; pick another --name");
+  bool refused = false;
+  const auto written = LevelGenerator::Write(folder, files, why, &refused);
+  if (written.empty()) {
+    std::fprintf(stderr, "levelgen: %s\n", why.c_str());
+    return refused ? 2 : 1;
   }
-
-  // Parts first, the level file last: a level file is never there without its parts.
-  std::vector<fs::path> temps(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    const fs::path target = fs::path(folder) / files[i].path;
-    if (!WriteBeside(target, files[i].text, temps[i])) {
-      std::fprintf(stderr, "levelgen: cannot write %s: %s\n", fs::absolute(temps[i]).c_str(), std::strerror(errno));
-      for (size_t j = 0; j <= i; ++j) ::unlink(temps[j].c_str());
-      return 1;
-    }
-  }
-  for (size_t k = 1; k <= files.size(); ++k) {
-    const size_t i = k % files.size();  // 1, 2, ..., then 0
-    const fs::path target = fs::path(folder) / files[i].path;
-    if (::rename(temps[i].c_str(), target.c_str()) != 0) {
-      std::fprintf(stderr, "levelgen: cannot write %s: %s\n", fs::absolute(target).c_str(), std::strerror(errno));
-      for (const fs::path& t : temps) ::unlink(t.c_str());
-      return 1;
-    }
-    std::printf("wrote %s\n", fs::absolute(target).c_str());
-  }
+  for (const std::string& path : written) std::printf("wrote %s\n", path.c_str());
   return 0;
 }

@@ -1,6 +1,12 @@
 #include "game/levelgen/level_generator.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -337,7 +343,7 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
 namespace {
 bool Scalar(const json& j) { return !j.is_object() && !j.is_array(); }
 
-void Write(const json& j, int depth, std::string& out) {
+void WriteValue(const json& j, int depth, std::string& out) {
   const std::string pad(static_cast<size_t>(depth + 1), ' ');
   const std::string close(static_cast<size_t>(depth), ' ');
   auto scalar = [](const json& v) {
@@ -364,7 +370,7 @@ void Write(const json& j, int depth, std::string& out) {
     out += "[\n";
     for (size_t i = 0; i < j.size(); ++i) {
       out += pad;
-      Write(j[i], depth + 1, out);
+      WriteValue(j[i], depth + 1, out);
       out += i + 1 < j.size() ? ",\n" : "\n";
     }
     out += close + "]";
@@ -379,7 +385,7 @@ void Write(const json& j, int depth, std::string& out) {
     size_t i = 0;
     for (auto it = j.begin(); it != j.end(); ++it, ++i) {
       out += pad + json(it.key()).dump() + ": ";
-      Write(it.value(), depth + 1, out);
+      WriteValue(it.value(), depth + 1, out);
       out += i + 1 < j.size() ? ",\n" : "\n";
     }
     out += close + "}";
@@ -391,6 +397,82 @@ void Write(const json& j, int depth, std::string& out) {
 
 std::string LevelGenerator::Format(const json& doc) {
   std::string out;
-  Write(doc, 0, out);
+  WriteValue(doc, 0, out);
   return out + "\n";
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// A level file the generator wrote: JSON that carries its stamp.
+bool OwnLevel(const fs::path& p) {
+  if (!fs::is_regular_file(p)) return false;
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  return doc.is_object() && doc.contains(LevelGenerator::kStampKey);
+}
+
+bool Taken(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+bool WriteBeside(const fs::path& temp, const std::string& text) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return ok;
+}
+}  // namespace
+
+std::vector<std::string> LevelGenerator::Write(const std::string& folder, const std::vector<GeneratedFile>& files,
+                                               std::string& why, bool* refused) {
+  if (refused) *refused = false;
+  if (files.empty()) return {};
+  auto refuse = [&](const fs::path& p, const char* what) {
+    why = fs::absolute(p).string() + " exists and " + what + "; pick another name";
+    if (refused) *refused = true;
+    return std::vector<std::string>{};
+  };
+  const fs::path levelPath = fs::path(folder) / files.front().path;
+  const bool own = OwnLevel(levelPath);
+  if (Taken(levelPath) && !own) return refuse(levelPath, "was not written by the level generator");
+  for (size_t i = 1; i < files.size(); ++i) {
+    const fs::path part = fs::path(folder) / files[i].path;
+    if (Taken(part) && (!own || !fs::is_regular_file(part)))
+      return refuse(part, "is not a part of a level the level generator wrote");
+  }
+  std::vector<fs::path> temps;
+  auto fail = [&](const fs::path& p) {
+    why = "cannot write " + fs::absolute(p).string() + ": " + std::strerror(errno);
+    for (const fs::path& t : temps) ::unlink(t.c_str());
+    return std::vector<std::string>{};
+  };
+  for (const GeneratedFile& f : files) {
+    fs::path temp = fs::path(folder) / f.path;
+    temp += ".tmp." + std::to_string(::getpid());
+    temps.push_back(temp);
+    if (!WriteBeside(temp, f.text)) return fail(temp);
+  }
+  std::vector<std::string> written;
+  for (size_t k = 1; k <= files.size(); ++k) {
+    const size_t i = k % files.size();  // the parts, then the level file
+    const fs::path target = fs::path(folder) / files[i].path;
+    if (::rename(temps[i].c_str(), target.c_str()) != 0) return fail(target);
+    written.push_back(fs::absolute(target).string());
+  }
+  return written;
 }

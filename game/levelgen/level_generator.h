@@ -48,6 +48,13 @@ class LevelGenerator {
   // generator changes.
   static std::vector<GeneratedFile> Generate(const Base& base, const LevelGenOptions& options, std::string& why);
 
+  // Writes the files into `folder`: each beside its place, then renamed into it, the level file
+  // last, so a level file never stands without its parts. A file it would replace must be one it
+  // wrote (a level file carrying the stamp below, and that level's parts). Returns the paths
+  // written, or empty with `why` (`refused` true when an existing file is not the generator's).
+  static std::vector<std::string> Write(const std::string& folder, const std::vector<GeneratedFile>& files,
+                                        std::string& why, bool* refused = nullptr);
+
   // JSON laid out as the hand-written files are: one key a line, short lists of numbers on one.
   static std::string Format(const nlohmann::ordered_json& doc);
 

@@ -130,7 +130,7 @@ bool App::LoadScene(int index) {
   if (world_) engine_.gameTime = world_->Time().time;
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
-  SceneList scenes({options_.level});
+  SceneList scenes({delegate_.SceneFile(engine_, options_.level)});
   world_ = scenes.Load(index, engine_);
   if (!world_) {
     for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());

@@ -1,0 +1,6 @@
+#include "game/campaign/campaign_types.h"
+
+#include "game/campaign/level_label.h"
+#include "platform/scene/type_info.h"
+
+void RegisterCampaignTypes(TypeRegistry& registry) { registry.Add<LevelLabel>(); }
