@@ -168,11 +168,16 @@ void Autopilot::Steer(World& world, InputState& state, float runnerX, float runn
       const float ahead = b.Min().z - runnerZ;
       if (b.Max().z < runnerZ || ahead > kHazardAhead) continue;
       const float lo = b.Min().x - kHazardMargin, hi = b.Max().x + kHazardMargin;
-      if (goal > lo && goal < hi) {
-        const float left = lo, right = hi;
-        const bool leftFree = left >= -boundaryX, rightFree = right <= boundaryX;
-        // Close to the hazard there is no time to cross in front of it: keep to the runner's side.
-        const float from = ahead < kCrossAhead ? runnerX : goal;
+      const float left = lo, right = hi;
+      const bool leftFree = left >= -boundaryX, rightFree = right <= boundaryX;
+      // Close to the hazard there is no time to cross in front of it: a goal beyond it on the
+      // other side waits, and the runner keeps to its own side.
+      const bool close = ahead < kCrossAhead;
+      const float middle = 0.5f * (lo + hi);
+      if (close && runnerX < middle && goal > left && leftFree) goal = left;
+      else if (close && runnerX >= middle && goal < right && rightFree) goal = right;
+      else if (goal > lo && goal < hi) {
+        const float from = close ? runnerX : goal;
         if (leftFree && (!rightFree || from - left < right - from)) goal = left;
         else goal = rightFree ? right : goal;
       }

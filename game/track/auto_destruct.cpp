@@ -24,7 +24,7 @@ void AutoDestruct::OnDisable() {
 }
 
 void AutoDestruct::Deactivate() {
-  if (!poolList) {
+  if (!poolList || !reuse) {
     Destroy(GetWorld(), Object());
     return;
   }

@@ -4,7 +4,7 @@
 Rush shares the default level's models, sounds, icons, finish, HUD, feedback and sound parts
 (they live in this folder, and a level reads nothing outside its own folder) and differs in
 layout and tuning: sets of three closets or gates instead of two, livelier patrols, wider gate
-rates, a faster runner, hazards in the other lanes of the new gaps, and an ironing board half
+rates, a faster runner, the default level's hazards moved into the new gaps, and an ironing board half
 as long again with its garments spread along it.
 
     python3 levels/default/make_rush.py      # writes rush.json, parts/rush_track.json,
@@ -78,7 +78,8 @@ def rush_track():
     layout["children"] = [{"name": f"Slot{i}", "position": [0, 0, z]} for i, z in enumerate(SLOTS)]
 
     # One hazard in the gap after each set, late enough to be seen past the set's last slot and
-    # early enough to steer back before the next set, lanes alternating; none near the station.
+    # early enough to steer back before the next set; none near the station. Each keeps the
+    # default level's rules for where its draw may put it (its HazardPlacer), in the same order.
     hazards = find(track["objects"], "Hazards")
     spots = []
     for base in set_bases():
@@ -86,10 +87,9 @@ def rush_track():
         if SKIP[0] - SKIP_MARGIN < z < SKIP[1] + SKIP_MARGIN or z > LAST_SET:
             continue
         spots.append(z)
-    lanes = [-2.4, 1.6, 2.4, -1.6]
     kept = hazards["children"][: len(spots)]
-    for i, (hazard, z) in enumerate(zip(kept, spots)):
-        hazard["position"] = [lanes[i % len(lanes)], hazard["position"][1], z]
+    for hazard, z in zip(kept, spots):
+        hazard["position"][2] = z
     hazards["children"] = kept
     return track
 

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
+#include "game/closets/closet.h"
 #include "game/flow/game_manager.h"
+#include "game/gates/multiplier.h"
+#include "game/player/hazard.h"
 #include "game/flow/ui_manager.h"
 #include "game/game_types.h"
 #include "game/player/player_movement.h"
@@ -17,6 +22,9 @@
 #include "game/track/track_fairness.h"
 #include "platform/level/level_loader.h"
 #include "platform/particles/particle_emitter.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/world_objects.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
@@ -144,6 +152,131 @@ TEST_P(ShippedLevel, LoadsWithNoHazardHiddenBehindAGateClosetOrCut) {
   LevelLoader loader;
   ASSERT_TRUE(loader.Load(world, options.level)) << loader.Errors()[0];
   EXPECT_EQ(TrackFairness::Check(world), std::vector<std::string>{});
+}
+
+// Every closet and gate in front of the runner, every frame: one that the pool handed out a
+// second time, a gate switched off by an earlier pass, a closet out of play or one that should
+// patrol and stands still would be a dead object the player runs at.
+class SpentObjectWatch : public RunnerDelegate {
+ public:
+  using RunnerDelegate::RunnerDelegate;
+  void AfterFrame(World& world) override {
+    RunnerDelegate::AfterFrame(world);
+    const PlayerMovement* runner = PlayerMovement::instance;
+    if (!runner || !runner->IsIn(world) || GameManager::instance->gameState != GameState::Playing) return;
+    const float runnerZ = runner->Node().Position().z;
+    for (const auto& o : ObjectsOf(world)) {
+      if (o->IsTemplate() || o->IsDestroyed()) continue;
+      auto* closet = o->GetComponent<Closet>();
+      auto* gate = o->GetComponent<Multiplier>();
+      if (!closet && !gate) continue;
+      const bool active = o->ActiveInHierarchy();
+      bool& was = active_[o.get()];
+      if (active && !was) ++activations_[o.get()];
+      was = active;
+      if (!active || o->Node().Position().z < runnerZ + 1 || (closet && closet->released)) {
+        lastX_.erase(o.get());
+        continue;
+      }
+      ++checked;
+      const auto* col = o->GetComponent<Collider>();
+      std::string fault;
+      // A closet's collider is off during its hop to the troop, a third of a second.
+      int& off = offFrames_[o.get()];
+      off = col && !col->IsEnabled() ? off + 1 : 0;
+      if (activations_[o.get()] > 1) fault = "handed out again";
+      else if (gate && off > 0) fault = "switched off";
+      else if (closet && off > kHopFrames && !closet->released) fault = "switched off";
+      else if (closet && closet->Started() && closet->isMoveable && off == 0) {
+        const float x = o->Node().Position().x;
+        if (auto it = lastX_.find(o.get()); it != lastX_.end() && it->second == x) fault = "not patrolling";
+        lastX_[o.get()] = x;
+      }
+      if (!fault.empty() && faults.size() < 5) faults.push_back(o->Path() + ": " + fault);
+    }
+  }
+  std::vector<std::string> faults;
+  int checked = 0;
+
+ private:
+  std::map<const SceneObject*, bool> active_;
+  std::map<const SceneObject*, int> activations_;
+  std::map<const SceneObject*, float> lastX_;
+  std::map<const SceneObject*, int> offFrames_;
+  static constexpr int kHopFrames = 30;
+};
+
+TEST_P(ShippedLevel, AWholeRunShowsNoSpentGateOrClosetInFrontOfTheRunner) {
+  const AppOptions options = Options("none", GetParam());
+  SpentObjectWatch run(options, true, false);
+  App app(options, run);
+  ASSERT_EQ(app.Run(), 0) << "the autopilot did not reach the success panel";
+  EXPECT_GT(run.checked, 1000);
+  EXPECT_EQ(run.faults, std::vector<std::string>{});
+}
+
+// The seed moves the hazards: the line that won one seed, played again as recorded, loses on
+// others, and a runner that never steers dies on every seed.
+TEST_P(ShippedLevel, NoLineLearntOnOneSeedWinsEverySeedAndNotSteeringAlwaysDies) {
+  const fs::path line = fs::temp_directory_path() / ("e2e_learnt_line_" + GetParam() + ".txt");
+  const fs::path none = fs::temp_directory_path() / ("e2e_no_input_" + GetParam() + ".txt");
+  std::ofstream(none) << "# input recording: one line per change, from that frame on\n";
+  AppOptions record = Options("none", GetParam());
+  record.recordInput = line.string();
+  {
+    RunnerDelegate run(record, true, false);
+    App app(record, run);
+    ASSERT_EQ(app.Run(), 0) << "the autopilot did not win seed 1";
+  }
+  auto wins = [&](const fs::path& input, uint64_t seed) {
+    AppOptions replay = Options("none", GetParam());
+    replay.replay = input.string();
+    replay.seed = seed;
+    RunnerDelegate run(replay, false, false);
+    App app(replay, run);
+    return app.Run() == 0;
+  };
+  EXPECT_TRUE(wins(line, 1)) << "a replay of the winning run must win again";
+  int lost = 0;
+  for (uint64_t seed = 2; seed <= 4; ++seed) lost += wins(line, seed) ? 0 : 1;
+  EXPECT_GT(lost, 0) << "the line learnt on seed 1 won seeds 2 to 4";
+  for (uint64_t seed = 1; seed <= 3; ++seed) EXPECT_FALSE(wins(none, seed)) << "seed " << seed;
+  fs::remove(line);
+  fs::remove(none);
+}
+
+// What kills is what shows: each hazard's collider covers its spikes' mesh across the track and
+// along it, and lies within what is drawn of it (the striped plate under the spikes included);
+// its colour stands out from the track by at least 3:1.
+TEST_P(ShippedLevel, HazardsStandOutFromTheTrackAndTheirCollidersMatchTheirSpikes) {
+  const AppOptions options = Options("none", GetParam());
+  Engine engine;
+  World world(engine);
+  LevelLoader loader;
+  ASSERT_TRUE(loader.Load(world, options.level)) << loader.Errors()[0];
+  world.Tick(1.0f / 30.0f);  // the colliders take their poses
+  int hazards = 0;
+  for (const auto& o : ObjectsOf(world)) {
+    if (o->IsTemplate() || !o->GetComponent<Hazard>()) continue;
+    SCOPED_TRACE(o->Path());
+    ++hazards;
+    const Bounds hit = o->GetComponent<Collider>()->WorldBounds();
+    const Bounds spikes = o->GetComponent<MeshRenderer>()->WorldBounds();
+    Bounds drawn = spikes;
+    std::vector<MeshRenderer*> parts;
+    o->GetComponentsInChildren(parts);
+    for (const MeshRenderer* mr : parts) drawn.Encapsulate(mr->WorldBounds());
+    for (int axis : {0, 2}) {
+      EXPECT_NEAR(hit.Min()[axis], spikes.Min()[axis], 0.05f) << "axis " << axis;
+      EXPECT_NEAR(hit.Max()[axis], spikes.Max()[axis], 0.05f) << "axis " << axis;
+      EXPECT_GE(hit.Min()[axis], drawn.Min()[axis] - 1e-3f);
+      EXPECT_LE(hit.Max()[axis], drawn.Max()[axis] + 1e-3f);
+    }
+  }
+  EXPECT_GE(hazards, 8);
+  const std::vector<TrackFairness::Pair> pairs = TrackFairness::HazardContrasts(world);
+  ASSERT_FALSE(pairs.empty());
+  for (const TrackFairness::Pair& p : pairs) EXPECT_GE(p.contrast, 3.0f) << p.hazard << " on " << p.track;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values("level.json", "rush.json"),

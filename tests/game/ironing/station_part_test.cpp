@@ -28,6 +28,8 @@ TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
   LevelLoader loader;
   ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"))
       << testing::PrintToString(loader.Errors());
+  // A runner that never steers meets the track's centre rows; this run is about the station.
+  world.Find("/Hazards")->SetActive(false);
   auto* area = world.Find("/Ironing")->GetComponent<InteractionArea>();
   PlayerMovement* runner = PlayerMovement::instance;
   ASSERT_TRUE(area && runner);

@@ -90,4 +90,17 @@ TEST_F(AutoDestructTest, WithoutAPoolTheObjectIsDestroyed) {
   EXPECT_TRUE(a->Object().IsDestroyed());
 }
 
+// A spent object (its set-up runs once) left behind is destroyed, never handed out again.
+TEST_F(AutoDestructTest, WithReuseOffAPieceLeftBehindIsDestroyedNotPooled) {
+  f.gm->gameState = GameState::Playing;
+  f.PutRunner(Vec3(0, 0, 50));
+  AutoDestruct* spent = Piece(0, 15);
+  spent->reuse = false;
+  AutoDestruct* pooled = Piece(0, 15);
+  f.Tick();
+  EXPECT_TRUE(spent->Object().IsDestroyed());
+  EXPECT_FALSE(pooled->Object().IsDestroyed());
+  EXPECT_EQ(pool, std::vector<SceneNode*>{&pooled->Node()});
+}
+
 }  // namespace
