@@ -94,7 +94,8 @@ struct Layout {
 
 constexpr float kSight = 10;        // the game manager's hazardSightDis: hazards are seen in time
 constexpr float kSteerRoom = 5;     // from a hazard's furthest z to the next set
-constexpr float kHazardGap = 8;     // between two hazards of one gap
+// Between two hazards of one gap: time enough to cross the track after the first.
+constexpr float kHazardGapSeconds = 1.7f;
 constexpr float kStationMargin = 10;
 constexpr float kClosetHalfDepth = 0.53f;
 
@@ -168,7 +169,9 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
   lay.reach = kClosetHalfDepth + maxZMove;
   lay.zRange = static_cast<float>(Round(0.5 + 1.5 * d, 0.1));
   const bool pairs = d >= 0.55;
-  const float needed = lay.reach + kSight + 2 * lay.zRange + kSteerRoom + (pairs ? kHazardGap : 0);
+  const float forward = static_cast<float>(Round(8 * (1 + 0.25 * d)));  // the runner's verSpeed below
+  const float hazardGap = std::ceil(kHazardGapSeconds * forward + 2 * lay.zRange);
+  const float needed = lay.reach + kSight + 2 * lay.zRange + kSteerRoom + (pairs ? hazardGap : 0);
   lay.spacing = static_cast<float>(std::ceil(std::max<double>(needed, 34 - 6 * d)));
   lay.firstSet = 24;
   lay.lastSet = o.length - 40;
@@ -235,7 +238,7 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
   (*gm)["skipStartZ"] = {skipStart};
   (*gm)["skipEndZ"] = {lay.stationEnd};
   (*runner)["horSpeed"] = Round(runner->value("horSpeed", 6.0) * (1 + 0.15 * d));
-  (*runner)["verSpeed"] = Round(runner->value("verSpeed", 8.0) * (1 + 0.25 * d));
+  (*runner)["verSpeed"] = Round(runner->value("verSpeed", 8.0) * forward / 8);
   {
     if (json* keeper = FindComponent(level["objects"], "ScoreKeeper")) {
       (*keeper)["levelId"] = o.name;
@@ -288,7 +291,8 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
       minX = 1.1 + 0.3 * (1 - d), maxX = 2.6, mirror = true;
       x = 2.2;
     }
-    h["position"] = {x, h["position"][1], Round(z, 0.5)};
+    // Rounded up: never nearer to the set before it than the sight rule allows.
+    h["position"] = {x, h["position"][1], std::ceil(z * 2) / 2};
     json placer = {{"type", "HazardPlacer"}, {"minX", Round(minX)}, {"maxX", Round(maxX)}, {"mirror", mirror},
                    {"zRange", lay.zRange}};
     json comps = json::array();
@@ -300,18 +304,21 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
   };
   int gapIndex = 0;
   for (float setBase = lay.firstSet; setBase < lay.lastSet; setBase += period, ++gapIndex) {
-    const float earliest = setBase + lay.slots.back() + lay.reach + kSight + lay.zRange;
+    // The hazard's own half depth counts too: the rule measures to its near edge.
+    const float earliest = setBase + lay.slots.back() + lay.reach + kSight + lay.zRange + 0.5f;
     const float latest = setBase + period - kSteerRoom - lay.zRange;
     if (latest > o.length - 30) break;
     // Nothing near the station, whose skip zone also removes the sets there.
     if (latest > lay.stationZ - kStationMargin - skipBefore && earliest < lay.stationEnd + kStationMargin) continue;
     // Every third gap has a centre hazard at least, so not steering always meets one.
     const bool centre = gapIndex % 3 == 1 || rng.Chance(centreShare);
-    if (pairs && latest - earliest >= kHazardGap && rng.Chance(0.3 + 0.6 * (d - 0.5))) {
+    // Easier levels leave some gaps open: a breath between sets.
+    if (!centre && !rng.Chance(0.55 + 0.45 * d)) continue;
+    if (pairs && latest - earliest >= hazardGap && rng.Chance(0.3 + 0.6 * (d - 0.5))) {
       place(centre, earliest);
-      place(false, earliest + kHazardGap);
+      place(false, earliest + hazardGap);
     } else {
-      place(centre, static_cast<float>(Round(rng.Range(earliest, latest), 0.5)));
+      place(centre, static_cast<float>(rng.Range(earliest, latest)));
     }
   }
   if (centres == 0) {
