@@ -11,6 +11,34 @@ namespace {
 // A campaign is a short list; a bigger file is not one.
 constexpr std::uintmax_t kMaxBytes = 1 << 20;
 constexpr size_t kMaxLevels = 1000;
+
+// The levelId of the first ScoreKeeper among a level file's own objects (not its parts).
+std::string KeeperId(const nlohmann::json& objects) {
+  if (!objects.is_array()) return {};
+  for (const nlohmann::json& o : objects) {
+    if (!o.is_object()) continue;
+    if (auto comps = o.find("components"); comps != o.end() && comps->is_array())
+      for (const nlohmann::json& c : *comps)
+        if (c.is_object() && c.value("type", "") == "ScoreKeeper" && c.contains("levelId") && c["levelId"].is_string())
+          return c["levelId"].get<std::string>();
+    if (auto children = o.find("children"); children != o.end()) {
+      const std::string id = KeeperId(*children);
+      if (!id.empty()) return id;
+    }
+  }
+  return {};
+}
+
+std::string LevelIdOf(const fs::path& file) {
+  std::error_code ec;
+  if (fs::file_size(file, ec) > kMaxBytes * 8) return file.stem().string();
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  const std::string id = doc.is_object() && doc.contains("objects") ? KeeperId(doc["objects"]) : "";
+  return id.empty() ? file.stem().string() : id;
+}
 }  // namespace
 
 bool Campaign::Load(const std::string& file, std::vector<std::string>& problems) {
@@ -32,6 +60,7 @@ bool Campaign::Load(const std::string& file, std::vector<std::string>& problems)
   folder_ = fs::path(file).parent_path().string();
   if (folder_.empty()) folder_ = ".";
   files_.clear();
+  ids_.clear();
   bool good = true;
   for (size_t i = 0; i < levels->size(); ++i) {
     const nlohmann::json& entry = (*levels)[i];
@@ -51,6 +80,7 @@ bool Campaign::Load(const std::string& file, std::vector<std::string>& problems)
       continue;
     }
     files_.push_back(rel.string());
+    ids_.push_back(LevelIdOf(fs::path(folder_) / rel));
   }
   if (auto endless = doc.find("endless"); endless != doc.end()) {
     if (!endless->is_object()) return problem("/endless", "an object with difficulty and length");
@@ -80,5 +110,5 @@ std::string Campaign::File(int number) const {
 std::string Campaign::LevelId(int number) const {
   if (number > Count()) return "endless_" + std::to_string(number);
   if (number < 1) return {};
-  return fs::path(files_[static_cast<size_t>(number - 1)]).stem().string();
+  return ids_[static_cast<size_t>(number - 1)];
 }

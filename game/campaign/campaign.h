@@ -16,8 +16,8 @@ class Campaign {
   int Count() const { return static_cast<int>(files_.size()); }
   // The level file of campaign level `number` (1 .. Count()), as a path.
   std::string File(int number) const;
-  // The name a level's best score is kept under: its file's stem ("level", "campaign_02"),
-  // and for an endless level "endless_<number>".
+  // The name a level's best score is kept under: its score keeper's levelId, else its file's
+  // stem; for an endless level "endless_<number>".
   std::string LevelId(int number) const;
   const std::string& Folder() const { return folder_; }
   float EndlessDifficulty() const { return endlessDifficulty_; }
@@ -26,6 +26,7 @@ class Campaign {
  private:
   std::string folder_;
   std::vector<std::string> files_;  // relative to folder_
+  std::vector<std::string> ids_;
   float endlessDifficulty_ = 1;
   float endlessLength_ = 620;
 };

@@ -50,6 +50,10 @@ void CampaignPlay::Share(KeptValues& kept) const {
   kept.Set("campaign/level", current_);
   kept.Set("campaign/count", campaign_.Count());
   kept.Set("campaign/highest", progress_.HighestLevel());
+  for (int n = 1; n <= campaign_.Count(); ++n) {
+    const LevelRecord* record = progress_.Find(campaign_.LevelId(n));
+    kept.Set("campaign/" + std::to_string(n) + "/stars", record ? record->stars : 0);
+  }
   for (const auto& [id, record] : progress_.Levels()) {
     kept.Set("best/" + id + "/points", std::max(kept.Get("best/" + id + "/points", 0), record.bestScore));
     kept.Set("best/" + id + "/stars", std::max(kept.Get("best/" + id + "/stars", 0), record.stars));

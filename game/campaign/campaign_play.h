@@ -27,8 +27,9 @@ class CampaignPlay {
   std::string SceneFile(std::string* note);
 
   // Puts into the engine's kept values what the level shows: its number ("campaign/level"),
-  // the campaign's length ("campaign/count"), the highest level reached ("campaign/highest")
-  // and every level's best ("best/<levelId>/points", "best/<levelId>/stars").
+  // the campaign's length ("campaign/count"), the highest level reached ("campaign/highest"),
+  // every level's best ("best/<levelId>/points", "best/<levelId>/stars") and the stars of each
+  // campaign level by number ("campaign/<n>/stars", for the level select).
   void Share(KeptValues& kept) const;
 
   // A run of the current level ended. A win keeps its score and stars and opens the next

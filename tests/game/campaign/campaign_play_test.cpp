@@ -17,7 +17,9 @@ fs::path Folder(const std::string& name) {
   const fs::path dir = fs::path(tmp ? tmp : "/tmp") / ("campaign_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "sub");
-  for (const char* f : {"a.json", "b.json", "sub/c.json"}) std::ofstream(dir / f) << "{}";
+  for (const char* f : {"a.json", "sub/c.json"}) std::ofstream(dir / f) << "{}";
+  // A level's best is kept under its score keeper's levelId where it has one.
+  std::ofstream(dir / "b.json") << R"({"objects": [{"name": "G", "components": [{"type": "ScoreKeeper", "levelId": "bee"}]}]})";
   return dir;
 }
 
@@ -32,7 +34,8 @@ TEST(Campaign, ReadsItsListAndRefusesWhatIsNotALevelInItsFolder) {
   ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems)) << problems.front();
   EXPECT_EQ(c.Count(), 3);
   EXPECT_EQ(c.File(2), (dir / "sub/c.json").string());
-  EXPECT_EQ(c.LevelId(3), "b");
+  EXPECT_EQ(c.LevelId(1), "a");
+  EXPECT_EQ(c.LevelId(3), "bee");
   EXPECT_EQ(c.LevelId(4), "endless_4");
   EXPECT_FLOAT_EQ(c.EndlessDifficulty(), 0.9f);
 
@@ -92,6 +95,8 @@ TEST(CampaignPlay, AWinOpensTheNextLevelALossPlaysTheSameAndAPickMustBeReached) 
   EXPECT_EQ(kept.Get("campaign/highest", 0), 2);
   EXPECT_EQ(kept.Get("best/a/points", 0), 1200);
   EXPECT_EQ(kept.Get("best/a/stars", 0), 2);
+  EXPECT_EQ(kept.Get("campaign/1/stars", -1), 2);
+  EXPECT_EQ(kept.Get("campaign/2/stars", -1), 0);
 
   // What was won is on disk: a new session starts at the highest level reached.
   CampaignPlay again(c, std::make_unique<ProgressFile>(progress.string()));
