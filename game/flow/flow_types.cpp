@@ -3,6 +3,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/flow/progress_bar.h"
+#include "game/flow/situation_hint.h"
 #include "game/flow/start_hint.h"
 #include "platform/scene/type_info.h"
 
@@ -12,4 +13,5 @@ void RegisterFlowTypes(TypeRegistry& registry) {
   // What the screen tells a new player.
   registry.Add<StartHint>();
   registry.Add<ProgressBar>();
+  registry.Add<SituationHint>();
 }

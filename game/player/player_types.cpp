@@ -4,6 +4,7 @@
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
 #include "game/player/troop_counter.h"
+#include "game/player/troop_framing.h"
 #include "platform/scene/type_info.h"
 
 void RegisterPlayerTypes(TypeRegistry& registry) {
@@ -11,4 +12,5 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
   registry.Add<ClothBullet>();
   registry.Add<Hazard>();
   registry.Add<TroopCounter>();
+  registry.Add<TroopFraming>();
 }

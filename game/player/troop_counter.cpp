@@ -1,10 +1,14 @@
 #include "game/player/troop_counter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/flow/game_manager.h"
 #include "game/player/player_movement.h"
+#include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world_clock.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -15,6 +19,8 @@ constexpr size_t kNumberRoom = 12;
 void TroopCounter::Reflect(Reflector& r) {
   r("label", label);
   r("prefix", prefix);
+  r("pulse", pulse, FieldBounds{1, 10});
+  r("pulseSeconds", pulseSeconds, FieldBounds{0.01, 10});
 }
 
 void TroopCounter::CheckLevel(LevelCheck& check) const {
@@ -23,6 +29,16 @@ void TroopCounter::CheckLevel(LevelCheck& check) const {
 
 void TroopCounter::OnStart() {
   if (label) label->text.reserve(prefix.size() + kNumberRoom);
+  restScale_ = Node().LocalScale();
+}
+
+void TroopCounter::Pulse() {
+  if (pulseAge_ < 0) return;
+  pulseAge_ += TimeOf(GetWorld()).deltaTime;
+  const float t = std::min(pulseAge_ / pulseSeconds, 1.0f);
+  // Up and back along half a sine, ending at the badge's own size.
+  Node().SetLocalScale(restScale_ * (1 + (pulse - 1) * std::sin(t * math::kPi)));
+  if (t >= 1) pulseAge_ = -1;
 }
 
 void TroopCounter::OnUpdate() {
@@ -32,8 +48,10 @@ void TroopCounter::OnUpdate() {
     Object().SetActive(false);
     return;
   }
+  Pulse();
   const int size = static_cast<int>(runner->followPlayers.size());
   if (size == shown_) return;
+  if (shown_ >= 0 && size > shown_) pulseAge_ = 0;
   shown_ = size;
   char number[kNumberRoom];
   std::snprintf(number, sizeof number, "%d", size);

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "game/flow/ui_manager.h"
 #include "game/racks/outfit_manager.h"
+#include "game/racks/outfit_ui.h"
+#include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
@@ -47,14 +50,47 @@ void RackHint::OnUpdate() {
     Show(false);
     return;
   }
-  const OutfitManager* om = OutfitManager::instance;
-  atScene_ = om && om->selOutfitUI;
+  atScene_ = PickedFits();
   if (!showing_ && now - idleSince_ >= idleDelay) Show(true);
   if (!showing_ || !hand) return;
   const float phase = bobPeriod > 0 ? (now - idleSince_) / bobPeriod : 0.0f;
   // A tap: the hand dips toward its point and rises again.
   const float dip = bob * std::fabs(std::sin(math::kPi * phase));
-  hand->anchoredPosition = (atScene_ ? scenePoint : trayPoint) + Vec2(0, dip);
+  Vec2 point = atScene_ ? scenePoint : trayPoint;
+  if (const RectTransform* button = atScene_ ? nullptr : WantedButton()) {
+    // Over the button's centre: the hand moves by how far its own centre is off it.
+    Vec2 bMin, bSize, hMin, hSize;
+    button->CanvasRect(bMin, bSize);
+    hand->CanvasRect(hMin, hSize);
+    point.x = hand->anchoredPosition.x + (bMin.x + bSize.x * 0.5f) - (hMin.x + hSize.x * 0.5f);
+  }
+  hand->anchoredPosition = point + Vec2(0, dip);
+}
+
+bool RackHint::PickedFits() const {
+  const OutfitManager* om = OutfitManager::instance;
+  const RacksManager* rm = RacksManager::instance;
+  if (!om || !om->selOutfitUI) return false;
+  const RackHandler* rack = rm ? rm->CurrentRack() : nullptr;
+  return !rack || rack->Accepts(om->selOutfitUI->curType);
+}
+
+const RectTransform* RackHint::WantedButton() const {
+  const OutfitManager* om = OutfitManager::instance;
+  const RacksManager* rm = RacksManager::instance;
+  const UIManager* ui = UIManager::instance;
+  const RackHandler* rack = rm ? rm->CurrentRack() : nullptr;
+  if (!om || !rack || !ui || !ui->outfitContainer) return nullptr;
+  // The inventory's groups are in type order, as the tray's buttons are.
+  for (const auto& group : om->sortedOutfits) {
+    if (group.empty() || !rack->Accepts(group.front()->outfitType)) continue;
+    for (const SceneNode* child : ui->outfitContainer->Children()) {
+      const SceneObject& o = child->Object();
+      const OutfitUI* button = o.ActiveSelf() ? o.GetComponent<OutfitUI>() : nullptr;
+      if (button && button->curType == group.front()->outfitType) return o.GetComponent<RectTransform>();
+    }
+  }
+  return nullptr;
 }
 
 void RackHint::Show(bool show) {

@@ -4,10 +4,11 @@
 
 class RectTransform;
 
-// What to do at the racks, for a player who has not found it: a hand over the tray until an
-// outfit type is picked, then over the scene where a held press hangs, with a caption. It sits
-// under the tray, so it runs only while the tray shows. Any press hides it; after idleDelay
-// seconds without a press it shows again (never while the camera moves to a rack).
+// What to do at the racks, for a player who has not found it: a hand over the tray button of a
+// type the current rack takes until such a type is picked, then over the scene where a held
+// press hangs, with a caption. It sits under the tray, so it runs only while the tray shows.
+// Any press hides it; after idleDelay seconds without a press it shows again (never while the
+// camera moves to a rack).
 class RackHint : public Behaviour {
  public:
   COMPONENT_TYPE(RackHint, Behaviour)
@@ -23,7 +24,8 @@ class RackHint : public Behaviour {
   // Authored.
   SceneObject* hint = nullptr;    // the hand and caption, shown and hidden as one
   RectTransform* hand = nullptr;  // placed at trayPoint or scenePoint, bobbing
-  Vec2 trayPoint{0, 0};           // anchored positions of the hand
+  Vec2 trayPoint{0, 0};           // anchored positions of the hand; at the tray its x follows
+                                  // the button it points at
   Vec2 scenePoint{0, 600};
   float bob = 30;                 // canvas units of the tapping motion
   float bobPeriod = 0.8f;
@@ -31,6 +33,10 @@ class RackHint : public Behaviour {
 
  private:
   void Show(bool show);
+  // The tray button of the first type left that the current rack takes; nullptr if none.
+  const RectTransform* WantedButton() const;
+  // Whether the picked type is one the current rack takes.
+  bool PickedFits() const;
 
   bool showing_ = false;
   bool atScene_ = false;

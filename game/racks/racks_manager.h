@@ -31,6 +31,10 @@ class RacksManager : public Behaviour {
   bool IsPreferredOutfit(OutfitType outfitType) const;
 
   int CurRackInd() const { return curRackInd_; }
+  // The rack being filled; nullptr once none is left.
+  const RackHandler* CurrentRack() const {
+    return curRackInd_ < RackCount() ? rackHandlers[static_cast<size_t>(curRackInd_)] : nullptr;
+  }
   bool IsRackTransition() const { return rackTransition_; }
   bool IsRacksCompleted() const { return racksCompleted_; }
 

@@ -1,5 +1,9 @@
 #include "game/sound/sound_board.h"
 
+#include <cmath>
+#include <limits>
+
+#include "platform/core/game_time.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/level_check.h"
@@ -40,6 +44,7 @@ void SoundBoard::OnCreate() {
   instance = this;
   device_ = EngineOf(GetWorld()).audio;
   byEvent_.fill(nullptr);
+  lastPlayed_.fill(-std::numeric_limits<float>::infinity());
   for (const SoundCue& c : cues) {
     const auto e = static_cast<size_t>(c.event);
     if (e < byEvent_.size() && c.sound) byEvent_[e] = &c;
@@ -87,12 +92,29 @@ void SoundBoard::PlayCue(SoundEvent event) {
   const SoundCue* cue = e < byEvent_.size() ? byEvent_[e] : nullptr;
   AudioDevice* device = cue ? device_ : nullptr;
   if (!device) return;
+  if (!cue->loop && cue->minInterval > 0) {
+    const float now = TimeOf(GetWorld()).timeSinceLevelLoad;
+    if (now - lastPlayed_[e] < cue->minInterval) return;
+    lastPlayed_[e] = now;
+  }
   if (cue->vibrate > 0) device->Vibrate(cue->vibrate);
   if (!cue->loop) {
-    device->Play(*cue->sound, cue->volume, false);
+    const float gain = cue->volume * (1 - cue->volumeJitter * (Jitter() * 0.5f + 0.5f));
+    const float pitch = std::exp2(cue->pitchJitter * Jitter() / 12);
+    device->Play(*cue->sound, gain, false, pitch);
     return;
   }
   if (loops_[e] == 0) loops_[e] = device->Play(*cue->sound, cue->volume, true);
+}
+
+float SoundBoard::Jitter() {
+  // xorshift32: small, and the same on every platform.
+  uint32_t x = jitterState_;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  jitterState_ = x;
+  return static_cast<float>(x >> 8) / static_cast<float>(1u << 23) - 1;
 }
 
 void SoundBoard::StopCue(SoundEvent event) {

@@ -43,9 +43,14 @@ class SoundBoard : public Behaviour {
   void PlayCue(SoundEvent event);
   void StopCue(SoundEvent event);
   void ShowMuted(bool muted);
+  // A uniform draw in -1..1 from the board's own stream, never the level's random source: the
+  // variety of the sounds changes nothing in a run.
+  float Jitter();
 
   // Made at creation from cues: the lookup by event, and each loop's voice.
   std::array<const SoundCue*, static_cast<size_t>(SoundEvent::Count)> byEvent_{};
   std::array<VoiceId, static_cast<size_t>(SoundEvent::Count)> loops_{};
+  std::array<float, static_cast<size_t>(SoundEvent::Count)> lastPlayed_{};  // game time
+  uint32_t jitterState_ = 0x9e3779b9u;
   AudioDevice* device_ = nullptr;  // the engine's, which outlives the level
 };

@@ -16,10 +16,11 @@ enum class SoundEvent : int {
   Success,   // the success panel
   Failure,   // the failure panel
   Music,     // the level's music loop
+  Go,        // the player's first steer
   Count
 };
 inline std::span<const char* const> EnumNames(SoundEvent) {
   static const char* const names[] = {"Shot", "Hit",  "Fill",    "Join",    "Gate",    "Hazard",
-                                      "Suitcase", "Iron", "Hang", "Success", "Failure", "Music"};
+                                      "Suitcase", "Iron", "Hang", "Success", "Failure", "Music", "Go"};
   return names;
 }

@@ -14,9 +14,10 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   virtual const char* Name() const = 0;
 
-  // Starts a sound at gain (0..1); a loop plays until stopped. 0 when nothing started (muted,
+  // Starts a sound at gain (0..1); a loop plays until stopped. pitch is the speed it plays at
+  // (2: an octave up, and half as long), kept within 0.25..4. 0 when nothing started (muted,
   // or no voice free for a one-shot).
-  VoiceId Play(Sound& sound, float gain, bool loop);
+  VoiceId Play(Sound& sound, float gain, bool loop, float pitch = 1);
   virtual void Stop(VoiceId voice) = 0;
   // A short vibration where the platform has one (a phone's browser); nothing when muted.
   void Vibrate(int milliseconds);
@@ -37,7 +38,7 @@ class AudioDevice {
   virtual bool NeedsSamples() const { return true; }
 
  protected:
-  virtual VoiceId Start(Sound& sound, float gain, bool loop) = 0;
+  virtual VoiceId Start(Sound& sound, float gain, bool loop, float pitch) = 0;
   virtual void DoVibrate(int /*milliseconds*/) {}
   virtual void OnMuted(bool /*muted*/) {}
   virtual void OnPaused(bool /*paused*/) {}

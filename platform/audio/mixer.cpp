@@ -6,7 +6,7 @@
 
 #include "platform/audio/sound.h"
 
-VoiceId Mixer::Start(const Sound& sound, float gain, bool loop) {
+VoiceId Mixer::Start(const Sound& sound, float gain, bool loop, float pitch) {
   if (sound.samples.empty() || sound.sampleRate <= 0) return 0;
   Voice* pick = nullptr;
   for (Voice& v : voices_)
@@ -20,7 +20,8 @@ VoiceId Mixer::Start(const Sound& sound, float gain, bool loop) {
   if (!pick) return 0;
   pick->sound = &sound;
   pick->position = 0;
-  pick->step = (static_cast<uint64_t>(sound.sampleRate) << 16) / static_cast<uint64_t>(outputRate_);
+  const double step = std::ldexp(static_cast<double>(sound.sampleRate) / outputRate_, 16) * std::clamp(pitch, 0.25f, 4.0f);
+  pick->step = static_cast<uint64_t>(std::max(1.0, std::round(step)));
   pick->gain = static_cast<int32_t>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 256.0f));
   pick->loop = loop;
   pick->started = ++starts_;

@@ -18,8 +18,8 @@ class Mixer {
   explicit Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 44100) {}
 
   // A one-shot takes a free voice, else the one-shot that has played longest; a loop takes
-  // only a free voice. 0 when none is left.
-  VoiceId Start(const Sound& sound, float gain, bool loop);
+  // only a free voice. 0 when none is left. pitch scales the speed the sound is stepped through.
+  VoiceId Start(const Sound& sound, float gain, bool loop, float pitch = 1);
   void Stop(VoiceId voice);
   void StopSound(const Sound& sound);
   void StopAll();

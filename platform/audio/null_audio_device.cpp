@@ -4,9 +4,12 @@
 
 #include "platform/audio/sound.h"
 
-VoiceId NullAudioDevice::Start(::Sound& sound, float /*gain*/, bool loop) {
+VoiceId NullAudioDevice::Start(::Sound& sound, float gain, bool loop, float pitch) {
   const VoiceId id = nextId_++;
-  Record(loop ? Kind::Loop : Kind::Play, &sound, id);
+  if (Event* e = Record(loop ? Kind::Loop : Kind::Play, &sound, id)) {
+    e->gain = gain;
+    e->pitch = pitch;
+  }
   return id;
 }
 
@@ -27,11 +30,11 @@ int NullAudioDevice::Count(std::string_view soundPath) const {
   return n;
 }
 
-void NullAudioDevice::Record(Kind kind, const ::Sound* sound, VoiceId voice) {
+NullAudioDevice::Event* NullAudioDevice::Record(Kind kind, const ::Sound* sound, VoiceId voice) {
   // Never past the room made at the start: growing the log would allocate in play.
   if (events_.size() == events_.capacity()) {
     ++dropped_;
-    return;
+    return nullptr;
   }
   Event& e = events_.emplace_back();
   e.kind = kind;
@@ -41,4 +44,5 @@ void NullAudioDevice::Record(Kind kind, const ::Sound* sound, VoiceId voice) {
     const size_t n = std::min(path.size(), sizeof e.sound - 1);
     std::copy_n(path.data(), n, e.sound);
   }
+  return &e;
 }

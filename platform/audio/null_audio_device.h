@@ -14,6 +14,8 @@ class NullAudioDevice : public AudioDevice {
     Kind kind = Kind::Play;
     char sound[40] = {};  // the sound's asset path ("sounds/shot"), cut to fit
     VoiceId voice = 0;
+    float gain = 0;   // of a play or a loop
+    float pitch = 0;
     std::string_view Sound() const { return sound; }
   };
 
@@ -31,11 +33,11 @@ class NullAudioDevice : public AudioDevice {
   void Clear() { events_.clear(); }
 
  protected:
-  VoiceId Start(::Sound& sound, float gain, bool loop) override;
+  VoiceId Start(::Sound& sound, float gain, bool loop, float pitch) override;
   void DoVibrate(int milliseconds) override;
 
  private:
-  void Record(Kind kind, const ::Sound* sound, VoiceId voice);
+  Event* Record(Kind kind, const ::Sound* sound, VoiceId voice);
   std::vector<Event> events_;
   size_t dropped_ = 0;
   VoiceId nextId_ = 1;

@@ -39,9 +39,9 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
   d->mixer_.Mix(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(sizeof(int16_t)));
 }
 
-VoiceId SdlAudioDevice::Start(Sound& sound, float gain, bool loop) {
+VoiceId SdlAudioDevice::Start(Sound& sound, float gain, bool loop, float pitch) {
   SDL_LockAudioDevice(device_);
-  const VoiceId id = mixer_.Start(sound, gain, loop);
+  const VoiceId id = mixer_.Start(sound, gain, loop, pitch);
   SDL_UnlockAudioDevice(device_);
   return id;
 }

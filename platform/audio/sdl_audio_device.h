@@ -18,7 +18,7 @@ class SdlAudioDevice : public AudioDevice {
   void Release(Sound& sound) override;
 
  protected:
-  VoiceId Start(Sound& sound, float gain, bool loop) override;
+  VoiceId Start(Sound& sound, float gain, bool loop, float pitch) override;
   void OnMuted(bool muted) override;
   void OnPaused(bool paused) override;
 

@@ -16,10 +16,10 @@ EM_JS(int, sfx_init, (), {
     Object.keys(sfx.pending).forEach(function(id) {
       var p = sfx.pending[id];
       delete sfx.pending[id];
-      sfx.begin(Number(id), p.sound, p.gain, true);
+      sfx.begin(Number(id), p.sound, p.gain, true, p.pitch);
     });
   };
-  sfx.begin = function(id, handle, gain, loop) {
+  sfx.begin = function(id, handle, gain, loop, pitch) {
     var s = sfx.sounds[handle];
     if (!s) return;
     if (!s.buffer) {
@@ -29,6 +29,7 @@ EM_JS(int, sfx_init, (), {
     var src = sfx.ctx.createBufferSource();
     src.buffer = s.buffer;
     src.loop = loop;
+    src.playbackRate.value = pitch || 1;
     var g = sfx.ctx.createGain();
     g.gain.value = gain;
     src.connect(g);
@@ -67,14 +68,14 @@ EM_JS(void, sfx_upload, (int handle, const short* data, int count, int rate), {
   Module.sfx.sounds[handle] = {pcm: f, rate: rate, buffer: null};
 });
 
-EM_JS(int, sfx_play, (int handle, float gain, int loop), {
+EM_JS(int, sfx_play, (int handle, float gain, int loop, float pitch), {
   var sfx = Module.sfx;
   if (!sfx.sounds[handle]) return 0;
   var running = sfx.ctx && sfx.ctx.state === "running";
   if (!running && !loop) return 0;
   var id = sfx.next++;
-  if (running) sfx.begin(id, handle, gain, !!loop);
-  else sfx.pending[id] = {sound: handle, gain: gain};
+  if (running) sfx.begin(id, handle, gain, !!loop, pitch);
+  else sfx.pending[id] = {sound: handle, gain: gain, pitch: pitch};
   return id;
 });
 
@@ -114,12 +115,12 @@ EM_JS(void, sfx_vibrate, (int ms), {
 
 WebAudioDevice::WebAudioDevice() { muted_ = sfx_init() != 0; }
 
-VoiceId WebAudioDevice::Start(Sound& sound, float gain, bool loop) {
+VoiceId WebAudioDevice::Start(Sound& sound, float gain, bool loop, float pitch) {
   if (sound.handle < 0) {
     sound.handle = ++nextHandle_;
     sfx_upload(sound.handle, sound.samples.data(), static_cast<int>(sound.samples.size()), sound.sampleRate);
   }
-  return static_cast<VoiceId>(sfx_play(sound.handle, gain, loop ? 1 : 0));
+  return static_cast<VoiceId>(sfx_play(sound.handle, gain, loop ? 1 : 0, pitch));
 }
 
 void WebAudioDevice::Stop(VoiceId voice) {

@@ -14,7 +14,7 @@ class WebAudioDevice : public AudioDevice {
   void Release(Sound& sound) override;
 
  protected:
-  VoiceId Start(Sound& sound, float gain, bool loop) override;
+  VoiceId Start(Sound& sound, float gain, bool loop, float pitch) override;
   void DoVibrate(int milliseconds) override;
   void OnMuted(bool muted) override;
 

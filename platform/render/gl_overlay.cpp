@@ -84,6 +84,7 @@ void GlOverlay::BeginWorld(const Mat4& view, const Mat4& projection, int width, 
   slotCount_ = 0;
   primitive_ = Primitive::Triangles;
   // Tested against the scene, written never: particles do not hide each other.
+  depthTest_ = true;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -174,6 +175,14 @@ void GlOverlay::SetPlane(const Mat4& planeToWorld) {
 }
 
 void GlOverlay::ClearPlane() { plane_ = false; }
+
+void GlOverlay::SetDepthTest(bool on) {
+  if (!world_ || on == depthTest_) return;
+  Flush();
+  depthTest_ = on;
+  if (on) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
+}
 
 void GlOverlay::ApplyClip() {
   if (!clip_ || world_) {
@@ -315,7 +324,8 @@ void GlOverlay::DrawMesh(const Mesh& mesh, const Mat4& localToWorld, const Mater
   renderer_.DrawMesh(mesh, localToWorld, material);
   // Back to the overlay's own state.
   glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
+  if (depthTest_) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
 }
 

@@ -44,6 +44,7 @@ class GlOverlay : public RenderContext {
                      Vec2 uvMin, Vec2 uvMax) override;
   void SetPlane(const Mat4& planeToWorld) override;
   void ClearPlane() override;
+  void SetDepthTest(bool on) override;
   void DrawMesh(const Mesh& mesh, const Mat4& localToWorld, const Material& material) override;
   void DrawLine(Vec3 from, Vec3 to, Rgba color) override;
 
@@ -82,6 +83,7 @@ class GlOverlay : public RenderContext {
   Mat4 matrix_{1};
   Vec3 right_{1, 0, 0}, up_{0, 1, 0};
   bool plane_ = false;
+  bool depthTest_ = true;  // in the world
   Mat4 planeToWorld_{1};
   Vec2 size_{0, 0};
   bool clip_ = false;

@@ -80,6 +80,9 @@ class RenderContext {
   // the hook) ends it. Contexts that cannot draw in the world ignore both.
   virtual void SetPlane(const Mat4& /*planeToWorld*/) {}
   virtual void ClearPlane() {}
+  // Off: what follows draws over the scene wherever it lies (a label that must not be hidden
+  // inside a model). Each AfterCamera starts with it on.
+  virtual void SetDepthTest(bool /*on*/) {}
   // A quad facing the camera, size in world units, rotated in the view plane by degrees.
   virtual void DrawBillboard(Vec3 center, Vec2 size, float rotationDegrees, Rgba color,
                              const Texture* texture = nullptr, Vec2 uvMin = {0, 0},

@@ -12,6 +12,7 @@ void Text::Reflect(Reflector& r) {
   r("font", font);
   r("fontSize", fontSize, FieldBounds{0.01, 1000});
   r("alignment", alignment);
+  r("onTop", onTop);
 }
 
 bool Text::InCanvas() const {

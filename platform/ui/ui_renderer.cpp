@@ -54,10 +54,14 @@ void UiRenderer::AfterCamera(RenderContext& ctx, const Camera& camera) {
   if (panels_.empty()) return;
   ui_.Layout();
   // Far to near: depth is tested but not written, so a nearer label must come later to cover.
-  std::sort(panels_.begin(), panels_.end(), [](const Panel& a, const Panel& b) {
+  // Labels on top come after all the others, far to near among themselves, with no test.
+  auto onTop = [](const Panel& p) { return p.label && p.label->onTop; };
+  std::sort(panels_.begin(), panels_.end(), [&](const Panel& a, const Panel& b) {
+    if (onTop(a) != onTop(b)) return onTop(b);
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   for (const Panel& p : panels_) {
+    if (onTop(p)) ctx.SetDepthTest(false);
     if (p.canvas) {
       ctx.SetPlane(p.canvas->Node().LocalToWorld());
       DrawTree(ctx, p.canvas->Object(), p.canvas->RootFrame(), 1, 1);
@@ -66,6 +70,7 @@ void UiRenderer::AfterCamera(RenderContext& ctx, const Camera& camera) {
     }
   }
   ctx.ClearPlane();
+  ctx.SetDepthTest(true);
 }
 
 void UiRenderer::DrawSceneLabel(RenderContext& ctx, const Text& text) {

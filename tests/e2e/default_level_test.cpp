@@ -19,6 +19,8 @@
 #include "game/racks/outfit_ledger.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/racks_manager.h"
+#include "game/score/run_score.h"
+#include "game/score/score_keeper.h"
 #include "game/track/track_fairness.h"
 #include "platform/level/level_loader.h"
 #include "platform/particles/particle_emitter.h"
@@ -28,6 +30,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/text.h"
 #include "runner_delegate.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +84,14 @@ TEST_P(ShippedLevel, AutopilotReachesTheSuccessPanelHavingUsedEveryPart) {
   EXPECT_GE(s.garmentsIroned, 1) << "no garment shows pressed pixels";
   EXPECT_TRUE(run.confetti);
   EXPECT_EQ(run.ledgerFault, "") << "an outfit was lost or counted twice";
+  // The game's own count, which the panel shows, agrees with what the observer saw.
+  const ScoreKeeper* k = ScoreKeeper::instance;
+  ASSERT_TRUE(k && app.CurrentWorld() && k->IsIn(*app.CurrentWorld()));
+  EXPECT_EQ(k->Points(), RunScore::Points({s.closetsFilled(), s.gatesPassed(), s.outfitsHung, s.garmentsIroned}));
+  EXPECT_GE(k->Stars(true), 1);
+  const World& world = *app.CurrentWorld();
+  const Text* score = world.Find("/Level/UI/SuccessPanel/Score")->GetComponent<Text>();
+  EXPECT_EQ(score->text, "SCORE " + std::to_string(k->Points()));
 }
 
 TEST_P(ShippedLevel, ReplayingARecordedRunGivesItsDigest) {
@@ -131,6 +142,13 @@ TEST_P(ShippedLevel, AHazardFailsTheRunAndTheFailurePanelFollowsThreeSecondsLate
   EXPECT_NE(app.Run(), 0);
   ASSERT_GT(run.deathTime, 0) << "the runner never met the hazard";
   EXPECT_NEAR(run.panelTime - run.deathTime, 3.0f, 0.1f);
+  // The panel says what ended the run and how far it got, beside its Retry button.
+  const World& world = *app.CurrentWorld();
+  EXPECT_EQ(world.Find("/Level/UI/FailPanel/Cause")->GetComponent<Text>()->text, "Hit by spikes");
+  const std::string way = world.Find("/Level/UI/FailPanel/WayLabel")->GetComponent<Text>()->text;
+  EXPECT_NE(way.find("% of the way"), std::string::npos) << way;
+  EXPECT_NE(way, "0% of the way") << "the runner had come 20 along";
+  EXPECT_TRUE(world.Find("/Level/UI/FailPanel/RetryButton")->ActiveInHierarchy());
 }
 
 TEST_P(ShippedLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
@@ -143,6 +161,10 @@ TEST_P(ShippedLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
   ASSERT_NE(world, nullptr);
   ASSERT_TRUE(GameManager::instance && GameManager::instance->IsIn(*world));
   EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
+  // The first run's score is the level's best after the reload.
+  ASSERT_TRUE(ScoreKeeper::instance && ScoreKeeper::instance->IsIn(*world));
+  EXPECT_GT(ScoreKeeper::instance->BestPoints(), 0);
+  EXPECT_GE(ScoreKeeper::instance->BestStars(), 1);
 }
 
 TEST_P(ShippedLevel, LoadsWithNoHazardHiddenBehindAGateClosetOrCut) {

@@ -8,6 +8,9 @@
 
 #include "game/closets/closet.h"
 #include "game/game_types.h"
+#include "game/sound/sound_board.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/world_clock.h"
 #include "platform/app/app.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/scene/scene_object.h"
@@ -35,6 +38,8 @@ struct RecordedRun {
   size_t dropped = 0;
   RunStats stats;
   int fullClosets = 0;  // filled by shots to the last hanger (others were walked into)
+  float seconds = 0;    // of game time
+  float shotInterval = 0;  // the shot cue's least time between two shot sounds
   int code = -1;
 
   explicit RecordedRun(bool muted) {
@@ -47,6 +52,11 @@ struct RecordedRun {
     events = device->Events();
     dropped = device->Dropped();
     stats = delegate.Stats();
+    if (const World* world = app.CurrentWorld()) {
+      seconds = TimeOf(*world).timeSinceLevelLoad;
+      if (const SoundBoard* board = SoundBoard::instance)
+        for (const SoundCue& cue : board->cues) shotInterval = cue.event == SoundEvent::Shot ? cue.minInterval : shotInterval;
+    }
     if (const World* world = app.CurrentWorld())
       for (const auto& o : world->Objects())
         if (const Closet* c = o->IsTemplate() ? nullptr : o->GetComponent<Closet>())
@@ -82,12 +92,17 @@ TEST(SoundEvents, AnAutopilotRunSoundsEveryMomentInOrderAndSoundNeverChangesTheR
   EXPECT_EQ(run.events[0].kind, Kind::Loop);
   EXPECT_EQ(run.events[0].Sound(), "sounds/music");
 
-  // Counts: each fill takes seven hits, each hit a shot; the rest match the run's figures.
+  // Counts: each fill takes seven hits; the shots are heard at most once a shot interval (the
+  // runner may fire faster); the rest match the run's figures.
   const int shots = run.Count("sounds/shot"), hits = run.Count("sounds/hit"), fills = run.Count("sounds/fill");
   EXPECT_GT(fills, 0);
   EXPECT_EQ(fills, run.fullClosets);
   EXPECT_GE(hits, 7 * fills);
-  EXPECT_GE(shots, hits);
+  EXPECT_GT(shots, 0);
+  ASSERT_GT(run.shotInterval, 0);
+  EXPECT_LE(shots, static_cast<int>(run.seconds / run.shotInterval) + 1);
+  // The autopilot steers: one "go", at its first steer.
+  EXPECT_EQ(run.Count("sounds/go"), 1);
   EXPECT_EQ(run.Count("sounds/join"), s.troop);
   EXPECT_EQ(run.Count("sounds/gate"), s.gatesPassed());
   EXPECT_EQ(run.Count("sounds/hang"), s.outfitsHung);
@@ -95,8 +110,8 @@ TEST(SoundEvents, AnAutopilotRunSoundsEveryMomentInOrderAndSoundNeverChangesTheR
   EXPECT_EQ(run.Count("sounds/success"), 1);
   EXPECT_EQ(run.Count("sounds/failure"), 0);
   EXPECT_EQ(run.Count("sounds/hazard"), 0);
-  // Hits and fills vibrate the phone.
-  EXPECT_EQ(run.Count(Kind::Vibrate), hits + fills);
+  // Hits, fills and the go vibrate the phone.
+  EXPECT_EQ(run.Count(Kind::Vibrate), hits + fills + 1);
 
   // Order: a shot before its hit, seven hits before the first closet is full, every full
   // closet joining the troop after its fill, and the success jingle after the last garment

@@ -2,7 +2,8 @@
 // steers the runner, the autopilot plays to the success panel with every tray and panel button
 // on the screen at five common screen sizes, and a tap on the panel's button plays again.
 // A lost WebGL context is reported on the page; the first tap starts the sound and the speaker
-// button mutes it; a hidden tab stops the game and its sound until it is shown again.
+// button mutes it; the first steer vibrates the phone; a hidden tab stops the game and its sound
+// until it is shown again.
 //
 // Every wait is on a state the page reports (window.gameStatus, window.gameUi()), never on a
 // length of time, so a loaded machine only makes the tests slower.
@@ -265,6 +266,22 @@ test('the first tap starts the sound and the speaker button mutes it, remembered
   await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
     { timeout: 60000 });
   assert.equal((await sound()).muted, true, 'the choice outlives the page');
+});
+
+test('the first steer gives a short go: one vibration of the phone, and a tap is not a steer', async (t) => {
+  const { page, context } = await openGame(t);
+  await page.evaluate(() => {
+    window.vibrations = [];
+    Object.defineProperty(navigator, 'vibrate', { configurable: true, value: (ms) => { window.vibrations.push(ms); return true; } });
+  });
+  const go = () => page.evaluate(() => window.vibrations.filter((ms) => ms === 30).length);
+  await fingerTap(page, 195, 600);
+  await framesPass(page, 10);
+  assert.equal(await go(), 0, 'a tap is not a steer');
+  await steer(context, page, 1, 0.5);
+  await steer(context, page, -1, 0.5);
+  await framesPass(page, 10);
+  assert.equal(await go(), 1, `one go for the first steer, none for the next: ${JSON.stringify(await page.evaluate(() => window.vibrations))}`);
 });
 
 // Headless Chromium keeps every tab visible, so the page is told it is hidden as a browser

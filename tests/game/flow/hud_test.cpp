@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/flow/progress_bar.h"
+#include "game/closets/closet.h"
+#include "game/flow/situation_hint.h"
 #include "game/flow/start_hint.h"
 #include "game/player/troop_counter.h"
 #include "platform/scene/scene_object.h"
@@ -112,6 +114,73 @@ TEST_F(Hud, TheTroopBadgeCountsTheTroopInPlace) {
   runner->Die();
   Tick();
   EXPECT_FALSE(troop->ActiveSelf());
+}
+
+TEST_F(Hud, TheTroopBadgePulsesWhenTheTroopGrowsAndComesBackToItsSize) {
+  Build();
+  Ticks(3);
+  EXPECT_EQ(troop->Node().LocalScale().x, 1) << "no pulse for the troop the run starts with";
+  runner->AddModel(nullptr);
+  float peak = 1;
+  for (int i = 0; i < 15; ++i) {
+    Tick();
+    peak = std::max(peak, troop->Node().LocalScale().x);
+  }
+  EXPECT_GT(peak, 1.2f);
+  EXPECT_FLOAT_EQ(troop->Node().LocalScale().x, 1);
+}
+
+// The camera's framing point: on the runner while no member runs beside the track, then drawn
+// toward the troop's line, at most maxShift from the runner.
+TEST_F(Hud, TheShotIsDrawnTowardTheTroopWhileAMemberRunsBesideTheTrack) {
+  Load(Level("", R"(, {"name": "Framing", "components": [{"type": "TroopFraming", "pull": 0.5,
+      "easeSeconds": 0.3, "maxShift": 1.5}]})"));
+  SceneObject* framing = world->Find("/Level/Framing");
+  ASSERT_TRUE(framing);
+  Ticks(10);
+  EXPECT_NEAR(framing->Node().Position().x, runner->Node().Position().x, 1e-4f);
+  EXPECT_NEAR(framing->Node().Position().z, runner->Node().Position().z, 1e-4f);
+  runner->AddModel(nullptr);  // a member no longer on the platform (a suitcase took it in)
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x, runner->Node().Position().x, 1e-4f);
+  // A closet in the troop; the troop's line is at -walkDisX = -2.
+  SceneObject* member = world->CreateObject("Member");
+  Closet* closet = world->AddComponent<Closet>(*member);
+  world->Activate(*member);
+  runner->followPlayers.push_back(closet);
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x - runner->Node().Position().x, -1.0f, 0.02f);
+  runner->walkDisX = 10;
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x - runner->Node().Position().x, -1.5f, 0.02f) << "held at maxShift";
+  member->SetActive(false);
+  Ticks(30);
+  EXPECT_NEAR(framing->Node().Position().x, runner->Node().Position().x, 0.02f) << "back once none is left there";
+}
+
+// The ironing hint: up while the iron carries the runner, once a level. (The first closet's
+// hint is seen on the shipped level, in default_level_test.)
+const char kIronHint[] = R"(,
+  {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "IronHint", "components": [{"type": "SituationHint", "hint": "./Line", "moment": "Ironing"}],
+     "children": [{"name": "Line", "active": false}]}]})";
+
+TEST_F(Hud, TheIroningHintShowsWhileTheIronCarriesTheRunnerOnceALevel) {
+  Load(Level("", kIronHint));
+  SceneObject* line = world->Find("/Level/Hud/IronHint/Line");
+  ASSERT_TRUE(line);
+  Ticks(10);
+  EXPECT_FALSE(line->ActiveSelf());
+  runner->ironControlled = true;
+  Tick();
+  EXPECT_TRUE(line->ActiveSelf());
+  runner->ironControlled = false;
+  Tick();
+  EXPECT_FALSE(line->ActiveSelf());
+  runner->ironControlled = true;
+  Tick();
+  EXPECT_FALSE(line->ActiveSelf()) << "once a level";
+  runner->ironControlled = false;
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/closets/outfit_data.h"
+#include "game/flow/ui_manager.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/outfit_ui.h"
+#include "game/racks/rack_handler.h"
+#include "game/racks/racks_manager.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/game/track/game_fixture.h"
 
@@ -78,6 +83,49 @@ TEST_F(RackHintTest, RunsOnlyWhileTheTrayShows) {
   EXPECT_TRUE(shown->ActiveSelf());
   tray->SetActive(false);
   EXPECT_FALSE(shown->ActiveInHierarchy());
+}
+
+TEST_F(RackHintTest, AtTheTrayPointsAtAButtonOfATypeTheCurrentRackTakes) {
+  // A canvas over the tray with three buttons, and a first rack that takes skirts only.
+  f.world.AddComponent<Canvas>(*tray);
+  SceneObject* container = f.world.CreateObject("Container", &tray->Node());
+  f.world.AddComponent<RectTransform>(*container);
+  const OutfitType types[] = {OutfitType::TShirt, OutfitType::Trouser, OutfitType::Skirt};
+  std::vector<OutfitUI*> buttons;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* b = f.world.CreateObject("Button", &container->Node());
+    auto* rect = f.world.AddComponent<RectTransform>(*b);
+    rect->anchoredPosition = Vec2(-300.0f + 300.0f * static_cast<float>(i), -400);
+    rect->sizeDelta = Vec2(120, 120);
+    buttons.push_back(f.world.AddComponent<OutfitUI>(*b));
+    buttons.back()->curType = types[i];
+  }
+  auto* ui = f.world.AddComponent<UIManager>(*f.world.CreateObject("UI"));
+  ui->outfitContainer = &container->Node();
+  SceneObject* racks = f.world.CreateObject("Racks");
+  auto* rack = f.world.AddComponent<RackHandler>(*f.world.CreateObject("Rack", &racks->Node()));
+  rack->preferredOutfitTypes = {OutfitType::Skirt};
+  f.world.AddComponent<RacksManager>(*racks);
+  f.world.Activate(ui->Object());
+  f.world.Activate(*racks);
+  OutfitData records[3];
+  for (int i = 0; i < 3; ++i) {
+    records[i].outfitType = types[i];
+    om->sortedOutfits.push_back({&records[i]});
+  }
+
+  tray->SetActive(true);
+  Tick();
+  ASSERT_TRUE(shown->ActiveSelf());
+  EXPECT_NEAR(hand->anchoredPosition.x, 300, 0.01f) << "over the skirt, not the middle button";
+  // A type the rack does not take keeps the hand at the tray.
+  om->selOutfitUI = buttons[0];
+  Tick();
+  EXPECT_FALSE(hint->AtScene());
+  om->selOutfitUI = buttons[2];
+  Tick();
+  EXPECT_TRUE(hint->AtScene());
+  om->selOutfitUI = nullptr;
 }
 
 }  // namespace

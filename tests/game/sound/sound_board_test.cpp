@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/game_types.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/level/level_loader.h"
@@ -13,13 +16,13 @@ namespace {
 
 using Kind = NullAudioDevice::Kind;
 
-// A board with a one-shot that vibrates, a loop, and a speaker icon; sounds made in code
-// stand in for files.
+// A board with a one-shot that vibrates, a shot that varies and is rate-limited, a loop, and
+// a speaker icon; sounds made in code stand in for files.
 struct SoundBoardTest : testing::Test {
   void SetUp() override {
     RegisterGameTypes();
     engine.audio = &device;
-    for (const char* name : {"sounds/hit", "sounds/iron", "sounds/music"}) {
+    for (const char* name : {"sounds/hit", "sounds/shot", "sounds/iron", "sounds/music"}) {
       Sound* s = world->MakeAsset<Sound>(name);
       s->samples.assign(100, 1000);
     }
@@ -30,6 +33,8 @@ struct SoundBoardTest : testing::Test {
         {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
         {"name": "Sound", "components": [{"type": "SoundBoard", "cues": [
           {"event": "Hit", "sound": "asset:sounds/hit", "volume": 0.5, "vibrate": 15},
+          {"event": "Shot", "sound": "asset:sounds/shot", "volume": 0.8, "pitchJitter": 2, "volumeJitter": 0.5,
+           "minInterval": 0.1},
           {"event": "Iron", "sound": "asset:sounds/iron", "loop": true},
           {"event": "Music", "sound": "asset:sounds/music", "loop": true}],
          "speakerIcon": "/Icon", "soundOnSprite": "asset:sprites/on", "soundOffSprite": "asset:sprites/off"}]}
@@ -63,11 +68,41 @@ TEST_F(SoundBoardTest, EventsPlayTheirCuesAndALoopRunsOnceUntilStopped) {
   SoundBoard::Play(SoundEvent::Hit);
   SoundBoard::Play(SoundEvent::Iron);
   SoundBoard::Play(SoundEvent::Iron);
-  SoundBoard::Play(SoundEvent::Shot);  // no cue: nothing
+  SoundBoard::Play(SoundEvent::Gate);  // no cue: nothing
   SoundBoard::Stop(SoundEvent::Iron);
   SoundBoard::Stop(SoundEvent::Iron);
   SoundBoard::Play(SoundEvent::Iron);
   EXPECT_EQ(Log(), "vibrate;play sounds/hit;loop sounds/iron;stop;loop sounds/iron;");
+}
+
+TEST_F(SoundBoardTest, ShotsVaryInPitchAndLevelAndComeNoOftenerThanTheirInterval) {
+  device.Clear();
+  Random& rng = world->Rng();
+  const Random before = rng;
+  // Asked every frame for two seconds, as a runner firing thirty times a second.
+  for (int i = 0; i < 60; ++i) {
+    SoundBoard::Play(SoundEvent::Shot);
+    Frame();
+  }
+  float lowPitch = 10, highPitch = 0, lowGain = 10, highGain = 0;
+  int plays = 0;
+  for (const auto& e : device.Events()) {
+    ASSERT_EQ(e.Sound(), "sounds/shot");
+    ++plays;
+    lowPitch = std::min(lowPitch, e.pitch), highPitch = std::max(highPitch, e.pitch);
+    lowGain = std::min(lowGain, e.gain), highGain = std::max(highGain, e.gain);
+  }
+  // Sixty asked, one in every 0.1 s at most heard: three or four frames apart.
+  EXPECT_GE(plays, 14);
+  EXPECT_LE(plays, 21);
+  EXPECT_GE(lowPitch, std::exp2(-2.0f / 12) - 1e-4f);
+  EXPECT_LE(highPitch, std::exp2(2.0f / 12) + 1e-4f);
+  EXPECT_GT(highPitch / lowPitch, 1.1f) << "the pitch varies";
+  EXPECT_GE(lowGain, 0.4f - 1e-4f);
+  EXPECT_LE(highGain, 0.8f + 1e-4f);
+  EXPECT_GT(highGain - lowGain, 0.1f) << "the level varies";
+  Random after = rng, unchanged = before;
+  EXPECT_EQ(after.Value(), unchanged.Value()) << "the variety draws nothing from the level's random source";
 }
 
 TEST_F(SoundBoardTest, MAndTheButtonSwitchTheSoundAndTheIconShowsIt) {

@@ -38,6 +38,17 @@ TEST(Mixer, SumsVoicesAtTheirGainAndClipsInsteadOfWrappingAround) {
   EXPECT_EQ(Mixed(m, 1)[0], -32768);
 }
 
+TEST(Mixer, APitchSpeedsTheSoundUpOrSlowsItDown) {
+  Mixer m(44100);
+  Sound ramp;
+  ramp.sampleRate = 44100;
+  ramp.samples = {0, 100, 200, 300, 400, 500, 600, 700};
+  m.Start(ramp, 1, false, 2);  // an octave up: every other sample, over in half the time
+  EXPECT_EQ(Mixed(m, 5), (std::vector<int16_t>{0, 200, 400, 600, 0}));
+  m.Start(ramp, 1, false, 0.5f);  // an octave down: halfway samples between
+  EXPECT_EQ(Mixed(m, 4), (std::vector<int16_t>{0, 50, 100, 150}));
+}
+
 TEST(Mixer, AOneShotEndsAndFreesItsVoiceWhileALoopWrapsAround) {
   Mixer m(44100);
   Sound ramp;

@@ -119,6 +119,28 @@ TEST_F(WorldUiTest, LabelWithoutCanvasDrawsAtItsNodeInWorldUnits) {
   }
 }
 
+TEST_F(WorldUiTest, ALabelOnTopShowsThroughTheModelItStandsInAndOthersDoNot) {
+  if (!FontAtlas::Default()) GTEST_SKIP() << "no default font";
+  // A blue box round the label's node, as a wardrobe round its pop.
+  MakeCube({0, 0, 5}, MakeMaterial({0, 0, 1, 1}, "unlit"), {3, 3, 3});
+  SceneObject* o = Object("Label", {0, 0, 5});
+  Text* label = world->AddComponent<Text>(*o);
+  label->text = "HHH";
+  label->fontSize = 1;
+  Activate(o);
+  for (const bool onTop : {false, true}) {
+    label->onTop = onTop;
+    world->Tick(1.0f / 30);
+    Texture s;
+    ASSERT_TRUE(gpu->ReadScreen(s));
+    int white = 0;
+    for (int y = kH / 2 - 8; y <= kH / 2 + 8; ++y)
+      for (int x = kW / 2 - 12; x <= kW / 2 + 12; ++x) white += s.GetPixel(x, y).r > 0.5f ? 1 : 0;
+    EXPECT_EQ(white > 10, onTop) << "onTop " << onTop << ": " << white << " pixels of the label";
+    EXPECT_TRUE(Near(s.GetPixel(kW / 2, kH / 2 + 14), {0, 0, 1, 1})) << "the box around it";
+  }
+}
+
 TEST(WorldUi, OnlyLabelsOutsideCanvasesAreSceneLabelsAndWorldCanvasesAreNeverHit) {
   Engine engine;
   engine.screenWidth = 540;
