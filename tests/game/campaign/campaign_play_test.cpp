@@ -120,3 +120,53 @@ TEST(CampaignPlay, WithoutAFileNothingIsWritten) {
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find("progress"), std::string::npos);
 }
+
+#include "game/campaign/level_select.h"
+#include "game/game_types.h"
+#include "platform/level/level_loader.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/world.h"
+#include "platform/scene/world_objects.h"
+#include "platform/ui/button.h"
+
+TEST(LevelSelect, ShowsEveryCampaignLevelWithItsStarsAndPlaysOnlyReachedOnes) {
+  RegisterGameTypes();
+  Engine engine;
+  engine.kept.Set("campaign/count", 13);
+  engine.kept.Set("campaign/highest", 3);
+  engine.kept.Set("campaign/1/stars", 3);
+  engine.kept.Set("campaign/2/stars", 1);
+  World world(engine);
+  LevelLoader loader;
+  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json")) << loader.Errors().front();
+  LevelSelect* select = nullptr;
+  for (const auto& o : ObjectsOf(world))
+    if (auto* s = o->GetComponent<LevelSelect>()) select = s;
+  ASSERT_TRUE(select);
+  ASSERT_TRUE(select->Invoke("Open"));
+  EXPECT_TRUE(select->panel->ActiveSelf());
+  ASSERT_EQ(select->LevelButtons().size(), 13u);
+  for (size_t i = 0; i < 13; ++i) EXPECT_EQ(select->LevelButtons()[i]->interactable, i < 3) << "level " << i + 1;
+
+  EXPECT_FALSE(select->Pick(4)) << "not reached yet";
+  EXPECT_EQ(engine.requestedScene, -1);
+  EXPECT_TRUE(select->Pick(2));
+  EXPECT_EQ(engine.kept.Get("campaign/choice", 0), 2);
+  EXPECT_EQ(engine.requestedScene, 0) << "the pick plays through the scene reload";
+  select->Invoke("Close");
+  EXPECT_FALSE(select->panel->ActiveSelf());
+}
+
+TEST(LevelSelect, OutsideTheCampaignThereIsNothingToOpen) {
+  RegisterGameTypes();
+  Engine engine;
+  World world(engine);
+  LevelLoader loader;
+  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"));
+  for (const auto& o : ObjectsOf(world))
+    if (auto* s = o->GetComponent<LevelSelect>()) {
+      s->Open();
+      EXPECT_FALSE(s->panel->ActiveSelf());
+      EXPECT_TRUE(s->LevelButtons().empty());
+    }
+}
