@@ -4,7 +4,9 @@
 // pieces over the default's. With --peak-memory it plays one run and prints its peak resident
 // memory instead (a process of its own, so that nothing else counts). With --play NAME (default,
 // pooled, active or long) it plays the scaling frames of that level once, unobserved, and prints
-// the game part's time per frame: one process per level, for a profiler.
+// the game part's time per frame: one process per level, for a profiler (--play NAME --gpu: through
+// the headless GPU). With --make-level NAME it writes that level and prints the path of its file,
+// leaving its folder for the caller.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,6 +25,7 @@
 
 #include "bench/level_runs.h"
 #include "bench/smoke.h"
+#include "bench/trials.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -56,14 +59,16 @@ class QuietStdout {
 struct RunFigures {
   double wallSeconds = 0;  // the whole run: load, frames, summary
   double gameSeconds = 0;  // the game's part of the frames
+  double frameSeconds = 0;  // the whole frames (the autopilot, the game and its drawing)
   float gameTime = 0;
   int frames = 0;
   int code = 0;
 };
 
-RunFigures Run(const std::string& level, bool observe, int frames = -1) {
+RunFigures Run(const std::string& level, bool observe, int frames = -1, bool gpu = false) {
   AppOptions options = level_runs::Options(level);
   options.frames = frames;
+  if (gpu) options.backend = "auto";  // the headless GPU, as the play command's headless run
   level_runs::MeasuredRun run(options, observe);
   App app(options, run);
   RunFigures f;
@@ -74,6 +79,7 @@ RunFigures Run(const std::string& level, bool observe, int frames = -1) {
   }
   f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.gameSeconds = run.gameSeconds;
+  f.frameSeconds = run.frameSeconds;
   f.gameTime = run.gameTime;
   f.frames = run.frames;
   return f;
@@ -83,8 +89,9 @@ RunFigures Run(const std::string& level, bool observe, int frames = -1) {
 void BM_DefaultLevelRun(benchmark::State& state) {
   const bool observe = state.range(0) != 0;
   const int frames = observe ? -1 : Run(kDefaultLevel, true).frames;
-  double wall = 0, game = 0, ticks = 0;
+  double wall = 0;
   int runFrames = 0;
+  bench_trials::Trials speed, gamePart;
   for (auto _ : state) {
     const RunFigures f = Run(kDefaultLevel, observe, frames);
     if (observe && f.code != 0) {
@@ -92,13 +99,13 @@ void BM_DefaultLevelRun(benchmark::State& state) {
       return;
     }
     wall += f.wallSeconds;
-    ticks += f.gameSeconds;
-    game += f.gameTime;
+    speed.Add(f.gameTime / f.wallSeconds);
+    gamePart.Add(f.gameTime / f.gameSeconds);
     runFrames = f.frames;
     state.SetIterationTime(f.wallSeconds);
   }
-  state.counters["game_seconds_per_second"] = game / wall;
-  state.counters["game_part_seconds_per_second"] = game / ticks;
+  speed.Report(state, "game_seconds_per_second");
+  gamePart.Report(state, "game_part_seconds_per_second");
   state.counters["frames"] = runFrames;
   state.counters["us_per_frame"] = wall / (static_cast<double>(runFrames) * state.iterations()) * 1e6;
 }
@@ -189,6 +196,7 @@ std::string PooledLevel(int defaultIdle, int& added) {
     };
     for (size_t i = 0; added < (kScale - 1) * defaultIdle; ++i) {
       json copy = templates[i % templates.size()];
+      copy["name"] = copy["name"].get<std::string>() + " " + std::to_string(i);  // siblings need names of their own
       dropSpares(copy, dropSpares);
       added += count(copy, count);
       reserve["children"].push_back(copy);
@@ -289,26 +297,29 @@ std::string LongLevel() {
   });
 }
 
-// Per-frame cost of the game's part over the first frames, scaled level over default, both
-// measured in each iteration so that the machine's load falls on both alike.
-void Scaling(benchmark::State& state, const std::string& scaled) {
-  double ratio = 0, base = 0, big = 0;
+// Per-frame cost over the first frames, scaled level over default, both measured in each trial
+// (one after the other, so that the machine's load falls on both alike): the game's part
+// (ratio) and the whole frame with the autopilot (frame_ratio); with gpu through the headless
+// GPU, which draws what the game reads. Each figure is the median of the trials.
+void Scaling(benchmark::State& state, const std::string& scaled, bool gpu = false) {
+  bench_trials::Trials ratio, frameRatio, base, big;
   for (auto _ : state) {
-    const RunFigures a = Run(kDefaultLevel, false, kScalingFrames);
-    const RunFigures b = Run(scaled, false, kScalingFrames);
+    const RunFigures a = Run(kDefaultLevel, false, kScalingFrames, gpu);
+    const RunFigures b = Run(scaled, false, kScalingFrames, gpu);
     if (a.frames < kScalingFrames || b.frames < kScalingFrames) {
       state.SkipWithError("a level did not play its frames (did it load?)");
       return;
     }
-    base += a.gameSeconds / a.frames;
-    big += b.gameSeconds / b.frames;
-    ratio += (b.gameSeconds / b.frames) / (a.gameSeconds / a.frames);
+    base.Add(a.gameSeconds / a.frames * 1e6);
+    big.Add(b.gameSeconds / b.frames * 1e6);
+    ratio.Add((b.gameSeconds / b.frames) / (a.gameSeconds / a.frames));
+    frameRatio.Add((b.frameSeconds / b.frames) / (a.frameSeconds / a.frames));
     state.SetIterationTime(a.wallSeconds + b.wallSeconds);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ratio"] = ratio / n;
-  state.counters["default_us_per_frame"] = base / n * 1e6;
-  state.counters["scaled_us_per_frame"] = big / n * 1e6;
+  ratio.Report(state, "ratio");
+  frameRatio.Report(state, "frame_ratio");
+  state.counters["default_us_per_frame"] = base.Median();
+  state.counters["scaled_us_per_frame"] = big.Median();
 }
 
 void BM_ScalingPooled(benchmark::State& state) {
@@ -319,17 +330,23 @@ void BM_ScalingPooled(benchmark::State& state) {
   state.counters["default_idle_objects"] = idle;
   state.counters["added_idle_objects"] = added;
 }
-BENCHMARK(BM_ScalingPooled)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingPooled)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScalingActive(benchmark::State& state) {
   Scaling(state, ActiveLevel());
 }
-BENCHMARK(BM_ScalingActive)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingActive)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScalingLongTrack(benchmark::State& state) {
   Scaling(state, LongLevel());
 }
-BENCHMARK(BM_ScalingLongTrack)->Iterations(bench_smoke::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalingLongTrack)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same through the headless GPU (the paint camera, the read-backs, the main loop's turn).
+void BM_ScalingLongTrackGpu(benchmark::State& state) {
+  Scaling(state, LongLevel(), true);
+}
+BENCHMARK(BM_ScalingLongTrackGpu)->Iterations(bench_smoke::Runs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- peak memory ------------------------------------------------------------------------------
 
@@ -342,8 +359,8 @@ int PeakMemory() {
   return f.code;
 }
 
-// The scaling frames of one level, for a profiler.
-int PlayOne(const std::string& name) {
+// The level file of a scaled level (default, pooled, active or long), or empty for another name.
+std::string LevelNamed(const std::string& name) {
   std::string level;
   if (name == "default") {
     level = kDefaultLevel;
@@ -354,11 +371,18 @@ int PlayOne(const std::string& name) {
   } else if (name == "pooled") {
     int added = 0;
     level = PooledLevel(DefaultIdleObjects(), added);
-  } else {
+  }
+  return level;
+}
+
+// The scaling frames of one level, for a profiler; with gpu through the headless GPU.
+int PlayOne(const std::string& name, bool gpu) {
+  const std::string level = LevelNamed(name);
+  if (level.empty()) {
     std::fprintf(stderr, "--play takes default, pooled, active or long, not %s\n", name.c_str());
     return 2;
   }
-  const RunFigures f = Run(level, false, kScalingFrames);
+  const RunFigures f = Run(level, false, kScalingFrames, gpu);
   std::printf("%s: %d frames, %.2f us per frame (game part)\n", name.c_str(), f.frames,
               f.gameSeconds / std::max(1, f.frames) * 1e6);
   return f.frames == kScalingFrames ? 0 : 1;
@@ -368,8 +392,17 @@ int PlayOne(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0) return PeakMemory();
+  if (argc > 2 && std::strcmp(argv[1], "--make-level") == 0) {
+    // Leaves the level's folder for the caller (to play it in the runner) and prints its file.
+    const std::string name = argv[2];
+    const std::string level =
+        name == "default" ? ScaledLevel("default", [](json&, json&) {}) : LevelNamed(name);
+    if (level.empty()) return 2;
+    std::printf("%s\n", level.c_str());
+    return 0;
+  }
   if (argc > 2 && std::strcmp(argv[1], "--play") == 0) {
-    const int code = PlayOne(argv[2]);
+    const int code = PlayOne(argv[2], argc > 3 && std::strcmp(argv[3], "--gpu") == 0);
     fs::remove_all(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid())));
     return code;
   }

@@ -47,6 +47,7 @@ class MeasuredRun : public RunnerDelegate {
     reached_.clear();
   }
   void BeforeFrame(World& world, InputState& state) override {
+    frameStart_ = Clock::now();
     RunnerDelegate::BeforeFrame(world, state);
     if (allocations_) allocStart_ = allocations_();
     start_ = Clock::now();
@@ -72,6 +73,7 @@ class MeasuredRun : public RunnerDelegate {
       trackDone_ = true;
     }
     if (observe_) RunnerDelegate::AfterFrame(world);
+    frameSeconds += std::chrono::duration<double>(Clock::now() - frameStart_).count();
   }
   bool Finished(World& world) override { return observe_ && RunnerDelegate::Finished(world); }
   // Quiet: the figures are the caller's to print.
@@ -82,6 +84,7 @@ class MeasuredRun : public RunnerDelegate {
 
   int frames = 0;
   double gameSeconds = 0;  // wall time spent in the game's part of the frames
+  double frameSeconds = 0;  // and in the whole frames: the autopilot, the game, the observer
   float gameTime = 0;      // game time simulated
   int steadyFrames = 0;
   long steadyAllocations = 0;
@@ -113,7 +116,7 @@ class MeasuredRun : public RunnerDelegate {
   bool trackDone_ = false;
   std::vector<const Closet*> reached_;
   long allocStart_ = 0;
-  Clock::time_point start_;
+  Clock::time_point start_, frameStart_;
 };
 
 }  // namespace level_runs

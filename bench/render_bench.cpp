@@ -36,6 +36,7 @@
 #include "platform/render/render_system.h"
 #include "autopilot.h"
 #include "bench/smoke.h"
+#include "bench/trials.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/game_types.h"
@@ -190,7 +191,7 @@ void LoadToFirstFrame(benchmark::State& state, bool reload) {
   DefaultLevel level;
   if (!level.Open(state)) return;
   if (reload && !level.Load()) return state.SkipWithError("the level did not load");
-  double ms = 0;
+  bench_trials::Trials frames;
   for (auto _ : state) {
     if (!reload) {
       state.PauseTiming();
@@ -202,9 +203,9 @@ void LoadToFirstFrame(benchmark::State& state, bool reload) {
     if (!level.Load()) return state.SkipWithError("the level did not load");
     level.Frame(InputState{});
     glFinish();
-    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    frames.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kBudgetMs);
   }
-  state.counters["frames"] = ms / static_cast<double>(state.iterations()) / kBudgetMs;
+  frames.Report(state, "frames");  // the median of the iterations
 }
 void BM_DefaultLevelLoad(benchmark::State& state) { LoadToFirstFrame(state, false); }
 void BM_DefaultLevelReload(benchmark::State& state) { LoadToFirstFrame(state, true); }

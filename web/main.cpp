@@ -1,6 +1,7 @@
 // The game's page: plays the default level on the page's canvas, driven by the browser's
 // animation frames. `?autopilot=1` lets the autopilot play; `?level=rush` plays another level
-// of the packed folder.
+// of the packed folder; `?frames=N` stops the game after N frames with its summary in the
+// console, as the desktop's --frames N does.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -36,14 +37,36 @@ bool LevelName(const char* name) {
   return true;
 }
 
+struct Page {
+  App& app;
+  WebDelegate& delegate;
+};
+
 // Animation frames come at the display's rate; the main loop's pacer runs a game frame on the
 // ones that are due, 30 a second.
 void Frame(void* user) {
-  App& app = *static_cast<App*>(user);
-  if (!app.Step()) {
+  Page& page = *static_cast<Page*>(user);
+  if (page.delegate.Stopped()) {
+    emscripten_cancel_main_loop();
+    WebDelegate::PublishStopped();
+    return;
+  }
+  if (!page.app.Step()) {
     emscripten_cancel_main_loop();
     WebDelegate::PublishError("the level could not be loaded again");
   }
+}
+
+// `?frames=N`: a whole number of frames from 1 to 10^8, else 0 (no limit).
+int FrameLimit() {
+  char text[16];
+  web_query_value("frames", text, sizeof text);
+  long n = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9' || n > 10000000) return 0;
+    n = n * 10 + (*c - '0');
+  }
+  return n >= 1 && n <= 100000000 ? static_cast<int>(n) : 0;
 }
 
 }  // namespace
@@ -63,7 +86,7 @@ int main() {
   // A page runs until it is closed.
   options.maxSeconds = std::numeric_limits<float>::infinity();
   static RunnerDelegate runner(options, autopilot, false);
-  static WebDelegate delegate(runner, autopilot);
+  static WebDelegate delegate(runner, autopilot, FrameLimit());
   static App app(options, delegate);
   if (!app.Start()) {
     WebDelegate::PublishError("the level could not be loaded");
@@ -71,6 +94,7 @@ int main() {
   }
   std::printf("playing %s on %s%s\n", options.level.c_str(), app.BackendName(), autopilot ? " with the autopilot" : "");
   // 0: the browser's animation frames; main returns and the page keeps the game alive.
-  emscripten_set_main_loop_arg(Frame, &app, 0, false);
+  static Page page{app, delegate};
+  emscripten_set_main_loop_arg(Frame, &page, 0, false);
   return 0;
 }

@@ -11,7 +11,7 @@
 EM_JS(void, web_publish_status,
       (const char* state, const char* result, double runnerX, double distance, int closetsFilled, int troop,
        int gatesPassed, int outfitsGathered, int outfitsHung, int garmentsIroned, int frames, double gameTime,
-       int loads, int autopilot),
+       int loads, int autopilot, double digestHigh, double digestLow),
       {
         var s = Module.webStatus;
         if (!s) return;
@@ -30,6 +30,8 @@ EM_JS(void, web_publish_status,
         f.gameTime = gameTime;
         f.loads = loads;
         f.autopilot = !!autopilot;
+        s.digestHigh = digestHigh;
+        s.digestLow = digestLow;
       });
 
 EM_JS(void, web_publish_error, (const char* message), {
@@ -37,6 +39,11 @@ EM_JS(void, web_publish_error, (const char* message), {
   if (!s) return;
   s.fields.state = "error";
   s.fields.error = UTF8ToString(message);
+});
+
+EM_JS(void, web_publish_stopped, (), {
+  var s = Module.webStatus;
+  if (s) s.fields.stopped = true;
 });
 
 namespace {
@@ -48,6 +55,7 @@ const char* ResultText(const std::string& result) {
 }  // namespace
 
 void WebDelegate::PublishError(const char* message) { web_publish_error(message); }
+void WebDelegate::PublishStopped() { web_publish_stopped(); }
 
 void WebDelegate::OnLevelLoaded(World& world) {
   runner_.OnLevelLoaded(world);
@@ -71,10 +79,12 @@ void WebDelegate::AfterFrame(World& world) {
     handedBack_ = true;
     releasePending_ = true;
   }
-  if (!summarised_ && runner_.Finished(world)) {
+  const bool stop = stopAfter_ > 0 && world.Time().frameCount >= stopAfter_;
+  if (!summarised_ && (runner_.Finished(world) || stop)) {
     summarised_ = true;
     runner_.Summary(world);
   }
+  if (stop) stopped_ = true;
   Publish(world);
 }
 
@@ -87,5 +97,6 @@ void WebDelegate::Publish(World& world) {
   const RunStats& s = runner_.Stats();
   web_publish_status(state, ResultText(s.Result(world)), at.x, at.z, s.closetsFilled(), s.troop, s.gatesPassed(),
                      s.outfitsGathered, s.outfitsHung, s.garmentsIroned, world.Time().frameCount,
-                     world.Time().timeSinceLevelLoad, runner_.Loads(), autopilot_ ? 1 : 0);
+                     world.Time().timeSinceLevelLoad, runner_.Loads(), autopilot_ ? 1 : 0,
+                     static_cast<double>(s.digest >> 32), static_cast<double>(s.digest & 0xffffffffu));
 }

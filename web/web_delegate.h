@@ -9,21 +9,29 @@
 // the touch screen has the panel, and the reload it leads to is played by the autopilot again.
 class WebDelegate : public AppDelegate {
  public:
-  WebDelegate(RunnerDelegate& runner, bool autopilot) : runner_(runner), autopilot_(autopilot) {}
+  // stopAfter > 0: the game stops after that many frames of its first load, with its summary
+  // (as the desktop's --frames N), for comparing a run with the desktop's.
+  WebDelegate(RunnerDelegate& runner, bool autopilot, int stopAfter = 0)
+      : runner_(runner), autopilot_(autopilot), stopAfter_(stopAfter) {}
   void OnLevelLoaded(World& world) override;
   void BeforeFrame(World& world, InputState& state) override;
   void AfterFrame(World& world) override;
   bool Finished(World&) override { return false; }
+  bool Stopped() const { return stopped_; }
   int Summary(World& world) override { return runner_.Summary(world); }
 
   // The page learns that the game could not start.
   static void PublishError(const char* message);
+  // The page learns that the game stopped at its frame limit.
+  static void PublishStopped();
 
  private:
   void Publish(World& world);
 
   RunnerDelegate& runner_;
   bool autopilot_;
+  int stopAfter_;
+  bool stopped_ = false;
   bool summarised_ = false;  // this load's summary is printed
   bool handedBack_ = false;  // a result is up: the autopilot no longer plays this load
   bool releasePending_ = false;  // the autopilot's last press is still held

@@ -12,17 +12,17 @@
 
 std::string BalanceJobs::Encode(size_t job, const RunOutcome& r) {
   char line[512];
-  std::snprintf(line, sizeof line, "%zu %" PRIu64 " %d %.9g %.9g %d %d %d %d %d %.9g %016" PRIx64 " %s\n", job, r.seed,
-                static_cast<int>(r.end), r.distance, r.progress, r.closetsFilled, r.gatesPassed, r.outfitsHung,
-                r.garmentsIroned, r.troop, r.gameTime, r.digest, r.cause.c_str());
+  std::snprintf(line, sizeof line, "%zu %" PRIu64 " %d %.9g %.9g %d %d %d %d %d %d %d %.9g %.9g %016" PRIx64 " %s\n", job,
+                r.seed, static_cast<int>(r.end), r.distance, r.progress, r.closetsFilled, r.gatesPassed, r.outfitsHung,
+                r.garmentsIroned, r.troop, r.score, r.stars, r.noticedAhead, r.gameTime, r.digest, r.cause.c_str());
   return line;
 }
 
 bool BalanceJobs::Decode(const std::string& line, size_t& job, RunOutcome& r) {
   int end = 0, used = 0;
-  if (std::sscanf(line.c_str(), "%zu %" SCNu64 " %d %g %g %d %d %d %d %d %g %" SCNx64 " %n", &job, &r.seed, &end,
-                  &r.distance, &r.progress, &r.closetsFilled, &r.gatesPassed, &r.outfitsHung, &r.garmentsIroned,
-                  &r.troop, &r.gameTime, &r.digest, &used) < 12 ||
+  if (std::sscanf(line.c_str(), "%zu %" SCNu64 " %d %g %g %d %d %d %d %d %d %d %g %g %" SCNx64 " %n", &job, &r.seed,
+                  &end, &r.distance, &r.progress, &r.closetsFilled, &r.gatesPassed, &r.outfitsHung, &r.garmentsIroned,
+                  &r.troop, &r.score, &r.stars, &r.noticedAhead, &r.gameTime, &r.digest, &used) < 15 ||
       end < 0 || end > 2)
     return false;
   r.end = static_cast<RunOutcome::End>(end);

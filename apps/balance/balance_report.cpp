@@ -59,7 +59,7 @@ BalanceReport::Figures BalanceReport::Summarise(const std::vector<RunOutcome>& r
   Figures f;
   f.runs = static_cast<int>(runs.size());
   if (runs.empty()) return f;
-  std::vector<int> hung;
+  std::vector<int> hung, score;
   int failed = 0;
   for (const RunOutcome& r : runs) {
     f.successes += r.end == RunOutcome::End::Success;
@@ -70,6 +70,16 @@ BalanceReport::Figures BalanceReport::Summarise(const std::vector<RunOutcome>& r
     f.ironed += r.garmentsIroned;
     f.troop += r.troop;
     hung.push_back(r.outfitsHung);
+    score.push_back(r.score);
+    f.score += r.score;
+    if (r.end == RunOutcome::End::Success) f.wonScore += r.score;
+    ++f.stars[std::clamp(r.stars, 0, 3)];
+    f.meanStars += std::clamp(r.stars, 0, 3);
+    if (r.end == RunOutcome::End::Hazard) {
+      ++f.hazardEnds;
+      if (r.noticedAhead < 0) ++f.unnoticed;
+      else f.noticedAhead += r.noticedAhead;
+    }
     if (r.end != RunOutcome::End::Success) {
       ++f.endedBy[r.cause];
       f.endDistance += r.distance;
@@ -83,12 +93,20 @@ BalanceReport::Figures BalanceReport::Summarise(const std::vector<RunOutcome>& r
   f.hung /= n;
   f.ironed /= n;
   f.troop /= n;
+  f.score /= n;
+  f.meanStars /= n;
+  if (f.successes) f.wonScore /= f.successes;
   if (failed) f.endDistance /= failed;
+  if (f.hazardEnds > f.unnoticed) f.noticedAhead /= f.hazardEnds - f.unnoticed;
   std::sort(hung.begin(), hung.end());
-  auto at = [&](double q) { return hung[static_cast<size_t>(std::floor(q * (hung.size() - 1) + 0.5))]; };
-  f.hungP10 = at(0.1);
-  f.hungP50 = at(0.5);
-  f.hungP90 = at(0.9);
+  std::sort(score.begin(), score.end());
+  auto at = [](const std::vector<int>& v, double q) { return v[static_cast<size_t>(std::floor(q * (v.size() - 1) + 0.5))]; };
+  f.hungP10 = at(hung, 0.1);
+  f.hungP50 = at(hung, 0.5);
+  f.hungP90 = at(hung, 0.9);
+  f.scoreP10 = at(score, 0.1);
+  f.scoreP50 = at(score, 0.5);
+  f.scoreP90 = at(score, 0.9);
   return f;
 }
 
@@ -151,6 +169,22 @@ std::string BalanceReport::Markdown(const std::string& command, const std::strin
     md << "\n";
   }
   md << "\n![Success per model and level](" << chartFile << ")\n\n";
+  md << "## Score and stars\n\nThe run's points as the result panel counts them (docs/score.md): the mean "
+        "over all runs, the 10th / 50th / 90th percentile, the mean of the won runs; stars as the "
+        "share of runs with none (not won), one, two and three, and their mean (a lost run counts 0).\n\n";
+  md << "| level | model | mean score | p10 / p50 / p90 | mean when won | 0 / 1 / 2 / 3 stars | mean stars |\n"
+        "|---|---|---|---|---|---|---|\n";
+  for (const auto& l : levels)
+    for (const PlayerModel* m : models) {
+      const Cell* c = Find(l, m);
+      if (!c) continue;
+      const Figures f = Summarise(c->runs);
+      md << "| " << LevelName(l) << " | " << m->name << " | " << Fixed(f.score, 0) << " | " << f.scoreP10 << " / "
+         << f.scoreP50 << " / " << f.scoreP90 << " | " << (f.successes ? Fixed(f.wonScore, 0) : "-") << " | ";
+      for (int s = 0; s < 4; ++s) md << (s ? " / " : "") << Percent(f.stars[s] / static_cast<double>(f.runs));
+      md << " | " << Fixed(f.meanStars, 2) << " |\n";
+    }
+  md << "\n";
 
   for (const auto& l : levels) {
     md << "## " << LevelName(l) << " (`" << l << "`)\n\n";
@@ -165,8 +199,10 @@ std::string BalanceReport::Markdown(const std::string& command, const std::strin
          << " | " << Fixed(f.troop) << " | " << Fixed(f.ironed) << " | " << Fixed(f.hung) << " | " << f.hungP10
          << " / " << f.hungP50 << " / " << f.hungP90 << " |\n";
     }
-    md << "\nWhat ended the runs that were not won (the share of that model's runs; the mean distance "
-          "reached by its failed runs):\n\n| model | ended by | mean distance |\n|---|---|---|\n";
+    md << "\nWhat ended the runs that were not won (the share of that model's runs), the mean distance "
+          "its failed runs reached, and for the runs a hazard ended how far ahead the player had noticed "
+          "that hazard (mean; and how many never noticed it):\n\n| model | ended by | mean distance | "
+          "hazard noticed ahead |\n|---|---|---|---|\n";
     for (const PlayerModel* m : models) {
       const Cell* c = Find(l, m);
       if (!c) continue;
@@ -183,7 +219,11 @@ std::string BalanceReport::Markdown(const std::string& command, const std::strin
         list += (i ? ", " : "") + causes[i].second + " " + Percent(-causes[i].first / static_cast<double>(f.runs));
       }
       md << "| " << m->name << " | " << (list.empty() ? "-" : list) << " | "
-         << (f.successes == f.runs ? "-" : Fixed(f.endDistance) + " m") << " |\n";
+         << (f.successes == f.runs ? "-" : Fixed(f.endDistance) + " m") << " | ";
+      if (f.hazardEnds == 0) md << "-";
+      else if (f.hazardEnds > f.unnoticed) md << Fixed(f.noticedAhead) + " m";
+      if (f.unnoticed) md << (f.hazardEnds > f.unnoticed ? ", " : "") << f.unnoticed << " never";
+      md << " |\n";
     }
     md << "\n";
   }
@@ -231,7 +271,9 @@ bool BalanceReport::WriteSuccessChart(const std::string& path, std::string& erro
       const float share = static_cast<float>(Summarise(cell->runs).success);
       const float x0 = gx + 30.0f * li, y0 = top + plotH * (1 - share);
       c.Fill(x0, y0, x0 + 26, top + plotH, kLevelColours[li % 4]);
-      c.Text(x0 + 13, y0 - 4, std::to_string(static_cast<int>(std::lround(share * 100))), 11, kInk,
+      // Whole percents, else one decimal: 99.5 must not read as 100.
+      const double pct = share * 100.0;
+      c.Text(x0 + 13, y0 - 4, Fixed(pct, std::fabs(pct - std::round(pct)) < 1e-6 ? 0 : 1), 10, kInk,
              ChartCanvas::Align::Centre);
     }
     if (const Aim* aim = AimOf(models[mi]); aim && aim->mark >= 0) {

@@ -17,8 +17,16 @@ class BalanceReport {
     double success = 0;  // share of the runs, 0 .. 1
     double closets = 0, gates = 0, hung = 0, ironed = 0, troop = 0;  // means over all runs
     int hungP10 = 0, hungP50 = 0, hungP90 = 0;
+    double score = 0;  // mean points over all runs
+    int scoreP10 = 0, scoreP50 = 0, scoreP90 = 0;
+    double wonScore = 0;   // mean points of the won runs
+    int stars[4] = {};     // runs with 0 (not won), 1, 2 and 3 stars
+    double meanStars = 0;  // over all runs, a lost one counting 0
     double endDistance = 0;                // mean metres reached by the runs that failed
     std::map<std::string, int> endedBy;    // cause of every run that did not succeed
+    int hazardEnds = 0;
+    int unnoticed = 0;          // of those, runs whose player never noticed the hazard
+    double noticedAhead = 0;    // mean metres ahead the others had noticed it
   };
   struct Cell {
     std::string level;  // as given

@@ -4,6 +4,7 @@
 #include "game/flow/progress_bar.h"
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
+#include "game/score/score_keeper.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
@@ -53,7 +54,10 @@ void BalanceRun::AfterFrame(World& world) {
     outcome_.end = RunOutcome::End::Hazard;
     outcome_.cause = "unknown";
     for (const Hazard* h : hazards_)
-      if (h->Fired()) outcome_.cause = h->Object().name;
+      if (h->Fired()) {
+        outcome_.cause = h->Object().name;
+        outcome_.noticedAhead = player_.NoticedAhead(h->Object());
+      }
     if (trace_)
       std::fprintf(trace_, "t=%.2f ended by %s at x %.2f z %.1f\n", TimeOf(world).timeSinceLevelLoad,
                    outcome_.cause.c_str(), pm->Node().Position().x, z);
@@ -77,6 +81,10 @@ int BalanceRun::Summary(World& world) {
   outcome_.outfitsHung = stats_.outfitsHung;
   outcome_.garmentsIroned = stats_.garmentsIroned;
   outcome_.troop = stats_.troop;
+  if (const ScoreKeeper* k = ScoreKeeper::instance; k && k->IsIn(world)) {
+    outcome_.score = k->Points();
+    outcome_.stars = k->Stars(outcome_.end == RunOutcome::End::Success);
+  }
   outcome_.gameTime = TimeOf(world).timeSinceLevelLoad;
   outcome_.digest = stats_.digest;
   return outcome_.end == RunOutcome::End::Success ? 0 : 1;

@@ -108,9 +108,10 @@ int main(int argc, char** argv) {
   if (traceSeed >= 0) {
     const RunOutcome r = BalanceRun::Play(levels[0], *models[0], static_cast<uint64_t>(traceSeed),
                                           static_cast<float>(maxSeconds), stdout);
-    std::printf("%s %s seed %lld: %s (%s), %.1f m, closets filled %d, gates passed %d, outfits hung %d\n",
-                levels[0].c_str(), models[0]->name, traceSeed, EndName(r.end), r.cause.c_str(), r.distance,
-                r.closetsFilled, r.gatesPassed, r.outfitsHung);
+    std::printf("%s %s seed %lld: %s (%s), %.1f m, score %d, stars %d, closets filled %d, gates passed %d, "
+                "outfits hung %d\n",
+                levels[0].c_str(), models[0]->name, traceSeed, EndName(r.end), r.cause.c_str(), r.distance, r.score,
+                r.stars, r.closetsFilled, r.gatesPassed, r.outfitsHung);
     return r.end == RunOutcome::End::Success ? 0 : 1;
   }
 
@@ -134,10 +135,10 @@ int main(int argc, char** argv) {
       std::vector<RunOutcome> runs(outcomes.begin() + static_cast<long>(k), outcomes.begin() + static_cast<long>(k + seeds));
       k += static_cast<size_t>(seeds);
       const BalanceReport::Figures f = BalanceReport::Summarise(runs);
-      std::printf("%s %s: success %.1f%% (%d/%d), closets filled %.2f, gates passed %.2f, outfits hung %.2f, "
-                  "garments ironed %.2f, timeouts %d\n",
-                  l.c_str(), m->name, f.success * 100, f.successes, f.runs, f.closets, f.gates, f.hung, f.ironed,
-                  f.timeouts);
+      std::printf("%s %s: success %.1f%% (%d/%d), score %.0f, stars %.2f, closets filled %.2f, gates passed "
+                  "%.2f, outfits hung %.2f, garments ironed %.2f, timeouts %d\n",
+                  l.c_str(), m->name, f.success * 100, f.successes, f.runs, f.score, f.meanStars, f.closets, f.gates,
+                  f.hung, f.ironed, f.timeouts);
       report.Add(l, *m, std::move(runs));
     }
   std::printf("runs: %zu in %.1f s with %lld workers\n", jobs.size(), wall, workers);
@@ -148,14 +149,16 @@ int main(int argc, char** argv) {
   std::printf("wrote %s\n", out.c_str());
   if (!runsFile.empty()) {
     std::ofstream f(runsFile);
-    f << "level\tmodel\tseed\tresult\tcause\tdistance\tprogress\tclosets\tgates\thung\tironed\ttroop\tgame_time\tdigest\n";
+    f << "level\tmodel\tseed\tresult\tcause\tdistance\tprogress\tclosets\tgates\thung\tironed\ttroop\tscore\tstars\t"
+         "noticed_ahead\tgame_time\tdigest\n";
     for (const auto& cell : report.Cells())
       for (const RunOutcome& r : cell.runs) {
         char digest[20];
         std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(r.digest));
         f << cell.level << '\t' << cell.model->name << '\t' << r.seed << '\t' << EndName(r.end) << '\t' << r.cause
           << '\t' << r.distance << '\t' << r.progress << '\t' << r.closetsFilled << '\t' << r.gatesPassed << '\t'
-          << r.outfitsHung << '\t' << r.garmentsIroned << '\t' << r.troop << '\t' << r.gameTime << '\t' << digest
+          << r.outfitsHung << '\t' << r.garmentsIroned << '\t' << r.troop << '\t' << r.score << '\t' << r.stars
+          << '\t' << r.noticedAhead << '\t' << r.gameTime << '\t' << digest
           << '\n';
       }
     if (!f) {

@@ -17,6 +17,10 @@ struct RunOutcome {
   int outfitsHung = 0;
   int garmentsIroned = 0;
   int troop = 0;
+  int score = 0;  // the run's points, as the result panel counts them
+  int stars = 0;  // 1-3 for a won run, 0 otherwise
+  // A run a hazard ended: how far ahead of the runner the player had noticed it (-1: never).
+  float noticedAhead = -1;
   float gameTime = 0;
   uint64_t digest = 0;
 

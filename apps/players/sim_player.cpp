@@ -19,6 +19,7 @@
 #include "platform/core/game_time.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
@@ -88,7 +89,12 @@ void SimPlayer::Track(World& world) {
     Thing t;
     t.object = &o;
     t.collider = o.GetComponent<Collider>();
-    if (o.GetComponent<Hazard>()) t.kind = Kind::Hazard;
+    if (o.GetComponent<Hazard>()) {
+      t.kind = Kind::Hazard;
+      std::vector<MeshRenderer*> drawn;
+      o.GetComponentsInChildren<MeshRenderer>(drawn, true);
+      t.drawn.assign(drawn.begin(), drawn.end());
+    }
     else if ((t.closet = o.GetComponent<Closet>())) t.kind = Kind::Closet;
     else if ((t.gate = o.GetComponent<Multiplier>())) t.kind = Kind::Gate;
     else if (o.GetComponent<IroningDress>()) t.kind = Kind::Garment;
@@ -109,6 +115,18 @@ bool SimPlayer::Live(const Thing& t) const {
   }
 }
 
+Bounds SimPlayer::BoxOf(const Thing& t) {
+  bool any = false;
+  Bounds box;
+  for (const MeshRenderer* r : t.drawn) {
+    if (!r->Object().ActiveInHierarchy()) continue;
+    if (any) box.Encapsulate(r->WorldBounds());
+    else box = r->WorldBounds(), any = true;
+  }
+  if (any) return box;
+  return t.collider ? t.collider->WorldBounds() : Bounds{t.object->Node().Position(), Vec3(0.5f)};
+}
+
 void SimPlayer::Perceive(World& world) {
   const Camera* camera = Camera::Main(world);
   fresh_ = false;
@@ -117,21 +135,29 @@ void SimPlayer::Perceive(World& world) {
       t.seenAt = -1;
       continue;
     }
+    t.box = BoxOf(t);
     if (t.seenAt >= 0) {
       // The frame its reaction time runs out it is acted on at once: the time was that choice.
       if (t.reactAt <= now_ && t.reactAt > now_ - dt_) fresh_ = true;
       continue;
     }
-    const Bounds box = t.collider ? t.collider->WorldBounds() : Bounds{t.object->Node().Position(), Vec3(0.5f)};
+    const Bounds& box = t.box;
     if (!camera || !Sight::Sees(*camera, box, model_.sightDistance)) continue;
     t.seenAt = now_;
     t.reactAt = now_ + Reaction();
+    t.seenAhead = box.Min().z - PlayerMovement::instance->Node().Position().z;
     if (trace_)
       std::fprintf(trace_, "t=%.2f sees %s x %.2f..%.2f, %.1f m ahead; acts at %.2f\n", now_, t.object->name.c_str(),
-                   box.Min().x, box.Max().x, box.Min().z - PlayerMovement::instance->Node().Position().z, t.reactAt);
+                   box.Min().x, box.Max().x, t.seenAhead, t.reactAt);
     t.chase = t.kind != Kind::Hazard && model_.chaseChance > 0 &&
               (model_.chaseChance >= 1 || rng_.Value() < model_.chaseChance);
   }
+}
+
+float SimPlayer::NoticedAhead(const SceneObject& object) const {
+  for (const Thing& t : things_)
+    if (t.object == &object) return t.seenAt >= 0 ? t.seenAhead : -1;
+  return -1;
 }
 
 void SimPlayer::Play(World& world, InputState& state) {

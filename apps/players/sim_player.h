@@ -5,12 +5,14 @@
 
 #include "platform/core/random.h"
 #include "platform/input/input.h"
+#include "platform/render/bounds.h"
 #include "player_model.h"
 
 class Collider;
 class Closet;
 class Hazard;
 class IroningDress;
+class MeshRenderer;
 class Multiplier;
 class OutfitUI;
 class RectTransform;
@@ -36,6 +38,9 @@ class SimPlayer {
   int Reactions() const { return reactions_; }
   // Writes a line for every thing noticed and every steer to `out` (nullptr: none).
   void SetTrace(std::FILE* out) { trace_ = out; }
+  // How far ahead of the runner the object was when the player noticed it; -1 when it does not
+  // know it (never seen, or gone since).
+  float NoticedAhead(const SceneObject& object) const;
 
  private:
   enum class Kind { Hazard, Closet, Gate, Garment };
@@ -49,6 +54,11 @@ class SimPlayer {
     const Multiplier* gate = nullptr;
     float seenAt = -1;   // game time it came into sight; -1 while not known
     float reactAt = -1;  // from then on the player acts on it
+    float seenAhead = 0;  // metres ahead of the runner when it came into sight
+    Bounds box;           // where it stands as the player sees it, this frame
+    // A hazard is judged by what is drawn of it (its spikes and their plate), not by its
+    // collider: a collider wider than the drawing costs the player, as it would a person.
+    std::vector<const MeshRenderer*> drawn;
     bool chase = false;  // the player means to go for it (closets and gates)
   };
   // Where a steer would take the runner, as the player judges it.
@@ -61,6 +71,7 @@ class SimPlayer {
 
   void Track(World& world);
   void Perceive(World& world);
+  static Bounds BoxOf(const Thing& t);
   bool Live(const Thing& t) const;
   bool Considered(const Thing& t) const { return t.seenAt >= 0 && now_ >= t.reactAt && Live(t); }
   float Reaction();

@@ -22,10 +22,6 @@ constexpr float kPlanStep = 0.25f;   // metres between the lanes a planner weigh
 // learns to stop the thumb that much early (it watches the runner's sideways speed).
 constexpr float kGlide = 0.25f;
 
-Bounds BoxOf(const SceneObject& o, const Collider* c) {
-  return c ? c->WorldBounds() : Bounds{o.Node().Position(), Vec3(0.5f)};
-}
-
 }  // namespace
 
 void SimPlayer::Steer(World& world, InputState& state) {
@@ -115,12 +111,12 @@ float SimPlayer::Desire(float base, bool onIron) {
   switch (model_.steering) {
     case Steering::Avoid: {
       const Thing* t = ChaseTarget();
-      return Avoid(t ? BoxOf(*t->object, t->collider).center.x : base);
+      return Avoid(t ? t->box.center.x : base);
     }
     case Steering::Chase: {
       const Thing* t = ChaseTarget();
       if (t) {
-        const float x = BoxOf(*t->object, t->collider).center.x;
+        const float x = t->box.center.x;
         if (PathRisk(x, 0) == 0) return Avoid(x);
       }
       return Avoid(base);
@@ -140,7 +136,7 @@ const SimPlayer::Thing* SimPlayer::ChaseTarget() const {
   for (const Thing& t : things_) {
     if (t.kind != Kind::Closet && t.kind != Kind::Gate) continue;
     if (!t.chase || !Considered(t)) continue;
-    const float ahead = BoxOf(*t.object, t.collider).center.z - runner_.z;
+    const float ahead = t.box.center.z - runner_.z;
     if (ahead <= 1) continue;
     const float rate = t.gate ? t.gate->curRate : 0;
     if (t.gate && rate < 0 && model_.steering != Steering::Avoid) continue;
@@ -156,7 +152,7 @@ const SimPlayer::Thing* SimPlayer::ChaseTarget() const {
 bool SimPlayer::Blocked(float x) const {
   for (const Thing& t : things_) {
     if (t.kind != Kind::Hazard || !Considered(t)) continue;
-    const Bounds b = BoxOf(*t.object, t.collider);
+    const Bounds b = t.box;
     if (b.Max().z + runner_.halfDepth < runner_.z || b.Min().z - runner_.z > kAvoidAhead) continue;
     const float room = runner_.halfWidth + model_.safetyMargin;
     if (x > b.Min().x - room && x < b.Max().x + room) return true;
@@ -173,13 +169,13 @@ float SimPlayer::Avoid(float want) const {
     float nextZ = 1e9f;
     for (const Thing& t : things_) {
       if (t.kind != Kind::Hazard || !Considered(t)) continue;
-      const Bounds b = BoxOf(*t.object, t.collider);
+      const Bounds b = t.box;
       if (b.Max().z + runner_.halfDepth < runner_.z || b.Min().z - runner_.z > kAvoidAhead) continue;
       if (b.Min().z > doneZ && b.Min().z < nextZ) next = &t, nextZ = b.Min().z;
     }
     if (!next) break;
     doneZ = nextZ;
-    const Bounds b = BoxOf(*next->object, next->collider);
+    const Bounds b = next->box;
     const float room = runner_.halfWidth + model_.safetyMargin;
     const float lo = b.Min().x - room, hi = b.Max().x + room;
     if (want <= lo || want >= hi) continue;
@@ -207,7 +203,7 @@ float SimPlayer::PathRisk(float to, float extra) const {
   float risk = 0;
   for (const Thing& t : things_) {
     if (t.kind != Kind::Hazard || !Considered(t)) continue;
-    const Bounds b = BoxOf(*t.object, t.collider);
+    const Bounds b = t.box;
     if (b.Min().z - runner_.z > horizon) continue;
     const float t1 = (b.Max().z + runner_.halfDepth - runner_.z) / runner_.forwardSpeed;
     if (t1 < 0) continue;
@@ -236,7 +232,7 @@ float SimPlayer::Plan() const {
     else if (PathRisk(c, 2 * model_.aimError) > 0) value -= 20;
     for (const Thing& t : things_) {
       if ((t.kind != Kind::Closet && t.kind != Kind::Gate) || !Considered(t)) continue;
-      const Bounds b = BoxOf(*t.object, t.collider);
+      const Bounds b = t.box;
       const float ahead = b.center.z - runner_.z;
       if (ahead <= 1 || ahead > kRewardAhead) continue;
       const float time = ahead / runner_.forwardSpeed;
@@ -255,7 +251,7 @@ float SimPlayer::Plan() const {
   for (int i = 0; i <= lanes; ++i) weigh(-runner_.boundary + i * kPlanStep);
   for (const Thing& t : things_)
     if ((t.kind == Kind::Closet || t.kind == Kind::Gate) && Considered(t))
-      weigh(std::clamp(BoxOf(*t.object, t.collider).center.x, -runner_.boundary, runner_.boundary));
+      weigh(std::clamp(t.box.center.x, -runner_.boundary, runner_.boundary));
   weigh(intent_);
   return bestX;
 }

@@ -15,10 +15,12 @@
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
 #include "platform/scene/world_objects.h"
+#include "platform/scene/world_systems.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -33,17 +35,21 @@ constexpr float kHazardAhead = 16;     // how far ahead it dodges
 constexpr float kHazardMargin = 0.9f;  // room kept from a hazard's side
 constexpr float kCrossAhead = 9;       // nearer than this, a hazard is passed on the side the runner is on
 constexpr float kSteerGain = 2.0f;     // axis per unit of lateral error
-constexpr float kEdge = 60;            // pixels from the screen side where the finger lifts
+// How far the finger travels from where it landed before it lifts and lands again, in touch
+// units: a 540-unit wide screen less 60 at each side. The same on every screen, so that the
+// same frames lift the finger whatever the screen's size or shape.
+constexpr float kReach = kTouchUnitsShortSide / 2 - 60;
 
-// The screen centre of a UI element: its canvas rectangle times the canvas's scale.
-bool ScreenCentre(const RectTransform& rect, Vec2& out) {
+// The centre of a UI element in touch units: its canvas rectangle times the canvas's scale, in
+// screen pixels, over the pixels per touch unit.
+bool ScreenCentre(const World& world, const RectTransform& rect, Vec2& out) {
   const Canvas* canvas = nullptr;
   for (const SceneNode* n = &rect.Node(); n && !canvas; n = n->Parent())
     canvas = n->Object().GetComponent<Canvas>();
   if (!canvas) return false;
   Vec2 min, size;
   rect.CanvasRect(min, size);
-  out = (min + size * 0.5f) * canvas->ScaleFactor();
+  out = (min + size * 0.5f) * canvas->ScaleFactor() / EngineOf(world).input.PixelsPerTouchUnit();
   return true;
 }
 
@@ -54,10 +60,14 @@ bool Visible(const CanvasGroup* g) { return g && g->Object().ActiveInHierarchy()
 void Autopilot::Reset() {
   frame_ = 0;
   tapRelease_ = 0;
+  gripX_ = 0;
   panelFrames_ = 0;
   closets_.clear();
   gates_.clear();
   hazards_.clear();
+  hazardsByZ_.clear();
+  hazardBounds_ = ~0ull;
+  hazardsChanged_ = true;
   ironing_.clear();
   tray_.clear();
   known_ = Known{};
@@ -67,25 +77,44 @@ void Autopilot::Track(World& world) {
   if (known_.world != &world || known_.seen > ObjectsOf(world).size()) {
     known_ = Known{};
     known_.world = &world;
+    hazardsChanged_ = true;
   }
   const auto& objects = ObjectsOf(world);
   for (; known_.seen < objects.size(); ++known_.seen) {
     SceneObject& o = *objects[known_.seen];
     if (o.IsTemplate()) continue;
     if (auto* c = o.GetComponent<Closet>()) known_.closets.push_back(c);
-    if (auto* g = o.GetComponent<Multiplier>()) known_.gates.push_back(g);
-    if (auto* h = o.GetComponent<Hazard>()) known_.hazards.push_back(h);
+    if (auto* g = o.GetComponent<Multiplier>()) known_.gates.push_back({g, o.GetComponent<Collider>()});
+    if (auto* h = o.GetComponent<Hazard>()) {
+      Collider* c = o.GetComponent<Collider>();
+      if (c) c->reportBoundsChanges = true;
+      known_.hazards.push_back({h, c});
+    }
     if (auto* d = o.GetComponent<IroningDress>()) known_.ironing.push_back(d);
     if (auto* t = o.GetComponent<OutfitUI>()) known_.tray.push_back(t);
   }
 }
 
+template <class T>
+SceneObject& Autopilot::WithCollider<T>::Object() const {
+  return behaviour->Object();
+}
+
 namespace {
 template <class T>
-void KeepLive(const std::vector<T*>& all, std::vector<T*>& out) {
+SceneObject& ObjectOf(T* b) {
+  return b->Object();
+}
+template <class T>
+SceneObject& ObjectOf(const T& view) {
+  return view.Object();
+}
+
+template <class T>
+void KeepLive(const std::vector<T>& all, std::vector<T>& out) {
   out.clear();
-  for (T* b : all)
-    if (b->Object().ActiveInHierarchy() && !b->Object().IsDestroyed()) out.push_back(b);
+  for (const T& b : all)
+    if (ObjectOf(b).ActiveInHierarchy() && !ObjectOf(b).IsDestroyed()) out.push_back(b);
 }
 }  // namespace
 
@@ -93,7 +122,12 @@ void Autopilot::Rescan(World& world) {
   Track(world);
   KeepLive(known_.closets, closets_);
   KeepLive(known_.gates, gates_);
-  KeepLive(known_.hazards, hazards_);
+  KeepLive(known_.hazards, hazardScratch_);
+  if (!std::equal(hazardScratch_.begin(), hazardScratch_.end(), hazards_.begin(), hazards_.end(),
+                  [](const HazardView& a, const HazardView& b) { return a.behaviour == b.behaviour; })) {
+    hazards_.swap(hazardScratch_);
+    hazardsChanged_ = true;
+  }
   KeepLive(known_.ironing, ironing_);
   KeepLive(known_.tray, tray_);
 }
@@ -144,9 +178,9 @@ void Autopilot::Steer(World& world, InputState& state, float runnerX, float runn
       if (!c->released) consider(c->Node().Position().x, c->Node().Position().z);
     // Of gates side by side, the one showing the higher rate.
     float gateZ = kLookAhead, gateX = runnerX, gateRate = -1e9f;
-    for (Multiplier* g : gates_) {
-      const auto* col = g->Object().GetComponent<Collider>();
-      if (col && !col->IsEnabled()) continue;  // already passed
+    for (const Gate& gate : gates_) {
+      const Multiplier* g = gate.behaviour;
+      if (gate.collider && !gate.collider->IsEnabled()) continue;  // already passed
       const Vec3 p = g->Node().Position();
       const float ahead = p.z - runnerZ;
       if (ahead <= 0.5f || ahead > kLookAhead) continue;
@@ -161,10 +195,11 @@ void Autopilot::Steer(World& world, InputState& state, float runnerX, float runn
       goal = gateX;
     }
     // Away from the hazards close ahead: to the nearer free side of each in turn.
-    for (Hazard* h : hazards_) {
-      const auto* col = h->Object().GetComponent<Collider>();
-      if (!col) continue;
-      const Bounds& b = col->WorldBounds();
+    SortHazards(world);
+    HazardsNear(runnerZ, runnerZ + kHazardAhead);
+    for (const int i : near_) {
+      const HazardView& h = hazards_[static_cast<size_t>(i)];
+      const Bounds& b = h.collider->WorldBounds();
       const float ahead = b.Min().z - runnerZ;
       if (b.Max().z < runnerZ || ahead > kHazardAhead) continue;
       const float lo = b.Min().x - kHazardMargin, hi = b.Max().x + kHazardMargin;
@@ -185,20 +220,55 @@ void Autopilot::Steer(World& world, InputState& state, float runnerX, float runn
   }
   goal = std::clamp(goal, -boundaryX, boundaryX);
   const float axis = std::clamp((goal - runnerX) * kSteerGain, -1.0f, 1.0f);
-  const float width = static_cast<float>(EngineOf(world).screenWidth);
-  const float height = static_cast<float>(EngineOf(world).screenHeight);
+  const Engine& e = EngineOf(world);
+  const float units = e.input.PixelsPerTouchUnit();
+  const float width = static_cast<float>(e.screenWidth) / units;
+  const float height = static_cast<float>(e.screenHeight) / units;
   if (!state.pointerDown) {
-    // Put the finger down in the middle of the lower screen.
+    // Put the finger down on the lower screen, half a short side from its left edge: the middle
+    // of a phone held upright. The same place on every screen, so that its moves add up to the
+    // same floats (a finger further right would round them otherwise).
     state.pointerDown = true;
-    state.pointer = {width * 0.5f, height * 0.25f};
+    state.pointer = {std::min(kTouchUnitsShortSide, width) * 0.5f, height * 0.25f};
+    gripX_ = state.pointer.x;
     return;
   }
   const float next = state.pointer.x + axis * touchDeltaX;
-  if (next < kEdge || next > width - kEdge) {
+  // From where it landed: a screen that turns or resizes meanwhile lifts it no sooner.
+  if (std::fabs(next - gripX_) > kReach) {
     state.pointerDown = false;  // lift, and grip again in the middle next frame
     return;
   }
   state.pointer.x = next;
+}
+
+void Autopilot::SortHazards(World& world) {
+  const PhysicsWorld* physics = GetSystem<PhysicsWorld>(world);
+  const uint64_t changes = physics ? physics->ReportedBoundsChanges() : 0;
+  if (!hazardsChanged_ && changes == hazardBounds_) return;
+  hazardsChanged_ = false;
+  hazardBounds_ = changes;
+  hazardsByZ_.clear();
+  hazardDepth_ = 0;
+  for (size_t i = 0; i < hazards_.size(); ++i) {
+    if (!hazards_[i].collider) continue;
+    const Bounds& b = hazards_[i].collider->WorldBounds();
+    hazardsByZ_.push_back({b.Min().z, static_cast<int>(i)});
+    hazardDepth_ = std::max(hazardDepth_, b.Max().z - b.Min().z);
+  }
+  std::sort(hazardsByZ_.begin(), hazardsByZ_.end(),
+            [](const HazardAt& a, const HazardAt& b) { return a.loZ < b.loZ || (a.loZ == b.loZ && a.index < b.index); });
+}
+
+void Autopilot::HazardsNear(float lo, float hi) {
+  near_.clear();
+  // A unit of slack each way: the caller tests each one's bounds exactly.
+  const float from = lo - hazardDepth_ - 1, to = hi + 1;
+  auto it = std::lower_bound(hazardsByZ_.begin(), hazardsByZ_.end(), from,
+                             [](const HazardAt& h, float z) { return h.loZ < z; });
+  for (; it != hazardsByZ_.end() && it->loZ <= to; ++it) near_.push_back(it->index);
+  // In the live list's order, as they are dodged one after another.
+  std::sort(near_.begin(), near_.end());
 }
 
 void Autopilot::Finish(World& world, InputState& state) {
@@ -236,8 +306,9 @@ void Autopilot::Finish(World& world, InputState& state) {
   }
   // Hold a press on the scene, high on the screen, away from the tray.
   const Engine& e = EngineOf(world);
+  const float units = e.input.PixelsPerTouchUnit();
   state.pointerDown = true;
-  state.pointer = {e.screenWidth * 0.5f, e.screenHeight * 0.6f};
+  state.pointer = Vec2(static_cast<float>(e.screenWidth) * 0.5f, static_cast<float>(e.screenHeight) * 0.6f) / units;
 }
 
 void Autopilot::Panel(World& world, InputState& state) {
@@ -251,9 +322,9 @@ void Autopilot::Panel(World& world, InputState& state) {
     if (auto* rect = button->Object().GetComponent<RectTransform>()) Tap(world, *rect, state);
 }
 
-bool Autopilot::Tap(World&, const RectTransform& rect, InputState& state) {
+bool Autopilot::Tap(World& world, const RectTransform& rect, InputState& state) {
   Vec2 at;
-  if (!ScreenCentre(rect, at)) return false;
+  if (!ScreenCentre(world, rect, at)) return false;
   state.pointerDown = true;
   state.pointer = at;
   tapRelease_ = 1;

@@ -8,6 +8,7 @@
 #include "game/campaign/campaign_play.h"
 #include "game/game_types.h"
 #include "game/track/track_fairness.h"
+#include "platform/core/log.h"
 #include "platform/core/printable.h"
 #include "platform/app/app.h"
 #include "platform/level/bounds_writer.h"
@@ -35,7 +36,8 @@ const char kUsage[] =
     "  --reset-progress     forget the kept progress first: the campaign starts at level 1\n"
     "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
     "  --frames N           stop after N frames (default: when the run is over)\n"
-    "  --seed N             seed of the random source (default 1)\n"
+    "  --seed N             seed of the random source (default 1; a replay's own by default)\n"
+    "  --screen WxH         the screen's (or window's) size in pixels (default 540x960)\n"
     "  --validate           check the level and exit: 0 when good (warnings may precede the ok),\n"
     "                       else one line per problem\n"
     "  --dump FILE          after the run, write every object and the game state as JSON\n"
@@ -43,7 +45,8 @@ const char kUsage[] =
     "  --every N            with --frames-out: every Nth frame (default 30)\n"
     "  --contact-sheet FILE one PNG with a grid of frames from the whole run\n"
     "  --record-input FILE  record the per-frame input into FILE\n"
-    "  --replay FILE        play the per-frame input from FILE instead of the devices\n"
+    "  --replay FILE        play the per-frame input from FILE instead of the devices; a recording\n"
+    "                       plays only on the level it was recorded on\n"
     "  --screenshots DIR    folder for the C key's screenshots (default: the starting folder)\n"
     "  --autopilot          let the autopilot play (the default when headless without --replay);\n"
     "                       in a window it plays round after round until Esc\n"
@@ -56,7 +59,17 @@ const char kUsage[] =
     "  --no-live-reload     in a window, do not watch the level's files for changes\n"
     "  --types              list every component type a level may name, with its fields,\n"
     "                       their defaults and bounds (one JSON object per line)\n"
-    "  --help               this text\n";
+    "  --verbose            also print start-up details\n"
+    "  --help               this text\n"
+    "Keys in a window:\n"
+    "  Left, Right / A, D   steer (or drag with the finger or the mouse)\n"
+    "  Esc                  quit\n"
+    "  M                    sound off and on\n"
+    "  C                    save a screenshot\n"
+    "  F1                   the level editor\n"
+    "  F3                   debug shapes\n"
+    "  F5                   check and reload the level's files\n"
+    "  F11                  fullscreen\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
@@ -169,6 +182,8 @@ int main(int argc, char** argv) {
       listTypes = true;
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--verbose") {
+      logging::SetVerbose(true);
     } else if (a == "--mute") {
       opt.muted = true;
     } else if (a == "--keep-position") {
@@ -196,6 +211,17 @@ int main(int argc, char** argv) {
       else if (a == "--replay") opt.replay = v;
       else if (a == "--contact-sheet") opt.contactSheet = v;
       else opt.screenshotDir = v;
+    } else if (a == "--screen") {
+      const char* v = value(a.c_str());
+      if (!v) return Usage(a + " needs a size such as 390x844");
+      const std::string size = v;
+      const size_t x = size.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(size.substr(0, x).c_str(), 16, 8192, w) ||
+          !ParseInt(size.substr(x + 1).c_str(), 16, 8192, h))
+        return Usage(a + " needs a width and height of 16 to 8192 pixels such as 390x844, not '" + size + "'");
+      opt.width = static_cast<int>(w);
+      opt.height = static_cast<int>(h);
     } else if (a == "--frames" || a == "--seed" || a == "--every") {
       const char* v = value(a.c_str());
       if (!v) return Usage(a + " needs a number");
@@ -204,7 +230,7 @@ int main(int argc, char** argv) {
         return Usage(a + " needs a whole number of at least " + std::to_string(lo) + ", not '" + v + "'");
       if (a == "--frames") opt.frames = static_cast<int>(n);
       else if (a == "--every") opt.every = static_cast<int>(n), everyGiven = true;
-      else opt.seed = static_cast<uint64_t>(n);
+      else opt.seed = static_cast<uint64_t>(n), opt.seedGiven = true;
     } else {
       return Usage("unknown option '" + a + "'");
     }

@@ -128,6 +128,11 @@ void RunnerDelegate::BeforeLiveReload(World&) {
   keptZ_ = PlayerMovement::instance ? PlayerMovement::instance->Node().Position().z : 0.0f;
 }
 
+void RunnerDelegate::StartAt(World& world, float distance) {
+  keptZ_ = distance;
+  AfterLiveReload(world);
+}
+
 void RunnerDelegate::AfterLiveReload(World&) {
   // Before the first frame: the runner reads its position from its node when it starts.
   PlayerMovement* runner = PlayerMovement::instance;

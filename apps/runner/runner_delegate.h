@@ -28,6 +28,8 @@ class RunnerDelegate : public AppDelegate {
   // A live reload with --keep-position: the runner goes on from the distance it had reached.
   void BeforeLiveReload(World& world) override;
   void AfterLiveReload(World& world) override;
+  // The level editor's play from here: the runner starts at that distance.
+  void StartAt(World& world, float distance) override;
   nlohmann::json GameDump(World& world) override;
   int Summary(World& world) override;
 

@@ -58,6 +58,9 @@ AppOptions AppFor(const Options& o, uint64_t seed) {
   a.level = o.level;
   a.headless = true;
   a.backend = o.gpu ? "headless" : "none";
+  // A headless run draws only the frames it writes out; the soak's point with the GPU is to
+  // draw them all.
+  a.drawEveryFrame = o.gpu;
   if (o.gpu) {
     // A quarter of the pixels of the default screen: the software rasteriser's time goes with
     // them, and what is checked (GL objects, memory) does not.
@@ -117,8 +120,8 @@ int Reloads(const Options& o, std::string& log) {
 
 int Runs(const Options& o, std::string& log) {
   const auto t0 = std::chrono::steady_clock::now();
-  int success = 0, failure = 0, timeout = 0, racks = 0, panelReloads = 0;
-  long long frames = 0;
+  int success = 0, failure = 0, quit = 0, timeout = 0, racks = 0, panelReloads = 0;
+  long long frames = 0, drawn = 0;
   const int maxFrames = o.maxSeconds * 30 * 2;  // reloads from the panel restart the game clock
   for (int i = 0; i < o.runs; ++i) {
     log.clear();
@@ -134,19 +137,26 @@ int Runs(const Options& o, std::string& log) {
     if (run.Loads() < 1) return Break("run " + std::to_string(i) + ": the level did not load", log);
     success += run.Result() == "success";
     failure += run.Result() == "failure";
+    quit += run.Result() == "quit";
     timeout += run.Result() == "timeout";
+    drawn += run.FramesDrawn();
     racks += run.ReachedRacks();
     panelReloads += run.Loads() - 1;
     frames += run.Frames();
     if ((i + 1) % 10 == 0 || i + 1 == o.runs)
-      std::printf("runs: %d/%d, %.1f s (success %d, failure %d, timeout %d; racks reached %d)\n", i + 1, o.runs,
-                  Since(t0), success, failure, timeout, racks);
+      std::printf("runs: %d/%d, %.1f s (success %d, failure %d, quit %d, timeout %d; racks reached %d)\n", i + 1,
+                  o.runs, Since(t0), success, failure, quit, timeout, racks);
     std::fflush(stdout);
   }
-  if (o.runs > 0)
-    std::printf("runs: %d in %.1f s, %lld frames; success %d, failure %d, timeout %d; racks reached %d; "
+  if (o.runs > 0) {
+    std::printf("runs: %d in %.1f s, %lld frames; success %d, failure %d, quit %d, timeout %d; racks reached %d; "
                 "reloads from a panel %d\n",
-                o.runs, Since(t0), frames, success, failure, timeout, racks, panelReloads);
+                o.runs, Since(t0), frames, success, failure, quit, timeout, racks, panelReloads);
+    if (o.gpu) std::printf("frames drawn: %lld of %lld\n", drawn, frames);
+    // Drawing every frame is what --gpu checks: a run that drew fewer did not check it.
+    if (o.gpu && drawn != frames)
+      return Break("runs: " + std::to_string(frames - drawn) + " frames not drawn with --gpu", log);
+  }
   return 0;
 }
 

@@ -2,6 +2,9 @@
 
 #include "game/flow/game_manager.h"
 #include "platform/core/game_time.h"
+#include "platform/render/gpu_device.h"
+#include "platform/render/render_stats.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
 
@@ -33,8 +36,13 @@ void MonkeyDelegate::BeforeFrame(World& world, InputState& state) {
   else autopilot_.Play(world, state);
 }
 
+void MonkeyDelegate::OnQuit(World&) {
+  if (resultFrames_ == 0) result_ = "quit";
+}
+
 void MonkeyDelegate::AfterFrame(World& world) {
   ++frames_;
+  if (const GpuDevice* gpu = EngineOf(world).gpu; gpu && gpu->screenWanted && gpu->Stats().drawCalls > 0) ++framesDrawn_;
   if (fault_.empty()) {
     const std::string fault = invariants_.Check(world);
     if (!fault.empty()) fault_ = "frame " + std::to_string(TimeOf(world).frameCount) + ": " + fault;

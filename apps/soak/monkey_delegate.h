@@ -22,8 +22,12 @@ class MonkeyDelegate : public AppDelegate {
   bool Finished(World& world) override;
 
   const std::string& Fault() const { return fault_; }
-  // "success", "failure" or "timeout".
+  void OnQuit(World& world) override;
+  // "success", "failure", "quit" (an Esc press ended it) or "timeout" (no result within the
+  // run's frames or game time).
   const std::string& Result() const { return result_; }
+  // Frames drawn to the screen with the GPU (every frame with --gpu).
+  int FramesDrawn() const { return framesDrawn_; }
   int Loads() const { return loads_; }
   int Frames() const { return frames_; }
   bool ReachedRacks() const { return reachedRacks_; }
@@ -40,6 +44,7 @@ class MonkeyDelegate : public AppDelegate {
   bool monkeyPlays_ = true;
   int maxFrames_;
   int frames_ = 0;
+  int framesDrawn_ = 0;
   int loads_ = 0;
   int resultFrames_ = 0;
   bool reachedRacks_ = false;

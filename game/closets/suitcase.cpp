@@ -14,7 +14,7 @@
 void Suitcase::Reflect(Reflector& r) {
   r("shoes", shoes);
   r("towelObj", towelObj);
-  r("towelLen", towelLen, FieldBounds{0, 50});
+  r("towelLen", towelLen, FieldBounds{-100000, 1000});  // 0 or less: no towel
 }
 
 void Suitcase::CheckLevel(LevelCheck& check) const {

@@ -144,8 +144,7 @@ void Multiplier::SetMulData() {
   if (mulTxt) {
     const int n = static_cast<int>(std::nearbyint(static_cast<double>(curRate) * 10.0));
     // A negative number brings its own minus sign.
-    mulTxt->text = negative ? "" : "+";
-    mulTxt->text += std::to_string(n);
+    mulTxt->text = (negative ? std::string() : std::string("+")) + std::to_string(n);
   }
   shownRate_ = curRate;
   shown_ = true;

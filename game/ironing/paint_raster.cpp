@@ -233,9 +233,35 @@ void PaintRaster::Watch(IroningController& iron) {
 }
 
 void PaintRaster::RunPhase(FramePhase phase) {
+  if (phase == FramePhase::CameraRig) {
+    // After the frame's behaviours and tasks, before the cameras draw: a paint camera with
+    // nothing to draw is left out, on the GPU as here (the station is not in use).
+    for (const IroningController* iron : irons_)
+      if (!iron->Object().IsDestroyed() && iron->paintCam) iron->paintCam->idle = !Draws(*iron);
+    return;
+  }
   if (phase != FramePhase::Render || EngineOf(world_).gpu) return;
   for (const IroningController* iron : irons_)
     if (!iron->Object().IsDestroyed()) Draw(*iron);
+}
+
+namespace {
+const SpriteRenderer* BrushSprite(const IroningController& iron) {
+  return iron.brush ? iron.brush->Object().GetComponent<SpriteRenderer>() : nullptr;
+}
+bool BackgroundShows(const MeshRenderer* bg, uint32_t cullingMask) {
+  return bg && bg->enabled && bg->mesh && !bg->mesh->positions.empty() && Visible(bg->Object(), cullingMask);
+}
+bool BrushShows(const SpriteRenderer* sprite, uint32_t cullingMask) {
+  return sprite && sprite->enabled && Visible(sprite->Object(), cullingMask);
+}
+}  // namespace
+
+bool PaintRaster::Draws(const IroningController& iron) {
+  const Camera* cam = iron.paintCam;
+  if (!cam) return false;
+  return cam->clearMode == ClearMode::Color || BackgroundShows(iron.paintBG, cam->cullingMask) ||
+         BrushShows(BrushSprite(iron), cam->cullingMask);
 }
 
 void PaintRaster::Draw(const IroningController& iron) {
@@ -244,6 +270,7 @@ void PaintRaster::Draw(const IroningController& iron) {
   if (!target || !cam->enabled || !cam->Object().ActiveInHierarchy() || target->Width() <= 0 || target->Height() <= 0)
     return;
   if (target->Pixels().size() != static_cast<size_t>(target->Width()) * static_cast<size_t>(target->Height()) * 4) return;
+  if (!Draws(iron)) return;
   bool drew = false;
   if (cam->clearMode == ClearMode::Color) {
     drew = true;
@@ -260,7 +287,7 @@ void PaintRaster::Draw(const IroningController& iron) {
 
   // Opaque first, as the GPU draws: the background quad over the whole plane.
   const MeshRenderer* bg = iron.paintBG;
-  if (bg && bg->enabled && bg->mesh && !bg->mesh->positions.empty() && Visible(bg->Object(), cam->cullingMask)) {
+  if (BackgroundShows(bg, cam->cullingMask)) {
     Vec3 lo = bg->mesh->positions[0], hi = lo;
     for (const Vec3& p : bg->mesh->positions) {
       lo = glm::min(lo, p);
@@ -273,8 +300,8 @@ void PaintRaster::Draw(const IroningController& iron) {
   }
   // Then the brush, blended.
   const SceneNode* brush = iron.brush;
-  const SpriteRenderer* sprite = brush ? brush->Object().GetComponent<SpriteRenderer>() : nullptr;
-  if (sprite && sprite->enabled && Visible(sprite->Object(), cam->cullingMask)) {
+  const SpriteRenderer* sprite = BrushSprite(iron);
+  if (BrushShows(sprite, cam->cullingMask)) {
     const Mat4 model = glm::scale(brush->LocalToWorld(), Vec3(sprite->size.x, sprite->size.y, 1));
     const Sprite* s = sprite->sprite;
     const Sampler sampler(s ? s->texture : nullptr, sprite->color);

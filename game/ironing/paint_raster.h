@@ -12,7 +12,8 @@ class World;
 // seeding background quad with its texture, then the brush sprite blended over it. Pixels whose
 // centre lies inside a quad are covered (a quad's far edges excluded), textures are sampled at
 // the pixel centre, and colours are rounded to bytes as the GPU writes them. With a GPU it does
-// nothing.
+// nothing. With or without one, a paint camera with nothing to draw (no colour cleared, neither
+// quad showing) is set idle for the frame, so the station costs nothing while it is not in use.
 class PaintRaster : public WorldSystem {
  public:
   explicit PaintRaster(World& world);
@@ -22,6 +23,8 @@ class PaintRaster : public WorldSystem {
   void Watch(IroningController& iron);
   // One frame of the iron's paint camera into its target, whatever the GPU.
   static void Draw(const IroningController& iron);
+  // Whether that frame would change any pixel of the target.
+  static bool Draws(const IroningController& iron);
 
  private:
   World& world_;

@@ -27,11 +27,11 @@ constexpr float kMinAdvance = 0.01f;
 }  // namespace
 
 void SpawnController::Reflect(Reflector& r) {
-  r("initialCounts", initialCounts, FieldBounds{0, 200});
+  r("initialCounts", initialCounts, FieldBounds{-100000, 200});  // 0 or less: no call
   r("spacing", spacing, FieldBounds{0, 1000});
   r("initialOffset", initialOffset);
   r("spawnItem", spawnItem);
-  r("maxCount", maxCount, FieldBounds{0, 50});
+  r("maxCount", maxCount, FieldBounds{-100000, 1000});  // below 1: places nothing
   r("maxSpawnDis", maxSpawnDis, FieldBounds{0, 100000});
   r("updateIntervalDis", updateIntervalDis, FieldBounds{0, 10000});
   r("randMax", randMax, FieldBounds{0, 100});
@@ -61,7 +61,9 @@ void SpawnController::CheckLevel(LevelCheck& check) const {
     if (!spawnItem[i]) check.Problem(field.c_str(), "an item template", "nothing");
     else if (!spawnItem[i]->GetComponent<MeshRenderer>())
       check.Problem(field.c_str(), "a template with a MeshRenderer on its root", spawnItem[i]->Path());
-    else continue;
+    else if (check.Refused(spawnItem[i])) {
+      // Its mesh (or another part) was refused where it is declared: its length is unknown.
+    } else continue;
     itemsOk = false;
   }
   if (!itemsOk) return;

@@ -42,7 +42,7 @@ struct Blind {
 // Half the depth of the object's box collider along z, in world units; 0 without one.
 float HalfDepth(const SceneObject& o) {
   const auto* box = o.GetComponent<BoxCollider>();
-  return box ? 0.5f * box->size.z * std::fabs(o.Node().LossyScale().z) : 0.0f;
+  return box ? 0.5f * box->size.get().z * std::fabs(o.Node().LossyScale().z) : 0.0f;
 }
 
 // How far past its own z a gate or closet can end up: its half depth, plus the forward move

@@ -22,6 +22,8 @@
 #include "platform/core/printable.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
+#include "platform/level/level_files.h"
+#include "platform/level/level_fingerprint.h"
 #include "platform/level/live_reload.h"
 #include "platform/level/scene_dump.h"
 #include "platform/level/scene_list.h"
@@ -75,7 +77,7 @@ void App::PickBackend(std::string& error) {
 #else
   const bool window = want == "window" || (want == "auto" && !options_.headless);
   if (window) {
-    backend_ = SdlWindowBackend::Create("runner", options_.width, options_.height, error);
+    backend_ = SdlWindowBackend::Create("Closet Runner", options_.width, options_.height, error);
     if (!backend_) std::fprintf(stderr, "no window (%s); running headless\n", error.c_str());
   }
   if (!backend_ && want != "none") {
@@ -109,7 +111,7 @@ void App::OpenAudio() {
   if (backend_->RealTime()) {
     std::string error;
     audio_ = SdlAudioDevice::Create(error);
-    if (!audio_) std::fprintf(stderr, "no sound (%s)\n", error.c_str());
+    if (!audio_) std::fprintf(stderr, "no sound device (%s): the game plays muted\n", error.c_str());
   }
 #endif
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
@@ -121,17 +123,23 @@ void App::SyncScreen() {
   engine_.screenWidth = backend_->Width();
   engine_.screenHeight = backend_->Height();
   engine_.safeArea = backend_->SafeArea();
+  engine_.pixelsPerPoint = backend_->PixelsPerPoint();
+  engine_.input.SetScreen(engine_.screenWidth, engine_.screenHeight);
   if (gpu_) gpu_->SetScreen(engine_.screenWidth, engine_.screenHeight, backend_->Offscreen());
 }
 
-bool App::LoadScene(int index) {
+bool App::LoadScene(int index, const std::map<std::string, std::string>* texts) {
   // The old level goes first, so that a reload never holds two levels at once; its clock
   // goes on in the new one.
   if (world_) engine_.gameTime = world_->Time().time;
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
-  SceneList scenes({delegate_.SceneFile(engine_, options_.level)});
-  world_ = scenes.Load(index, engine_);
+  const std::string file = delegate_.SceneFile(engine_, options_.level);
+  SceneList scenes({file});
+  // The checked bytes and the editor's texts are those of the watched level; another level of
+  // the game's own list (a campaign's) is read from the disk.
+  const bool watched = file == options_.level;
+  world_ = scenes.Load(index, engine_, watched ? levelFiles_.get() : nullptr, watched ? texts : nullptr);
   if (!world_) {
     for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());
     return false;
@@ -147,6 +155,19 @@ void App::ReadFrameRate() {
   const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kDefaultFrameRate;
   pacer_.SetRate(rate);
   step_ = static_cast<float>(pacer_.Period());
+}
+
+void App::PollPlayRequest() {
+  AppTools::PlayRequest play;
+  if (!tools_->TakePlayRequest(play)) return;
+  tools_->OnLevelLoaded(nullptr);
+  if (!LoadScene(0, &play.texts)) {
+    // The editor's texts are checked as the files are; refused, the saved level plays.
+    tools_->ShowProblems({"the edited level was refused (see stderr); the saved one plays"});
+    if (!LoadScene(0)) failed_ = true;
+    return;
+  }
+  if (play.fromDistance) delegate_.StartAt(*world_, play.distance);
 }
 
 void App::PollLiveReload() {
@@ -165,8 +186,14 @@ void App::PollLiveReload() {
   if (tools_) tools_->ShowProblems({});
   if (options_.keepPosition) delegate_.BeforeLiveReload(*world_);
   if (tools_) tools_->OnLevelLoaded(nullptr);
+  // The bytes the check passed, not the files as they are now: an editor may be writing them.
+  std::shared_ptr<LevelFiles> previous = std::move(levelFiles_);
+  levelFiles_ = live_->Checked();
   if (!LoadScene(0)) {
-    failed_ = true;
+    std::fprintf(stderr, "%s passed its check but did not load again; the level before it runs again\n",
+                 Printable(options_.level).c_str());
+    levelFiles_ = std::move(previous);
+    if (!LoadScene(0)) failed_ = true;
     return;
   }
   if (options_.keepPosition) delegate_.AfterLiveReload(*world_);
@@ -262,14 +289,48 @@ bool App::Start() {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
+    if (!CheckReplayOrigin()) return false;
   }
-  if (!options_.recordInput.empty()) recorder_ = std::make_unique<InputRecorder>();
+  if (!options_.recordInput.empty()) {
+    recorder_ = std::make_unique<InputRecorder>();
+    recorder_->SetOrigin(OutputPath::Shown(options_.level), LevelFingerprint(options_.level), options_.seed);
+  }
   if (!options_.contactSheet.empty()) sheet_ = std::make_unique<ContactSheet>();
   if (options_.pacingReport) pacing_ = std::make_unique<PacingReport>();
   OpenBackend();
   pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
   StartTools();
-  return LoadScene(0);
+  if (live_) levelFiles_ = std::make_shared<LevelFiles>();
+  if (!LoadScene(0)) return false;
+  if (live_) {
+    std::string error;
+    if (!live_->Start(&error, levelFiles_)) std::fprintf(stderr, "live reload: %s (the other files are watched)\n", error.c_str());
+  }
+  return true;
+}
+
+bool App::CheckReplayOrigin() {
+  const auto& origin = replay_->RecordedOn();
+  if (!origin) return true;  // a script written by hand plays on any level
+  const std::string shown = Printable(options_.replay);
+  if (origin->seed && *origin->seed != options_.seed) {
+    if (options_.seedGiven) {
+      std::fprintf(stderr, "%s: recorded with seed %llu, not %llu: replay it without --seed or with --seed %llu\n",
+                   shown.c_str(), static_cast<unsigned long long>(*origin->seed),
+                   static_cast<unsigned long long>(options_.seed), static_cast<unsigned long long>(*origin->seed));
+      return false;
+    }
+    options_.seed = *origin->seed;
+    engine_.random.Seed(options_.seed);
+  }
+  const uint64_t here = LevelFingerprint(options_.level);
+  if (here == origin->fingerprint) return true;
+  char prints[80];
+  std::snprintf(prints, sizeof prints, " (%016llx, here %016llx)", static_cast<unsigned long long>(origin->fingerprint),
+                static_cast<unsigned long long>(here));
+  std::fprintf(stderr, "%s: recorded on the level %s, not on %s as it is now%s: the input would steer another track\n",
+               shown.c_str(), Printable(origin->level).c_str(), OutputPath::Shown(options_.level).c_str(), prints);
+  return false;
 }
 
 void App::StartTools() {
@@ -282,11 +343,7 @@ void App::StartTools() {
     if (!tools_) std::fprintf(stderr, "no level editor (%s)\n", error.c_str());
   }
   if ((window && options_.liveReload == "window") || options_.liveReload == "always") {
-    live_ = std::make_unique<LiveReload>(options_.level);
-    if (!live_->Start(&error)) {
-      std::fprintf(stderr, "no live reload: %s\n", error.c_str());
-      live_.reset();
-    }
+    live_ = std::make_unique<LiveReload>(options_.level);  // started once the level is loaded
   }
 #endif
 }
@@ -315,8 +372,13 @@ bool App::Step() {
   if (pacing_) pacing_->FrameStarted(now);
   if (backend_->Width() != engine_.screenWidth || backend_->Height() != engine_.screenHeight) SyncScreen();
   engine_.safeArea = backend_->SafeArea();
+  engine_.pixelsPerPoint = backend_->PixelsPerPoint();
   if (live_) {
     PollLiveReload();
+    if (failed_) return false;
+  }
+  if (tools_) {
+    PollPlayRequest();
     if (failed_) return false;
   }
   if (tools_ && !tools_->RunNextFrame()) {

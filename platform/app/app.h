@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 
 class AppBackend;
 class AudioDevice;
+class LevelFiles;
 class LiveReload;
 class GpuDevice;
 class Texture;
@@ -29,6 +31,7 @@ struct AppOptions {
   int frames = -1;            // stop after this many frames (-1: when the run is over)
   float maxSeconds = 600;     // headless: stop after this much game time
   uint64_t seed = 1;
+  bool seedGiven = false;     // a replay runs on its recorded seed unless one is given
   std::string dumpFile;       // write the scene as JSON after the run
   std::string framesOut;      // headless: write every Nth frame as PNG into this folder
   int every = 30;
@@ -87,12 +90,16 @@ class App {
   void SetBackend(std::unique_ptr<AppBackend> backend);
 
  private:
-  bool LoadScene(int index);
+  bool LoadScene(int index, const std::map<std::string, std::string>* texts = nullptr);
+  // A run the tools asked for: the level from their texts, the player where they say.
+  void PollPlayRequest();
   // A changed level file that passed its checks replaces the running level; one that did not
   // leaves it running and is reported.
   void PollLiveReload();
   // A window's level editor and live reload (desktop only).
   void StartTools();
+  // A recording replayed on its own level (and seed, unless one was given); false with a line.
+  bool CheckReplayOrigin();
   // The player quit: the delegate learns it; false, for Step to return.
   bool Quit();
   bool RunFrame(float dt, InputState& state);
@@ -124,6 +131,9 @@ class App {
   ToolsFactory toolsFactory_ = nullptr;
   std::unique_ptr<AppTools> tools_;          // over a window, when the build has them
   std::unique_ptr<LiveReload> live_;         // a window's watch of the level's files
+  // With live reload, the bytes of the running level: a reload of it (the result panel's
+  // button) or a reload that went wrong reads these, never a half-written file.
+  std::shared_ptr<LevelFiles> levelFiles_;
   // The main loop's state between Steps.
   InputState state_;
   float step_ = 1.0f / 30;

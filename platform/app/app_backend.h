@@ -32,6 +32,8 @@ class AppBackend {
   virtual int Height() const = 0;
   // The screen's edges that UI must keep clear of, in pixels (a phone's notch and bars).
   virtual ScreenInsets SafeArea() const { return {}; }
+  // Screen pixels per point (a CSS pixel on the page): where a UI's least sizes are set.
+  virtual float PixelsPerPoint() const { return 1; }
   // Applies pending events to the input state.
   virtual Events PollEvents(InputState& /*state*/) { return {}; }
   // While true the game is paused (a minimised window); the loop waits instead of ticking.

@@ -28,6 +28,9 @@ class AppDelegate {
   // was loaded and before its first frame.
   virtual void BeforeLiveReload(World&) {}
   virtual void AfterLiveReload(World&) {}
+  // The level editor's play from here: the world was just loaded; the player goes to that
+  // distance along the track (world z) before the first frame.
+  virtual void StartAt(World&, float) {}
   // A line of the game's figures of the moment, for the tools over a window (the level editor
   // shows it); written into out, at most size bytes with the terminator.
   virtual void StatusLine(World&, char* out, size_t size) {

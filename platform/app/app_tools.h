@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,4 +29,14 @@ class AppTools {
   virtual void SetStatus(const char* line) = 0;
   // Draws over the finished frame, before it is presented.
   virtual void Draw() = 0;
+
+  // A run the tools ask for (the level editor's play from here, and its stop): the level
+  // loaded again from these texts of its files (the unsaved edits), from the start or with
+  // the player put at a distance along the track.
+  struct PlayRequest {
+    std::map<std::string, std::string> texts;
+    bool fromDistance = false;
+    float distance = 0;
+  };
+  virtual bool TakePlayRequest(PlayRequest&) { return false; }
 };

@@ -140,7 +140,12 @@ void Html5Backend::ReadSize() {
   height_ = std::max(1, static_cast<int>(std::lround(h * ratio)));
   // Setting the size clears the drawing buffer, so only when it changes.
   emscripten_set_canvas_element_size(canvas_.c_str(), width_, height_);
-  input_.SetSize(static_cast<float>(w), static_cast<float>(h), width_, height_);
+  input_.SetSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+float Html5Backend::PixelsPerPoint() const {
+  if (!(cssWidth_ > 0) || !(cssHeight_ > 0)) return static_cast<float>(ratio_ > 0 ? ratio_ : 1);
+  return static_cast<float>(std::max(width_ / cssWidth_, height_ / cssHeight_));
 }
 
 AppBackend::Events Html5Backend::PollEvents(InputState& state) {

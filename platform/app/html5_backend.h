@@ -25,6 +25,9 @@ class Html5Backend : public AppBackend {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   ScreenInsets SafeArea() const override { return safeArea_; }
+  // The drawing buffer's pixels per CSS pixel as rounded to whole pixels, the larger way: a
+  // size in points then covers at least that many CSS pixels both ways.
+  float PixelsPerPoint() const override;
   Events PollEvents(InputState& state) override;
   // The game stands still while the page's tab is hidden and goes on where it was when shown.
   bool Paused() const override { return hidden_; }

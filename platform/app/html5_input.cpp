@@ -1,5 +1,6 @@
 #include "platform/app/html5_input.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -24,15 +25,15 @@ std::optional<Key> KeyOfCode(std::string_view code) {
 
 Html5Input::Html5Input() { queue_.reserve(kQueueReserve); }
 
-void Html5Input::SetSize(float cssWidth, float cssHeight, int pixelWidth, int pixelHeight) {
+void Html5Input::SetSize(float cssWidth, float cssHeight) {
   cssWidth_ = cssWidth > 0 ? cssWidth : 1;
   cssHeight_ = cssHeight > 0 ? cssHeight : 1;
-  pixelWidth_ = pixelWidth > 0 ? pixelWidth : 1;
-  pixelHeight_ = pixelHeight > 0 ? pixelHeight : 1;
 }
 
-Vec2 Html5Input::ToPixels(float x, float y) const {
-  return Vec2(x * pixelWidth_ / cssWidth_, (cssHeight_ - y) * pixelHeight_ / cssHeight_);
+Vec2 Html5Input::ToUnits(float x, float y) const {
+  // The pixel ratio plays no part: a finger's travel is a share of the screen, not of its pixels.
+  const float k = kTouchUnitsShortSide / std::min(cssWidth_, cssHeight_);
+  return Vec2(x * k, (cssHeight_ - y) * k);
 }
 
 void Html5Input::Push(const Event& e) {
@@ -48,20 +49,20 @@ void Html5Input::Push(const Event& e) {
 }
 
 void Html5Input::TouchStart(int64_t id, float x, float y) {
-  Push({Type::Press, Source::Finger, id, ToPixels(x, y), true});
+  Push({Type::Press, Source::Finger, id, ToUnits(x, y), true});
 }
 void Html5Input::TouchMove(int64_t id, float x, float y) {
-  Push({Type::Move, Source::Finger, id, ToPixels(x, y), false});
+  Push({Type::Move, Source::Finger, id, ToUnits(x, y), false});
 }
 void Html5Input::TouchEnd(int64_t id, float x, float y) {
-  Push({Type::Release, Source::Finger, id, ToPixels(x, y), false});
+  Push({Type::Release, Source::Finger, id, ToUnits(x, y), false});
 }
 
 void Html5Input::MouseDown(int button, float x, float y) {
   // Other buttons only move the pointer.
-  Push({button == 0 ? Type::Press : Type::Move, Source::Mouse, 0, ToPixels(x, y), true});
+  Push({button == 0 ? Type::Press : Type::Move, Source::Mouse, 0, ToUnits(x, y), true});
 }
-void Html5Input::MouseMove(float x, float y) { Push({Type::Move, Source::Mouse, 0, ToPixels(x, y), false}); }
+void Html5Input::MouseMove(float x, float y) { Push({Type::Move, Source::Mouse, 0, ToUnits(x, y), false}); }
 void Html5Input::MouseUp(int button) {
   if (button == 0) Push({Type::Release, Source::None, 0, Vec2(0, 0), false});
 }

@@ -4,8 +4,8 @@
 // so it builds and is tested on the desktop too.
 //
 // As on the desktop, the first finger down and the left mouse button both drive the pointer.
-// Events report CSS pixels from the canvas's top left; the state has drawing-buffer pixels with
-// the origin bottom left. Events queue up between frames and Apply hands them to the next frame,
+// Events report CSS pixels from the canvas's top left; the state has touch units (see
+// kTouchUnitsShortSide) with the origin bottom left. Events queue up between frames and Apply hands them to the next frame,
 // except that a press and its release (or a release and a new press) never land in one frame:
 // the second waits for the next frame, so that a quick tap is still seen as a tap.
 #include <cstdint>
@@ -17,8 +17,8 @@
 class Html5Input {
  public:
   Html5Input();
-  // The canvas's size in CSS pixels (the events' units) and in drawing-buffer pixels.
-  void SetSize(float cssWidth, float cssHeight, int pixelWidth, int pixelHeight);
+  // The canvas's size in CSS pixels (the events' units).
+  void SetSize(float cssWidth, float cssHeight);
 
   void TouchStart(int64_t id, float x, float y);
   void TouchMove(int64_t id, float x, float y);
@@ -50,14 +50,13 @@ class Html5Input {
     bool down;   // Type::Key
   };
 
-  Vec2 ToPixels(float x, float y) const;
+  Vec2 ToUnits(float x, float y) const;
   void Push(const Event& e);
   // Applies one event unless it would undo a change made earlier in the same frame.
   bool ApplyOne(const Event& e, InputState& state, bool& pointerFlipped, uint32_t& keysFlipped);
 
   std::vector<Event> queue_;
   float cssWidth_ = 1, cssHeight_ = 1;
-  int pixelWidth_ = 1, pixelHeight_ = 1;
   bool mouseDown_ = false;
   bool fingerDown_ = false;
   int64_t fingerId_ = 0;  // the finger that drives the pointer while fingerDown_

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/file_read.h"
 #include "platform/core/printable.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,9 @@ std::string OutputPath::FileProblem(const std::string& path) {
   const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | (existed ? O_APPEND : O_CREAT | O_EXCL);
   const int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) return std::strerror(errno);
+  const std::string system = SystemFileProblem(fd);
   ::close(fd);
+  if (!system.empty()) return system;
   if (!existed) ::unlink(path.c_str());
   return "";
 }

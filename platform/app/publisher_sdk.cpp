@@ -9,7 +9,7 @@ bool g_started = false;
 void PublisherSdk::Start() {
   if (g_started) return;
   g_started = true;
-  logging::Info("publisher SDK started");
+  logging::Detail("publisher SDK started");
 }
 
 bool PublisherSdk::Started() { return g_started; }

@@ -1,5 +1,7 @@
 #include "platform/app/sdl_input.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <optional>
@@ -28,6 +30,8 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
 void SdlInput::SetWindowSize(int width, int height) {
   width_ = width;
   height_ = height;
+  const int shorter = std::min(width, height);
+  units_ = shorter > 0 ? kTouchUnitsShortSide / static_cast<float>(shorter) : 1.0f;
 }
 
 void SdlInput::Apply(const SDL_Event& event, InputState& state) {
@@ -77,11 +81,11 @@ void SdlInput::ApplyMouse(const SDL_Event& event, InputState& state) {
   // SDL also reports a finger as a mouse; the finger events already carry it.
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-    state.pointer = Vec2(event.motion.x, height_ - event.motion.y);
+    state.pointer = Vec2(event.motion.x, height_ - event.motion.y) * units_;
     return;
   }
   if (event.button.which == SDL_TOUCH_MOUSEID) return;
-  state.pointer = Vec2(event.button.x, height_ - event.button.y);
+  state.pointer = Vec2(event.button.x, height_ - event.button.y) * units_;
   if (event.button.button != SDL_BUTTON_LEFT) return;
   mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
   state.pointerDown = mouseDown_ || fingerDown_;
@@ -99,7 +103,7 @@ void SdlInput::ApplyFinger(const SDL_Event& event, InputState& state) {
   } else if (event.type == SDL_FINGERUP) {
     fingerDown_ = false;
   }
-  state.pointer = Vec2(f.x * width_, (1.0f - f.y) * height_);
+  state.pointer = Vec2(f.x * width_, (1.0f - f.y) * height_) * units_;
   state.pointerDown = mouseDown_ || fingerDown_;
 }
 

@@ -3,7 +3,8 @@
 //
 // The left mouse button and the first finger down both drive the pointer (a mouse drag acts as
 // touch 0). Positions are pixels with the origin bottom left: mouse y is flipped with the
-// window height, and SDL's normalised finger coordinates are scaled by the window size.
+// window height, and SDL's normalised finger coordinates are scaled by the window size; both are
+// then in touch units (see kTouchUnitsShortSide).
 #include <cstdint>
 
 #include "platform/input/input.h"
@@ -31,6 +32,7 @@ class SdlInput {
 
   int width_ = 540;
   int height_ = 960;
+  float units_ = 1;  // touch units per window unit
   bool mouseDown_ = false;
   bool fingerDown_ = false;
   int64_t fingerId_ = 0;  // the finger that acts as touch 0 while fingerDown_

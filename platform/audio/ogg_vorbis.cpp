@@ -10,8 +10,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 // The C library's assertion handler, renamed for the decoder's assertions: ours unwinds. (The
@@ -94,8 +99,28 @@ void Open(DecodeJob& job) {
 }
 
 void Decode(DecodeJob& job) {
-  // stb mixes every channel down to the one asked for.
-  job.got = stb_vorbis_get_samples_short_interleaved(job.v, 1, job.samples, static_cast<int>(job.frames));
+  // Every channel as floats, in blocks, then the mean of them converted here: the decoder's
+  // own mixdown into one channel fails an assertion for stereo, and its conversion to 16 bits
+  // overflows a signed sum for the wild values a broken stream decodes to. One rule here is
+  // the same in every run mode.
+  const int channels = job.info.channels;
+  constexpr int kBlock = 1024;
+  float block[kBlock * 2];
+  job.got = 0;
+  while (static_cast<unsigned>(job.got) < job.frames) {
+    const int want = static_cast<int>(std::min<unsigned>(kBlock, job.frames - static_cast<unsigned>(job.got)));
+    const int n = stb_vorbis_get_samples_float_interleaved(job.v, channels, block, want * channels);
+    if (n <= 0) break;
+    for (int i = 0; i < n; ++i) {
+      float sum = 0;
+      for (int c = 0; c < channels; ++c) sum += block[i * channels + c];
+      const float mean = sum / static_cast<float>(channels);
+      // NaN fails both comparisons and becomes silence.
+      const float clamped = mean > 1.0f ? 1.0f : mean < -1.0f ? -1.0f : mean == mean ? mean : 0.0f;
+      job.samples[job.got + i] = static_cast<int16_t>(std::lrint(clamped * 32767.0f));
+    }
+    job.got += n;
+  }
 }
 
 // The stream's comment header, gathered from its pages as the decoder reads it, and checked
@@ -103,9 +128,11 @@ void Decode(DecodeJob& job) {
 // comparing it with the packet (a length running past the packet writes before its block), and
 // a comment list its memory cannot hold leaves a list it then walks. Those pages also have to
 // lie inside the bytes. False with what was found.
-constexpr size_t kMaxCommentBytes = 64 << 10;
+// Up to the file cap: cover art in the comments is common. The decoder keeps every comment, so
+// its arena grows by what the header holds (commentBytes).
+constexpr size_t kMaxCommentBytes = 16u << 20;
 
-bool CheckCommentHeader(const std::string& bytes, std::string& found) {
+bool CheckCommentHeader(const std::string& bytes, std::string& found, size_t& commentBytes) {
   const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   struct Page {
@@ -132,7 +159,7 @@ bool CheckCommentHeader(const std::string& bytes, std::string& found) {
     const size_t len = d[page.table + s++];
     if (n - at < len) return found = "a Vorbis stream cut short in its headers", false;
     if (packet.size() + len > kMaxCommentBytes)
-      return found = "a Vorbis comment header larger than " + std::to_string(kMaxCommentBytes >> 10) + " KB", false;
+      return found = "a Vorbis comment header larger than " + std::to_string(kMaxCommentBytes >> 20) + " MB", false;
     packet.append(bytes, at, len);
     at += len;
     if (len < 255) break;
@@ -158,6 +185,102 @@ bool CheckCommentHeader(const std::string& bytes, std::string& found) {
   bool ok = string() && number(count) && count <= (packet.size() - k) / 4;  // the vendor, the count
   for (uint32_t c = 0; ok && c < count; ++c) ok = string();
   if (!ok || k >= packet.size()) return found = "a Vorbis comment header whose lengths run past it", false;
+  // Each comment copied with its end byte and a pointer to it, each block rounded up.
+  commentBytes = packet.size() + (static_cast<size_t>(count) + 1) * 24;
+  return true;
+}
+
+// The third packet of the stream (the setup header), gathered across its pages; false when
+// the pages do not hold it whole (the decoder then refuses the stream itself).
+bool SetupPacket(const std::string& bytes, std::string& packet) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  constexpr size_t kMaxSetupBytes = 4u << 20;
+  int index = 0;
+  std::string current;
+  for (size_t at = 0; at <= n && n - at >= 27 && memcmp(d + at, "OggS", 4) == 0;) {
+    const size_t segments = d[at + 26], table = at + 27;
+    if (n - table < segments) return false;
+    size_t body = table + segments;
+    for (size_t s = 0; s < segments; ++s) {
+      const size_t len = d[table + s];
+      if (n - body < len || current.size() + len > kMaxSetupBytes) return false;
+      current.append(bytes, body, len);
+      body += len;
+      if (len < 255) {
+        if (index == 2) {
+          packet = std::move(current);
+          return true;
+        }
+        ++index;
+        current.clear();
+      }
+    }
+    at = body;
+  }
+  return false;
+}
+
+// Reads the setup header's codebooks as the decoder will, for what it computes unchecked: a
+// codebook of lookup type 1 takes the dim-th root of its entry count and raises numbers to
+// the dim-th power, converting the results to int, out of range (and a trap in WebAssembly)
+// for a dimension of 0 or one too large for its entries. Such codebooks are refused; any other
+// fault of the header is the decoder's to find.
+bool CheckCodebooks(const std::string& bytes, std::string& found) {
+  std::string packet;
+  if (!SetupPacket(bytes, packet) || packet.size() < 7 || packet.compare(0, 7, "\x05vorbis") != 0) return true;
+  size_t bit = 7 * 8;
+  const size_t bits = packet.size() * 8;
+  bool ended = false;
+  const auto read = [&](int count) -> uint32_t {
+    uint32_t v = 0;
+    for (int i = 0; i < count; ++i, ++bit) {
+      if (bit >= bits) {
+        ended = true;
+        return 0;
+      }
+      v |= static_cast<uint32_t>((static_cast<unsigned char>(packet[bit >> 3]) >> (bit & 7)) & 1u) << i;
+    }
+    return v;
+  };
+  const auto ilog = [](uint32_t x) {
+    int n = 0;
+    while (x) ++n, x >>= 1;
+    return n;
+  };
+  const uint32_t books = read(8) + 1;
+  for (uint32_t b = 0; b < books && !ended; ++b) {
+    if (read(24) != 0x564342) return true;
+    const uint32_t dims = read(16), entries = read(24);
+    if (read(1)) {  // ordered
+      uint32_t entry = 0;
+      read(5);
+      while (entry < entries && !ended) entry += read(ilog(entries - entry));
+      if (entry > entries) return true;
+    } else {
+      const bool sparse = read(1) != 0;
+      for (uint32_t e = 0; e < entries && !ended; ++e)
+        if (!sparse || read(1)) read(5);
+    }
+    const uint32_t type = read(4);
+    if (type == 0) continue;
+    if (type > 2) return true;
+    read(32), read(32);
+    const int valueBits = static_cast<int>(read(4)) + 1;
+    read(1);
+    uint64_t values = static_cast<uint64_t>(entries) * dims;
+    if (type == 1) {
+      // The decoder's own arithmetic, in double so that nothing here leaves its range.
+      const double r = dims == 0 ? HUGE_VAL : std::floor(std::exp(static_cast<float>(std::log(static_cast<float>(entries))) / dims));
+      if (!(r <= INT_MAX) || !(std::pow(r + 1, dims) <= INT_MAX) || !(std::pow(r, dims) <= INT_MAX)) {
+        found = "a Vorbis codebook of " + std::to_string(entries) + " entries in " + std::to_string(dims) +
+                " dimensions, beyond what its decoder computes";
+        return false;
+      }
+      values = static_cast<uint64_t>(r) + (std::pow(r + 1, dims) <= entries ? 1 : 0);
+    }
+    bit += static_cast<size_t>(std::min<uint64_t>(values * static_cast<uint64_t>(valueBits), bits));
+  }
   return true;
 }
 
@@ -176,20 +299,42 @@ bool Guarded(void (*step)(DecodeJob&), DecodeJob& job) {
 }
 }  // namespace
 
+namespace {
+// Fingerprints of the files that decoded whole in this process.
+std::mutex decodedMutex;
+std::unordered_set<uint64_t> decodedFiles;
+
+uint64_t Fingerprint(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325ULL ^ bytes.size();
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+  return h;
+}
+bool KnownToDecode(const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(decodedMutex);
+  return decodedFiles.count(Fingerprint(bytes)) != 0;
+}
+void Remember(const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(decodedMutex);
+  decodedFiles.insert(Fingerprint(bytes));
+}
+}  // namespace
+
 bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std::string& found,
                      bool samples) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     found = "data that is not Ogg Vorbis";
     return false;
   }
-  if (!CheckCommentHeader(bytes, found)) return false;
+  size_t commentBytes = 0;
+  if (!CheckCommentHeader(bytes, found, commentBytes) || !CheckCodebooks(bytes, found)) return false;
   // Not cleared: the decoder clears what it needs, as it would with memory from malloc.
-  const std::unique_ptr<char[]> arena(new char[kArenaBytes]);
+  const size_t arenaBytes = kArenaBytes + commentBytes;
+  const std::unique_ptr<char[]> arena(new char[arenaBytes]);
   DecodeJob job;
   job.data = reinterpret_cast<const unsigned char*>(bytes.data());
   job.size = static_cast<int>(bytes.size());
   job.arena.alloc_buffer = arena.get();
-  job.arena.alloc_buffer_length_in_bytes = kArenaBytes;
+  job.arena.alloc_buffer_length_in_bytes = static_cast<int>(arenaBytes);
   job.maxSeconds = maxSeconds;
   if (!Guarded(&Open, job)) {
     found = "a Vorbis stream that does not decode";
@@ -217,6 +362,13 @@ bool DecodeOggVorbis(const std::string& bytes, Sound& out, float maxSeconds, std
     return false;
   }
   out.sampleRate = static_cast<int>(info.sample_rate);
+  if (!samples && !KnownToDecode(bytes)) {
+    // Kept encoded, but decoded once all the same: a run that plays nothing must refuse what
+    // a player's run would. The verdict is kept for the process, so a reload costs nothing.
+    Sound scratch;
+    if (!DecodeOggVorbis(bytes, scratch, maxSeconds, found, true)) return false;
+    Remember(bytes);
+  }
   if (!samples) {
     out.samples.clear();
     out.encoded = bytes;

@@ -1,10 +1,33 @@
 #include "platform/audio/sdl_audio_device.h"
 
 #include <SDL.h>
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 #include "platform/audio/sound.h"
 
+namespace {
+#ifdef __linux__
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints a line to standard error for every device it probes and cannot open (nine on a
+// machine without sound) before SDL gets to say so once. SDL loads the same library, so its
+// error handler, set here first, keeps them quiet; the one line is ours.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;  // kept loaded for SDL
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(&Silent);
+}
+#endif
+}  // namespace
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string& error) {
+#ifdef __linux__
+  QuietAlsa();
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;

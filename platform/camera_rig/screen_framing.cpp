@@ -14,6 +14,9 @@ void ScreenFraming::Reflect(Reflector& r) {
 }
 
 float ScreenFraming::FieldOfView(float fieldOfView, float aspect) const {
+  // A screen on its side frames as the same screen held upright: as much of the track ahead,
+  // and more of the sides.
+  if (aspect > 1 && referenceAspect < 1) aspect = 1 / aspect;
   if (!(aspect > 0) || aspect >= referenceAspect) return fieldOfView;
   // The same horizontal half-angle as at the reference aspect.
   const float halfWidth = std::tan(fieldOfView * 0.5f * kDegToRad) * referenceAspect;

@@ -5,8 +5,10 @@
 // Frames a virtual camera's shot for the screen's aspect, beside its VirtualCamera. The
 // virtual camera's fieldOfView is the vertical angle on a screen of referenceAspect (width /
 // height); a narrower screen widens it so that the same width of the scene stays in view (a
-// portrait phone still sees the whole track), up to maxFieldOfView; a wider screen keeps it (a
-// landscape one sees more to the sides). The look-at target is then shown at screenY of the
+// portrait phone still sees the whole track), up to maxFieldOfView; a wider one keeps it. A
+// screen on its side (wider than high, for a portrait reference) takes the vertical angle of
+// the same screen held upright, so that a phone turned sideways sees as much of the track
+// ahead as upright, and more to the sides. The look-at target is then shown at screenY of the
 // screen's height (0 bottom, 1 top) rather than in its centre: a runner in the lower third
 // with the track ahead above it.
 class ScreenFraming : public Component {

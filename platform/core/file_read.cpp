@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +14,20 @@ std::string DescribeBytes(size_t bytes) {
   if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
   if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KB";
   return std::to_string(bytes) + " bytes";
+}
+
+std::string SystemFileProblem(int fd) {
+#ifdef __linux__
+  // /proc and /sys files call themselves regular and empty, and are neither: /proc/self/mem
+  // reads as an error, others as text that changes while read.
+  struct statfs fs {};
+  constexpr long kProc = 0x9fa0, kSys = 0x62656572;
+  if (::fstatfs(fd, &fs) == 0 && (static_cast<long>(fs.f_type) == kProc || static_cast<long>(fs.f_type) == kSys))
+    return "a file of the system (/proc or /sys), not one of data";
+#else
+  (void)fd;
+#endif
+  return "";
 }
 
 bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& found) {
@@ -31,6 +48,8 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out,
     found = "a device";
   } else if (!S_ISREG(st.st_mode)) {
     found = "a special file";
+  } else if (const std::string system = SystemFileProblem(fd); !system.empty()) {
+    found = system;
   } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     found = "a file of more than " + DescribeBytes(maxBytes);
   } else {

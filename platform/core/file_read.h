@@ -10,3 +10,7 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out,
 
 // "16 MB", "512 KB": a byte count as messages write it.
 std::string DescribeBytes(size_t bytes);
+
+// What makes an open file one that is not data (a file of /proc or /sys, which say they are
+// regular and empty); empty when it is fine.
+std::string SystemFileProblem(int fd);

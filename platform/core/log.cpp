@@ -5,6 +5,7 @@
 namespace logging {
 namespace {
 std::string* g_sink = nullptr;
+bool g_verbose = false;
 
 void Write(const char* level, const std::string& line) {
   if (g_sink) {
@@ -18,5 +19,9 @@ void Write(const char* level, const std::string& line) {
 
 void Info(const std::string& line) { Write("info", line); }
 void Warn(const std::string& line) { Write("warn", line); }
+void Detail(const std::string& line) {
+  if (g_verbose || g_sink) Write("info", line);
+}
+void SetVerbose(bool verbose) { g_verbose = verbose; }
 void Capture(std::string* sink) { g_sink = sink; }
 }  // namespace logging

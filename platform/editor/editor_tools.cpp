@@ -74,7 +74,7 @@ bool EditorTools::RunNextFrame() {
 bool EditorTools::CapturesInput() const {
   if (!visible_) return false;
   const ImGuiIO& io = ImGui::GetIO();
-  return io.WantCaptureMouse || io.WantCaptureKeyboard;
+  return io.WantCaptureMouse || io.WantCaptureKeyboard || editor_.CapturesPointer();
 }
 
 bool EditorTools::TakeReloadRequest() {
@@ -89,7 +89,7 @@ void EditorTools::Draw() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  if (pickPending_ && visible_ && !ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow)) editor_.Pick(pickAt_);
+  if (pickPending_ && visible_ && !ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow)) editor_.Click(pickAt_);
   pickPending_ = false;
   if (visible_) editor_.Draw();
   if (!problems_.empty()) {

@@ -9,7 +9,7 @@
 union SDL_Event;
 
 // The level editor in an SDL window: Dear ImGui's SDL2 and OpenGL 3 backends, F1 to show or hide
-// it, F5 to reload the level, Ctrl+S to save, a click on the scene to pick, and the problems of
+// it, F5 to reload the level, Ctrl+S to save, a click on the scene to pick or place, and the problems of
 // a refused live reload kept on screen even while the level editor is hidden. It sees the
 // window's events through an SDL event watch, so the window backend needs nothing of it.
 class EditorTools : public AppTools {
@@ -27,6 +27,9 @@ class EditorTools : public AppTools {
   bool Visible() const override { return visible_; }
   void SetStatus(const char* line) override { editor_.SetStatus(line); }
   void Draw() override;
+  bool TakePlayRequest(PlayRequest& play) override {
+    return editor_.TakePlayRequest(play.texts, play.fromDistance, play.distance);
+  }
 
  private:
   explicit EditorTools(const std::string& levelFile) : editor_(levelFile) {}

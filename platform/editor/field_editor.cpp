@@ -252,7 +252,26 @@ void FieldEditor::AssetRef(const char* name, Asset*& v, const char* typeName,
     }
   }
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("a %s asset", typeName);
-  Done(ptr, curve ? "CurvePath" : "AssetPath", changed, v ? Quoted("asset:" + v->path()) : "null");
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  // Or one picked from the level's assets of the kind (meshes include the models').
+  ImGui::SameLine();
+  ImGui::PushID(label.c_str());
+  if (ImGui::BeginCombo("##pick", "", ImGuiComboFlags_NoPreview)) {
+    if (ImGui::Selectable("(none)", v == nullptr)) {
+      changed = v != nullptr;
+      v = nullptr;
+    }
+    for (const auto& a : world_.Assets())
+      if (accepts(a.get()) && ImGui::Selectable(a->path().c_str(), a.get() == v)) {
+        changed = changed || a.get() != v;
+        v = a.get();
+      }
+    ImGui::EndCombo();
+  }
+  ImGui::PopID();
+  // The path's box is the field's place on screen.
+  drawn_.push_back({ptr, curve ? "CurvePath" : "AssetPath", min.x, min.y, max.x, max.y});
+  if (changed) edits_.push_back({ptr, v ? Quoted("asset:" + v->path()) : "null"});
   if (curve && v) {
     // The curve's shape over its keys, so a designer sees what the reference means.
     const auto& keys = static_cast<const EasingCurve*>(v)->Keys();

@@ -49,6 +49,20 @@ std::string ComponentPointer(const std::string& text, const std::string& objectP
 
 }  // namespace
 
+bool LevelSaver::Place(std::string& text, const std::string& objectPointer, const Change& c, std::string& error) {
+  const std::string component = ComponentPointer(text, objectPointer, c.type, c.ordinal);
+  if (component.empty()) {
+    error = "has no such component at " + objectPointer;
+    return false;
+  }
+  JsonTextPatch patch(text);
+  const bool placed = patch.Set(component + c.field, c.json, &error) ||
+                      (!c.wholeField.empty() && patch.Set(component + c.wholeField, c.wholeJson, &error));
+  if (!placed) return false;
+  text = patch.Text();
+  return true;
+}
+
 bool LevelSaver::Save(const std::string& levelFile, const std::vector<Change>& changes) {
   problems_.clear();
   written_.clear();
@@ -69,20 +83,8 @@ bool LevelSaver::Save(const std::string& levelFile, const std::vector<Change>& c
       problems_.push_back(source->file + ": cannot be read");
       continue;
     }
-    const std::string component = ComponentPointer(it->second, source->pointer, c.type, c.ordinal);
-    if (component.empty()) {
-      problems_.push_back(what + ": not saved, " + source->file + " has no such component at " +
-                          source->pointer);
-      continue;
-    }
-    JsonTextPatch patch(it->second);
-    const bool placed = patch.Set(component + c.field, c.json, &error) ||
-                        (!c.wholeField.empty() && patch.Set(component + c.wholeField, c.wholeJson, &error));
-    if (!placed) {
-      problems_.push_back(source->file + ": " + error);
-      continue;
-    }
-    it->second = patch.Text();
+    if (!Place(it->second, source->pointer, c, error))
+      problems_.push_back(what + ": not saved, " + source->file + (error.rfind("has no", 0) == 0 ? " " : ": ") + error);
   }
   for (const auto& [file, text] : texts) {
     std::string before;

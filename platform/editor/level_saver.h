@@ -22,6 +22,10 @@ class LevelSaver {
   // changed shape) is reported in Problems() and the others are still written. Files are
   // replaced whole (written beside, then renamed), so a failed write never leaves half a file.
   bool Save(const std::string& levelFile, const std::vector<Change>& changes);
+  // Writes one change into the text of the file that declares its object, whose declaration
+  // is at objectPointer. False (text unchanged) with the reason in error.
+  static bool Place(std::string& text, const std::string& objectPointer, const Change& change, std::string& error);
+
   const std::vector<std::string>& Problems() const { return problems_; }
   const std::vector<std::string>& Written() const { return written_; }
 

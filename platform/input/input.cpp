@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Held(const InputState& s, Key k) { return s.keys[static_cast<size_t>(k)]; }
@@ -28,6 +30,13 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
+float Input::PixelsPerTouchUnit(int width, int height) {
+  const int shorter = std::min(width, height);
+  return shorter > 0 ? static_cast<float>(shorter) / kTouchUnitsShortSide : 1.0f;
+}
+
+void Input::SetScreen(int width, int height) { pixelsPerUnit_ = PixelsPerTouchUnit(width, height); }
+
 void Input::BeginFrame(const InputState& state, float dt) {
   prev_ = state_;
   state_ = state;
@@ -37,7 +46,7 @@ void Input::BeginFrame(const InputState& state, float dt) {
   touchCount_ = state_.pointerDown ? 1 : 0;
   touch_ = Touch{};
   if (state_.pointerDown) {
-    touch_.position = state_.pointer;
+    touch_.position = state_.pointer * pixelsPerUnit_;
     if (prev_.pointerDown) touch_.deltaPosition = state_.pointer - prev_.pointer;
   }
 

@@ -13,6 +13,13 @@ void InputRecorder::Line(const char* format, ...) {
   if (n > 0) text_.append(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
 }
 
+void InputRecorder::SetOrigin(const std::string& level, uint64_t fingerprint, uint64_t seed) {
+  std::string shown;
+  for (char c : level) shown += c == '\n' || c == '#' ? '_' : c;  // one line, no comment
+  text_ += "level " + shown + " ";
+  Line("%016llx\nseed %llu\n", static_cast<unsigned long long>(fingerprint), static_cast<unsigned long long>(seed));
+}
+
 void InputRecorder::Record(const InputState& state) {
   const int frame = frames_++;
   // Nine significant digits give back the same float when read, so a replay is exact.

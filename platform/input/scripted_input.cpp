@@ -4,10 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/file_read.h"
 #include "platform/core/printable.h"
 
 namespace {
@@ -52,7 +50,10 @@ bool ParseDown(std::string_view word, bool& down) {
 }  // namespace
 
 bool ScriptedInput::Parse(std::string_view text, std::string* error) {
-  ScriptedInput parsed;
+  // Gathered in file order and sorted once at the end: inserting each change in frame order
+  // as it comes would take quadratic time for a file out of frame order.
+  std::vector<Change> changes;
+  std::optional<Origin> origin;
   int lineNumber = 0;
   while (!text.empty()) {
     const size_t eol = text.find('\n');
@@ -73,6 +74,25 @@ bool ScriptedInput::Parse(std::string_view text, std::string* error) {
       }
       return false;
     };
+    if (w[0] == "level" && w.size() >= 3 && changes.empty()) {
+      Origin o = origin.value_or(Origin{});
+      const std::string_view hex = w.back();
+      const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), o.fingerprint, 16);
+      if (ec != std::errc{} || end != hex.data() + hex.size()) return fail("a level line ends with its fingerprint");
+      const size_t from = static_cast<size_t>(w[1].data() - line.data());
+      o.level = std::string(line.substr(from, static_cast<size_t>(hex.data() - line.data()) - from));
+      while (!o.level.empty() && (o.level.back() == ' ' || o.level.back() == '\t')) o.level.pop_back();
+      origin = std::move(o);
+      continue;
+    }
+    if (w[0] == "seed" && w.size() == 2 && changes.empty()) {
+      uint64_t seed = 0;
+      const auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
+      if (ec != std::errc{} || end != w[1].data() + w[1].size()) return fail("a seed is a whole number");
+      if (!origin) origin = Origin{};
+      origin->seed = seed;
+      continue;
+    }
     int frame = 0;
     if (w[0] != "frame" || w.size() < 2) return fail(kExpected);
     if (!ParseFrame(w[1], frame)) return fail("frame must be a whole number of 0 or more");
@@ -83,7 +103,7 @@ bool ScriptedInput::Parse(std::string_view text, std::string* error) {
         return fail("pointer coordinates must be finite numbers");
       }
       if (!ParseDown(w[5], down)) return fail("pointer state must be 'down' or 'up'");
-      parsed.SetPointer(frame, p, down);
+      changes.push_back({Change::Kind::Pointer, frame, p, Key::Left, down});
       continue;
     }
     if (w.size() == 5 && w[2] == "key") {
@@ -91,33 +111,28 @@ bool ScriptedInput::Parse(std::string_view text, std::string* error) {
       bool down = false;
       if (!key) return fail("unknown key (Left, Right, A, D, C, Escape, F3, F11, Space)");
       if (!ParseDown(w[4], down)) return fail("key state must be 'down' or 'up'");
-      parsed.SetKey(frame, *key, down);
+      changes.push_back({Change::Kind::Key, frame, Vec2{0, 0}, *key, down});
       continue;
     }
     return fail(kExpected);
   }
-  *this = std::move(parsed);
+  std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.frame < b.frame; });
+  changes_ = std::move(changes);
+  origin_ = std::move(origin);
+  Rewind();
   return true;
 }
 
 bool ScriptedInput::Load(const std::string& path, std::string* error) {
-  // A FIFO or a device would block the read or never end; only a regular file is a script.
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  const char* problem = nullptr;
-  if (ec || !std::filesystem::exists(status)) problem = "no such file";
-  else if (!std::filesystem::is_regular_file(status)) problem = "not a regular file";
-  std::ifstream in;
-  if (!problem) in.open(path, std::ios::binary);
-  if (!problem && !in) problem = "cannot be read";
-  if (problem) {
-    if (error) *error = Printable(path) + ": cannot open the input script: " + problem;
+  // A FIFO or a device would block the read or never end, a file of /proc is not what it
+  // says: only a regular file of data is a script.
+  std::string text, found;
+  if (!ReadRegularFile(path, kMaxBytes, text, found)) {
+    if (error) *error = Printable(path) + ": cannot open the input script: " + found;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string lineError;
-  if (Parse(text.str(), &lineError)) return true;
+  if (Parse(text, &lineError)) return true;
   if (error) *error = Printable(path) + ": " + lineError;
   return false;
 }

@@ -12,7 +12,13 @@
 //   frame 30 key Left down            a key went down; names as KeyName gives them
 //   frame 45 key Left up
 //
-// Lines may come in any frame order; lines of the same frame apply in file order.
+// Lines may come in any frame order; lines of the same frame apply in file order. A recording
+// also says where it was made, before its first change (scripts written by hand may leave it out):
+//
+//   level levels/default/level.json 3f2a9c0d1e4b5a67   the level as given, and its fingerprint
+//   seed 1                                             the seed of the run
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +30,18 @@ class ScriptedInput {
   // Parses the text format above. On a bad line returns false, leaves this script unchanged
   // and sets error to "line N: ..." saying what was expected and what was found.
   bool Parse(std::string_view text, std::string* error);
-  // Reads and parses a file; errors name the file.
+  // Reads and parses a regular file of at most kMaxBytes; errors name the file.
   bool Load(const std::string& path, std::string* error);
+  // An hour of play with a change every frame is a few megabytes.
+  static constexpr size_t kMaxBytes = 64u << 20;
+
+  // Where a recording was made, when its file says so.
+  struct Origin {
+    std::string level;
+    uint64_t fingerprint = 0;
+    std::optional<uint64_t> seed;
+  };
+  const std::optional<Origin>& RecordedOn() const { return origin_; }
 
   // Building in code: each call is one change from frame on, like one line of the format.
   void SetPointer(int frame, Vec2 position, bool down);
@@ -54,6 +70,7 @@ class ScriptedInput {
   void Insert(const Change& change);
   static void Apply(const Change& change, InputState& state);
 
+  std::optional<Origin> origin_;
   std::vector<Change> changes_;  // sorted by frame, stable within a frame
   size_t cursor_ = 0;            // first change not yet applied by Step
   int nextFrame_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/level/asset_loader.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/audio/audio_device.h"
@@ -9,6 +10,7 @@
 #include "platform/core/file_read.h"
 #include "platform/level/gltf_model.h"
 #include "platform/level/image_file.h"
+#include "platform/level/level_files.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
 #include "platform/render/font_atlas.h"
@@ -157,7 +159,7 @@ void AssetLoader::Textures(const json& section, const std::string& ptr) {
       const std::string file = ctx_.SafeFilePath(*f, p + "/file");
       if (file.empty()) continue;
       std::string bytes, found;
-      if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+      if (!ReadLevelFile(ctx_.files, file, LevelContext::kMaxFileBytes, bytes, found) ||
           !DecodeImageFile(bytes, kMaxTextureSide, *tex, found)) {
         ctx_.Problem(p + "/file", "a PNG or JPEG image of at most 4096x4096 pixels",
                      LevelContext::Describe(*f) + ", " + found);
@@ -293,7 +295,9 @@ void AssetLoader::Meshes(const json& section, const std::string& ptr) {
       continue;
     }
     if (!Budget(ctx_.meshVertices, mesh->positions.size(), LevelContext::kMaxMeshVertices, p,
-                "meshes of at most 2097152 vertices in all"))
+                "meshes of at most 2097152 vertices in all") ||
+        !Budget(ctx_.meshTriangles, mesh->indices.size() / 3, LevelContext::kMaxMeshTriangles, p,
+                "meshes of at most 4194304 triangles in all"))
       continue;
     mesh->set_path("meshes/" + it.key());
     ctx_.world.AddAsset(std::move(mesh));
@@ -305,16 +309,16 @@ bool AssetLoader::ModelMesh(const json& v, const std::string& p, Mesh& out) {
   const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
   if (file.empty()) return false;
   auto& model = models_[file];
-  if (!model) {
+  if (!model.model) {
     auto opened = std::make_unique<GltfModel>();
-    std::string error;
-    if (!opened->Open(file, error)) {
-      ctx_.Problem(p + "/file", error, v["file"].dump());
+    std::string expected, found;
+    if (!opened->Open(file, ctx_.folder, ctx_.files, expected, found)) {
+      ctx_.Problem(p + "/file", expected, LevelContext::Describe(v["file"]) + ", " + found);
       return false;
     }
-    model = std::move(opened);
+    model.model = std::move(opened);
   }
-  const auto names = model->MeshNames();
+  const auto names = model.model->MeshNames();
   std::string name;
   if (auto m = v.find("mesh"); m != v.end()) {
     if (!m->is_string()) {
@@ -328,9 +332,33 @@ bool AssetLoader::ModelMesh(const json& v, const std::string& p, Mesh& out) {
     ctx_.Problem(p, "a \"mesh\" name for a file of " + std::to_string(names.size()) + " meshes", "none");
     return false;
   }
-  std::string error;
-  if (!model->Extract(name, out, error)) {
-    ctx_.Problem(v.contains("mesh") ? p + "/mesh" : p + "/file", error, json(name).dump());
+  const std::string at = v.contains("mesh") ? p + "/mesh" : p + "/file";
+  std::string expected, found;
+  size_t vertices = 0, triangles = 0;
+  if (!model.model->Count(name, vertices, triangles, expected, found)) {
+    const bool named = std::find(names.begin(), names.end(), name) != names.end();
+    ctx_.Problem(at, expected, named ? LevelContext::Describe(v["file"]) + ", " + found : found);
+    return false;
+  }
+  // Counted before anything is decoded: a small file whose primitives share one large
+  // accessor would otherwise make millions of triangles first.
+  const std::string counted = LevelContext::Describe(v["file"]) + " mesh " + json(name).dump() + ", " +
+                              std::to_string(vertices) + " vertices and " + std::to_string(triangles) + " triangles";
+  if (vertices > LevelContext::kMaxModelFileVertices - std::min(model.vertices, LevelContext::kMaxModelFileVertices) ||
+      triangles > LevelContext::kMaxModelFileTriangles - std::min(model.triangles, LevelContext::kMaxModelFileTriangles)) {
+    ctx_.Problem(at, "the meshes a level takes from one model file of at most 1048576 vertices and 1048576 triangles",
+                 counted + " after " + std::to_string(model.vertices) + " and " + std::to_string(model.triangles));
+    return false;
+  }
+  if (!Budget(ctx_.meshVertices, vertices, LevelContext::kMaxMeshVertices, p,
+              "meshes of at most 2097152 vertices in all") ||
+      !Budget(ctx_.meshTriangles, triangles, LevelContext::kMaxMeshTriangles, p,
+              "meshes of at most 4194304 triangles in all"))
+    return false;
+  model.vertices += vertices;
+  model.triangles += triangles;
+  if (!model.model->Extract(name, out, expected, found)) {
+    ctx_.Problem(at, expected, LevelContext::Describe(v["file"]) + ", " + found);
     return false;
   }
   return true;
@@ -363,7 +391,7 @@ void AssetLoader::Fonts(const json& section, const std::string& ptr) {
       // Baked once here, so a font that is not sound is refused now rather than met by the
       // renderer in play.
       std::string bytes, found;
-      if (!ReadRegularFile(font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
+      if (!ReadLevelFile(ctx_.files, font->file, LevelContext::kMaxFileBytes, bytes, found) || !FontAtlas::Bake(bytes, found)) {
         ctx_.Problem(p + "/file", "a TrueType font file", LevelContext::Describe(*f) + ", " + found);
         continue;
       }
@@ -468,7 +496,7 @@ void AssetLoader::Sounds(const json& section, const std::string& ptr) {
     if (file.empty()) continue;
     auto sound = std::make_unique<Sound>();
     std::string bytes, found;
-    if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, bytes, found) ||
+    if (!ReadLevelFile(ctx_.files, file, LevelContext::kMaxFileBytes, bytes, found) ||
         !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found, decodeSamples)) {
       ctx_.Problem(p + "/file", "an Ogg Vorbis file of mono or stereo sound at 8000..96000 Hz, at most 60 s",
                    LevelContext::Describe(v["file"]) + ", " + found);

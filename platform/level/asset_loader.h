@@ -40,5 +40,10 @@ class AssetLoader {
   bool Budget(size_t& used, size_t more, size_t limit, const std::string& ptr, const char* expected);
 
   LevelContext& ctx_;
-  std::map<std::string, std::unique_ptr<GltfModel>> models_;  // each file parsed once per load
+  // Each model file parsed once per load, with what the level took from it so far.
+  struct Model {
+    std::unique_ptr<GltfModel> model;
+    size_t vertices = 0, triangles = 0;
+  };
+  std::map<std::string, Model> models_;
 };

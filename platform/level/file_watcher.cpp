@@ -22,30 +22,39 @@ void FileWatcher::Close() {
 }
 
 bool FileWatcher::Watch(const std::vector<std::string>& files, std::string* error) {
-  Close();
 #ifdef __linux__
-  fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  // One descriptor for the watcher's life: folders are added and dropped on it, so a change
+  // that lands while the set is replaced is still reported.
+  if (fd_ < 0) fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) {
     if (error) *error = std::string("cannot watch files: ") + std::strerror(errno);
     return false;
   }
+  std::vector<Folder> next;
+  bool ok = true;
   for (const std::string& file : files) {
     const std::filesystem::path p = std::filesystem::absolute(file).lexically_normal();
     const std::string folder = p.parent_path().string(), name = p.filename().string();
-    auto it = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.path == folder; });
-    if (it == folders_.end()) {
+    auto it = std::find_if(next.begin(), next.end(), [&](const Folder& f) { return f.path == folder; });
+    if (it == next.end()) {
+      // Adding a folder already watched gives its watch back unchanged.
       const int wd = inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
       if (wd < 0) {
-        if (error) *error = folder + ": cannot be watched: " + std::strerror(errno);
-        Close();
-        return false;
+        // The others stay watched: one folder that is missing wedges nothing.
+        if (error && ok) *error = folder + ": cannot be watched: " + std::strerror(errno);
+        ok = false;
+        continue;
       }
-      folders_.push_back({wd, folder, {}});
-      it = folders_.end() - 1;
+      next.push_back({wd, folder, {}});
+      it = next.end() - 1;
     }
     it->names.push_back(name);
   }
-  return true;
+  for (const Folder& old : folders_)
+    if (std::none_of(next.begin(), next.end(), [&](const Folder& f) { return f.wd == old.wd; }))
+      inotify_rm_watch(fd_, old.wd);
+  folders_ = std::move(next);
+  return ok;
 #else
   (void)files;
   (void)error;

@@ -62,6 +62,25 @@ bool JpegTablesFit(const std::string& bytes) {
   return true;
 }
 
+// The frame marker of a JPEG (FF C0..CF, except the table markers C4, C8 and CC), found by
+// walking its segments from the start; 0 when there is none before the scan.
+unsigned JpegFrameMarker(const std::string& bytes) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  for (size_t m = 2; m + 3 < n;) {
+    if (d[m] != 0xFF) return 0;
+    const unsigned marker = d[m + 1];
+    if (marker == 0xFF) {
+      ++m;  // fill byte
+      continue;
+    }
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return marker;
+    if (marker == 0xDA) return 0;  // the scan starts: no frame before it
+    m += 2 + ((size_t{d[m + 2]} << 8) | d[m + 3]);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::string& found) {
@@ -88,6 +107,18 @@ bool DecodeImageFile(const std::string& bytes, int maxSide, Texture& tex, std::s
   if (png && !(bytes.size() >= 24 && std::equal(data + 12, data + 16, "IHDR"))) {
     found = "a PNG that does not begin with its header chunk";
     return false;
+  }
+  if (!png) {
+    // The decoder reads Huffman-coded JPEGs (baseline, extended, progressive) only.
+    const unsigned frame = JpegFrameMarker(bytes);
+    if (frame >= 0xC9 && frame <= 0xCB) {
+      found = "an arithmetic-coded JPEG (only Huffman-coded JPEGs are read: save it with Huffman coding)";
+      return false;
+    }
+    if (frame == 0xC3 || (frame >= 0xC5 && frame <= 0xC7) || frame >= 0xCD) {
+      found = "a lossless or hierarchical JPEG (only baseline and progressive JPEGs are read)";
+      return false;
+    }
   }
   if (!png && !JpegTablesFit(bytes)) {
     found = "a JPEG with a Huffman table of more than 256 codes";

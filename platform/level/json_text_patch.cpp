@@ -193,3 +193,124 @@ bool JsonTextPatch::Set(std::string_view pointer, std::string_view valueText,
   text_.replace(begin, end - begin, valueText);
   return true;
 }
+
+bool JsonTextPatch::Locate(std::string_view pointer, size_t& begin, size_t& end, size_t* prevEnd,
+                           size_t* nextBegin, std::string* why) const {
+  std::vector<std::string> tokens;
+  if (!nlohmann::json::accept(text_)) return *why = "the file is not valid JSON", false;
+  if (!SplitPointer(pointer, tokens)) return *why = "not a JSON pointer", false;
+  const Scanner s(text_);
+  begin = s.SkipSpace(0);
+  end = s.ValueEnd(begin);
+  if (prevEnd) *prevEnd = kNone;
+  if (nextBegin) *nextBegin = kNone;
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    Lookup found;
+    if (text_[begin] == '{') {
+      if (!FindInObject(text_, s, begin, tokens[k], found)) return *why = "no member '" + tokens[k] + "'", false;
+      begin = found.valueBegin;
+      end = found.valueEnd;
+      continue;
+    }
+    size_t index = 0;
+    if (text_[begin] != '[' || !ParseIndex(tokens[k], index)) return *why = "no element " + tokens[k], false;
+    // Walks the elements, keeping the neighbours of the one wanted.
+    size_t i = s.SkipSpace(begin + 1), prev = kNone;
+    if (text_[i] == ']') return *why = "no element " + tokens[k], false;
+    for (size_t n = 0;; ++n) {
+      const size_t ve = s.ValueEnd(i);
+      if (n == index) {
+        begin = i;
+        end = ve;
+        const size_t after = s.SkipSpace(ve);
+        if (k + 1 == tokens.size()) {
+          if (prevEnd) *prevEnd = prev;
+          if (nextBegin && text_[after] == ',') *nextBegin = s.SkipSpace(after + 1);
+        }
+        break;
+      }
+      i = s.SkipSpace(ve);
+      if (text_[i] != ',') return *why = "no element " + tokens[k], false;
+      prev = ve;
+      i = s.SkipSpace(i + 1);
+    }
+  }
+  return true;
+}
+
+bool JsonTextPatch::Append(std::string_view pointer, std::string_view valueText, std::string* error) {
+  std::string why;
+  auto fail = [&](const std::string& w) {
+    if (error) *error = std::string(pointer) + ": " + w;
+    return false;
+  };
+  if (!nlohmann::json::accept(valueText)) return fail("the new value is not JSON");
+  size_t begin = 0, end = 0;
+  if (!Locate(pointer, begin, end, nullptr, nullptr, &why)) return fail(why);
+  if (text_[begin] != '[') return fail("not an array");
+  const Scanner s(text_);
+  auto indented = [](std::string_view v, const std::string& indent) {
+    std::string out;
+    for (const char c : v) {
+      out += c;
+      if (c == '\n') out += indent;
+    }
+    return out;
+  };
+  size_t i = s.SkipSpace(begin + 1);
+  if (text_[i] == ']') {
+    const std::string outer = IndentOf(text_, begin);
+    const std::string inner = outer + "  ";
+    text_.replace(begin, end - begin, "[\n" + inner + indented(valueText, inner) + "\n" + outer + "]");
+    return true;
+  }
+  size_t lastBegin = i, lastEnd = s.ValueEnd(i), before = begin;
+  while (true) {
+    const size_t after = s.SkipSpace(lastEnd);
+    if (text_[after] != ',') break;
+    before = after;
+    lastBegin = s.SkipSpace(after + 1);
+    lastEnd = s.ValueEnd(lastBegin);
+  }
+  if (text_.find('\n', before) < lastBegin) {
+    const std::string indent = IndentOf(text_, lastBegin);
+    text_.insert(lastEnd, ",\n" + indent + indented(valueText, indent));
+  } else {
+    text_.insert(lastEnd, ", " + indented(valueText, IndentOf(text_, lastBegin)));
+  }
+  return true;
+}
+
+bool JsonTextPatch::Remove(std::string_view pointer, std::string* error) {
+  std::string why;
+  size_t begin = 0, end = 0, prevEnd = kNone, nextBegin = kNone;
+  if (pointer.empty() || !Locate(pointer, begin, end, &prevEnd, &nextBegin, &why) ||
+      pointer.substr(pointer.rfind('/') + 1).find_first_not_of("0123456789") != std::string_view::npos) {
+    if (error) *error = std::string(pointer) + ": " + (why.empty() ? "not an array element" : why);
+    return false;
+  }
+  if (nextBegin != kNone) {
+    text_.erase(begin, nextBegin - begin);
+  } else if (prevEnd != kNone) {
+    text_.erase(prevEnd, end - prevEnd);
+  } else {
+    // The only element: the array becomes [].
+    const size_t open = text_.rfind('[', begin - 1);
+    const size_t close = text_.find(']', end);
+    text_.erase(open + 1, close - open - 1);
+  }
+  return true;
+}
+
+std::string JsonTextPatch::Slice(std::string_view pointer) const {
+  std::string why;
+  size_t begin = 0, end = 0;
+  if (!Locate(pointer, begin, end, nullptr, nullptr, &why)) return "";
+  const std::string indent = IndentOf(text_, begin);
+  std::string out;
+  for (size_t i = begin; i < end; ++i) {
+    out += text_[i];
+    if (text_[i] == '\n' && text_.compare(i + 1, indent.size(), indent) == 0) i += indent.size();
+  }
+  return out;
+}

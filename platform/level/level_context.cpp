@@ -28,8 +28,13 @@ void LevelContext::Problem(const std::string& pointer, const std::string& expect
 std::string LevelContext::Describe(const json& v) {
   if (v.is_string()) {
     std::string s = v.get<std::string>();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
-    return json(s).dump();
+    if (s.size() > 60) {
+      // Cut before a character, never inside one: a half character is not UTF-8.
+      size_t cut = 57;
+      while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+      s = s.substr(0, cut) + "...";
+    }
+    return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
   }
   if (v.is_number() || v.is_boolean() || v.is_null()) return v.dump();
   if (v.is_array()) return "an array of " + std::to_string(v.size());

@@ -8,6 +8,7 @@
 #include "platform/scene/field_bounds.h"
 
 class Asset;
+class LevelFiles;
 class SceneObject;
 class World;
 
@@ -21,6 +22,11 @@ struct LevelContext {
   // all of its meshes' vertices (about 100 MB with normals, coordinates and indices).
   static constexpr size_t kMaxTexturePixels = 32u << 20;
   static constexpr size_t kMaxMeshVertices = 2u << 20;
+  // Triangles of all meshes (48 MB of indices), and what one model file may give a level
+  // (models share their file's data: a small file can name a large accessor many times).
+  static constexpr size_t kMaxMeshTriangles = 4u << 20;
+  static constexpr size_t kMaxModelFileVertices = 1u << 20;
+  static constexpr size_t kMaxModelFileTriangles = 1u << 20;
   // What all of a level's sounds may hold decoded (32 MB of 16-bit samples, six minutes at
   // 44.1 kHz; the default level's come to about a tenth of that).
   static constexpr size_t kMaxSoundSamples = 16u << 20;
@@ -33,10 +39,15 @@ struct LevelContext {
   std::string file;
   std::string folder;
   std::vector<std::string>& errors;
-  std::map<std::string, Rgba> colors;  // assets/colors, for colour values
+  LevelFiles* files = nullptr;          // the bytes read so far, when a caller keeps them
+  std::map<std::string, Rgba> colors = {};  // assets/colors, for colour values
   size_t texturePixels = 0;             // so far, against kMaxTexturePixels
   size_t meshVertices = 0;              // so far, against kMaxMeshVertices
+  size_t meshTriangles = 0;             // so far, against kMaxMeshTriangles
   size_t soundSamples = 0;              // so far, against kMaxSoundSamples
+  // Level and part files read from here rather than the disk when listed (by the name the
+  // loader gives them): the level editor plays its unsaved edits this way.
+  const std::map<std::string, std::string>* texts = nullptr;
 
   void Problem(const std::string& pointer, const std::string& expected, const std::string& found);
   // A short description of a JSON value for "found ...".

@@ -1,11 +1,17 @@
 #include "platform/level/level_loader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <new>
+#include <unordered_map>
 
 #include "platform/core/file_read.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_node.h"
+#include "platform/scene/scene_object.h"
 #include "platform/level/asset_loader.h"
+#include "platform/level/level_files.h"
 #include "platform/level/json_field_reader.h"
 #include "platform/scene/world.h"
 
@@ -59,9 +65,23 @@ bool Parse(const std::string& text, const std::string& file, json& out, std::vec
 // from it (the reference then being empty).
 class ComponentCheck : public LevelCheck {
  public:
-  ComponentCheck(LevelContext& ctx, std::string pointer, size_t firstReadError, size_t readErrors)
+  using Declared = std::unordered_map<const SceneObject*, std::pair<std::string, std::string>>;
+  ComponentCheck(LevelContext& ctx, std::string pointer, size_t firstReadError, size_t readErrors,
+                 const Declared& declared, size_t readEnd)
       : ctx_(ctx), pointer_(std::move(pointer)), firstReadError_(firstReadError),
-        readErrors_(readErrors) {}
+        readErrors_(readErrors), declared_(declared), readEnd_(readEnd) {}
+  bool Refused(const SceneObject* object) const override {
+    auto it = declared_.find(object);
+    if (it == declared_.end()) return false;
+    const std::string prefix = it->second.first + ": " + it->second.second;
+    for (size_t i = 0; i < readEnd_; ++i) {
+      const std::string& e = ctx_.errors[i];
+      if (e.size() > prefix.size() && e.compare(0, prefix.size(), prefix) == 0 &&
+          (e[prefix.size()] == ':' || e[prefix.size()] == '/'))
+        return true;
+    }
+    return false;
+  }
   void Problem(const char* field, const std::string& expected, const std::string& found) override {
     const bool named = field && *field;
     const std::string ptr = pointer_ + (named ? "/" + std::string(field) : "");
@@ -80,6 +100,8 @@ class ComponentCheck : public LevelCheck {
   std::string pointer_;
   size_t firstReadError_;  // the component's reading problems are errors[first, read)
   size_t readErrors_;
+  const Declared& declared_;  // where each authored object is declared
+  size_t readEnd_;            // errors[0, readEnd) are the loading and reading problems
 };
 
 // The depth of nesting a level may use; deeper files are refused rather than recursed into.
@@ -125,11 +147,13 @@ class Builder {
       ctx_.file = p.file;
       ReadFields(p);
     }
+    CheckColliderScales();
     // Pass 3: each component's needs, once every field of every component is read, so a check
     // may look at what another component was given (the paint camera's target).
+    const size_t readEnd = ctx_.errors.size();
     for (const Pending& p : pending_) {
       ctx_.file = p.file;
-      ComponentCheck check(ctx_, p.pointer, p.firstReadError, p.readErrors);
+      ComponentCheck check(ctx_, p.pointer, p.firstReadError, p.readErrors, declared_, readEnd);
       p.component->CheckLevel(check);
     }
     ctx_.file = mainFile;
@@ -161,6 +185,26 @@ class Builder {
     size_t readErrors = 0;
   };
 
+  // A collider on an object of no extent in some axis makes a shape of no volume that queries
+  // divide by; the line names the collider and where the zero was set.
+  void CheckColliderScales() {
+    for (const Pending& p : pending_) {
+      if (!dynamic_cast<const Collider*>(p.component)) continue;
+      for (const SceneNode* n = &p.object->Node(); n; n = n->Parent()) {
+        const Vec3 s = n->LocalScale();
+        if (s.x != 0 && s.y != 0 && s.z != 0) continue;
+        const auto& at = declared_[&n->Object()];
+        char scale[96];
+        std::snprintf(scale, sizeof scale, "[%g, %g, %g]", static_cast<double>(s.x), static_cast<double>(s.y),
+                      static_cast<double>(s.z));
+        ctx_.file = p.file;
+        ctx_.Problem(p.pointer, "a collider on an object of non-zero scale",
+                     std::string(scale) + ", set at " + at.first + ": " + at.second + "/scale");
+        break;
+      }
+    }
+  }
+
   bool CheckTopLevel(const json& root, bool mayInclude) {
     const char* keys =
         mayInclude ? "include, generator, assets, templates or objects" : "assets, templates or objects";
@@ -183,17 +227,28 @@ class Builder {
   void ReadIncludes(const json& inc, std::vector<Part>& parts) {
     if (!inc.is_array()) return ctx_.Problem("/include", "an array of part file paths", LevelContext::Describe(inc));
     parts.reserve(inc.size());
+    std::unordered_map<std::string, std::string> included;  // resolved path -> pointer
     for (size_t i = 0; i < inc.size(); ++i) {
       const std::string ptr = "/include/" + std::to_string(i);
       const std::string path = ctx_.SafeFilePath(inc[i], ptr);
       if (path.empty()) continue;
+      // Each part once: a second copy would declare every object of it twice.
+      std::error_code ec;
+      const std::string self = std::filesystem::weakly_canonical(ctx_.file, ec).string();
+      if (auto [at, fresh] = included.emplace(path, ptr); !fresh || path == self) {
+        ctx_.Problem(ptr, "a part file not included before",
+                     LevelContext::Describe(inc[i]) + ", " + (path == self ? "the level file itself" : "as " + at->second + " is"));
+        continue;
+      }
       std::string text, found;
-      if (!ReadRegularFile(path, LevelContext::kMaxFileBytes, text, found)) {
+      const std::string name =
+          (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
+      if (ctx_.texts && ctx_.texts->count(name)) {
+        text = ctx_.texts->at(name);
+      } else if (!ReadLevelFile(ctx_.files, path, LevelContext::kMaxFileBytes, text, found)) {
         ctx_.Problem(ptr, "a readable part file", LevelContext::Describe(inc[i]) + ", " + found);
         continue;
       }
-      const std::string name =
-          (std::filesystem::path(ctx_.file).parent_path() / inc[i].get<std::string>()).string();
       json part;
       if (!Parse(text, name, part, ctx_.errors)) continue;
       parts.push_back({name, std::move(part)});
@@ -205,6 +260,7 @@ class Builder {
     if (it == root.end()) return;
     const std::string ptr = std::string("/") + key;
     if (!it->is_array()) return ctx_.Problem(ptr, "an array of objects", LevelContext::Describe(*it));
+    creatingTemplates_ = templates;
     for (size_t i = 0; i < it->size(); ++i) {
       SceneObject* o = Create((*it)[i], ptr + "/" + std::to_string(i), nullptr, 0, file);
       if (o && templates) ctx_.world.MarkTemplate(*o);
@@ -231,11 +287,25 @@ class Builder {
                    name == v.end() ? "nothing" : LevelContext::Describe(*name));
       return nullptr;
     }
+    const std::string& own = name->get<std::string>();
+    if (std::any_of(own.begin(), own.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+      ctx_.Problem(ptr + "/name", "a name without control characters", LevelContext::Describe(*name));
+      return nullptr;
+    }
+    // A path finds the first of two siblings of one name: the second could never be named.
+    const std::string sibling = (parent ? std::to_string(reinterpret_cast<uintptr_t>(parent))
+                                        : std::string(creatingTemplates_ ? "template" : "object")) +
+                                '\0' + own;
+    if (auto [at, fresh] = siblings_.emplace(sibling, file + ": " + ptr); !fresh) {
+      ctx_.Problem(ptr + "/name", "a name no sibling has", LevelContext::Describe(*name) + ", as " + at->second + " has");
+      return nullptr;
+    }
     if (++objects_ > LevelContext::kMaxObjects) {
       if (objects_ == LevelContext::kMaxObjects + 1) ctx_.Problem(ptr, "at most 20000 objects in the level", "more");
       return nullptr;
     }
     SceneObject* o = ctx_.world.CreateObject(name->get<std::string>(), parent);
+    declared_[o] = {file, ptr};
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& k = it.key();
       const std::string kp = ptr + "/" + PointerKey(k);
@@ -337,6 +407,9 @@ class Builder {
 
   LevelContext& ctx_;
   std::vector<Pending> pending_;
+  ComponentCheck::Declared declared_;
+  std::unordered_map<std::string, std::string> siblings_;  // parent and name -> where declared
+  bool creatingTemplates_ = false;
   std::vector<std::pair<SceneObject*, int>> spares_;
   long spareTotal_ = 0;
   size_t objects_ = 0, components_ = 0;
@@ -345,15 +418,20 @@ class Builder {
 
 }  // namespace
 
-bool LevelLoader::Load(World& world, const std::string& file) {
+bool LevelLoader::Load(World& world, const std::string& file, const std::map<std::string, std::string>* texts) {
   errors_.clear();
   std::string text, found;
-  if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, text, found)) {
+  if (texts && texts->count(file)) {
+    text = texts->at(file);
+  } else if (!ReadLevelFile(files_, file, LevelContext::kMaxFileBytes, text, found)) {
     errors_.push_back(file + ": /: expected a readable level file, found " + found);
     return false;
   }
   const std::string folder = std::filesystem::path(file).parent_path().string();
-  return LoadText(world, text, file, folder);
+  texts_ = texts;
+  const bool ok = LoadText(world, text, file, folder);
+  texts_ = nullptr;
+  return ok;
 }
 
 bool LevelLoader::LoadText(World& world, const std::string& text, const std::string& file,
@@ -365,7 +443,8 @@ bool LevelLoader::LoadText(World& world, const std::string& text, const std::str
   try {
     json root;
     if (!Parse(text, file, root, errors_)) return false;
-    LevelContext ctx{world, file, folder, errors_, {}};
+    LevelContext ctx{world, file, folder, errors_, files_};
+    ctx.texts = texts_;
     world.BeginLoading();
     Builder(ctx).Build(root);
     if (!errors_.empty()) return false;  // the caller discards the world: no hook has run

@@ -1,7 +1,9 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
+class LevelFiles;
 class World;
 
 // Builds a level from its JSON file into an empty world:
@@ -25,12 +27,18 @@ class World;
 // is kept: the caller discards the world. On success the creation hooks have run.
 class LevelLoader {
  public:
-  bool Load(World& world, const std::string& file);
+  // texts: files (the level's or its parts', by the names the loader gives them) read from
+  // there instead of the disk.
+  bool Load(World& world, const std::string& file, const std::map<std::string, std::string>* texts = nullptr);
   // Parses text as if it were the file's contents (tests, fuzzing); file names the messages.
   bool LoadText(World& world, const std::string& text, const std::string& file,
                 const std::string& folder);
   const std::vector<std::string>& Errors() const { return errors_; }
+  // Every file the loads read goes through files (kept there, read once); none: the disk.
+  void SetFiles(LevelFiles* files) { files_ = files; }
 
  private:
   std::vector<std::string> errors_;
+  const std::map<std::string, std::string>* texts_ = nullptr;
+  LevelFiles* files_ = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "platform/level/level_sources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/core/file_read.h"
+#include "platform/level/level_context.h"
 
 namespace {
 
@@ -27,14 +28,13 @@ void Walk(const json& list, const std::string& listPtr, const std::string& paren
 }
 
 bool ReadJson(const std::string& file, json& doc, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file + ": cannot be read";
+  // The loader's checks: a FIFO, a device or a huge file is refused, not read.
+  std::string text, found;
+  if (!ReadRegularFile(file, LevelContext::kMaxFileBytes, text, found)) {
+    if (error) *error = file + ": cannot be read: " + found;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  doc = json::parse(ss.str(), nullptr, false);
+  doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     if (error) *error = file + ": not valid JSON";
     return false;
@@ -57,9 +57,19 @@ bool LevelSources::Read(const std::string& levelFile, std::string* error) {
     for (const json& part : *inc) {
       if (!part.is_string()) continue;
       const std::string name = (folder / part.get<std::string>()).string();
+      // A part leading out of the folder (by "..", an absolute path or a link) is never read.
+      std::error_code ec;
+      const std::string base = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec).string();
+      const std::string full = std::filesystem::weakly_canonical(name, ec).string();
       json doc;
+      if (ec || full.compare(0, base.size(), base) != 0 || full.size() <= base.size() || full[base.size()] != '/') {
+        if (error) *error = name + ": outside the level's folder";
+        ok = false;
+        continue;
+      }
       if (!ReadJson(name, doc, error)) {
         ok = false;
+        files_.push_back(name);  // still one of the level's files, in whatever state
         continue;
       }
       docs.emplace_back(name, std::move(doc));

@@ -2,6 +2,7 @@
 
 void BoxCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
-  r("center", center);
-  r("size", size, FieldBounds{0, 100000});
+  r("center", center.Raw());
+  r("size", size.Raw(), FieldBounds{0, 100000});
+  FieldsWritten();
 }

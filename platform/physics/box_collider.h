@@ -6,6 +6,6 @@ class BoxCollider : public Collider {
  public:
   COMPONENT_TYPE(BoxCollider, Collider)
   void Reflect(Reflector& r) override;
-  Vec3 center{0, 0, 0};
-  Vec3 size{1, 1, 1};
+  ColliderField<Vec3> center{this, Vec3{0, 0, 0}};
+  ColliderField<Vec3> size{this, Vec3{1, 1, 1}};
 };

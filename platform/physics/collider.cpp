@@ -7,8 +7,14 @@
 #include "platform/scene/scene_object.h"
 
 void Collider::Reflect(Reflector& r) {
-  r("isTrigger", isTrigger);
+  r("isTrigger", isTrigger.Raw());
   r("enabled", enabled_);
+  // A visitor may have written any field: the physics takes a fresh look.
+  FieldsWritten();
+}
+
+void Collider::FieldsWritten() {
+  if (proxy_ >= 0) PhysicsOf(GetWorld()).FieldsWritten(*this);
 }
 
 void Collider::SetEnabled(bool on) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/math.h"
+#include "platform/physics/collider_field.h"
 #include "platform/render/bounds.h"
 #include "platform/scene/component.h"
 
@@ -17,10 +18,14 @@ class Collider : public Component {
   COMPONENT_TYPE(Collider, Component)
   void Reflect(Reflector& r) override;
 
-  bool isTrigger = false;
+  ColliderField<bool> isTrigger{this, false};
   // Colliders of one group other than 0 are never tested against each other (a troop that
   // moves as one touches itself all the time); set by the game in play, not in level files.
   uint32_t group = 0;
+  // Set by code that keeps what it read of the collider's world bounds (the autopilot's view of
+  // the hazards): the physics world counts their changes (PhysicsWorld::ReportedBoundsChanges).
+  // Not authored; it changes nothing in play.
+  bool reportBoundsChanges = false;
   bool IsEnabled() const { return enabled_; }
   // Switched off, it leaves every overlap; switched on again while overlapping, a new entry.
   void SetEnabled(bool on);
@@ -31,6 +36,9 @@ class Collider : public Component {
   void OnDisable() override;
   // A trigger's volume (its world box), labelled with its object's name.
   void OnDrawGizmos(Gizmos& g) override;
+  // One of its shape's fields was written (a ColliderField, or reflection): a collider at rest
+  // in the physics world is placed again in the next phase.
+  void FieldsWritten();
 
  protected:
   bool enabled_ = true;
@@ -44,3 +52,10 @@ class Collider : public Component {
   uint32_t joinId_ = 0;  // new at every joining: pairs of an earlier stay do not count again
   bool hooked_ = false;  // between OnEnable and OnDisable
 };
+
+template <class T>
+ColliderField<T>& ColliderField<T>::operator=(const T& value) {
+  value_ = value;
+  owner_->FieldsWritten();
+  return *this;
+}

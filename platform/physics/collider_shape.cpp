@@ -85,12 +85,12 @@ void ColliderShape::WatchNodes() const {
 bool ColliderShape::FieldsAsPlaced(const Collider& c) const {
   if (kind_ == Kind::Box) {
     const auto& b = static_cast<const BoxCollider&>(c);
-    return std::memcmp(&b.center, placedFields_, sizeof(Vec3)) == 0 &&
-           std::memcmp(&b.size, placedFields_ + 3, sizeof(Vec3)) == 0;
+    return std::memcmp(&b.center.get(), placedFields_, sizeof(Vec3)) == 0 &&
+           std::memcmp(&b.size.get(), placedFields_ + 3, sizeof(Vec3)) == 0;
   }
   const auto& s = static_cast<const SphereCollider&>(c);
-  return std::memcmp(&s.center, placedFields_, sizeof(Vec3)) == 0 &&
-         std::memcmp(&s.radius, placedFields_ + 3, sizeof(float)) == 0;
+  return std::memcmp(&s.center.get(), placedFields_, sizeof(Vec3)) == 0 &&
+         std::memcmp(&s.radius.get(), placedFields_ + 3, sizeof(float)) == 0;
 }
 
 bool ColliderShape::SameFieldsAsPlaced(const Collider& c) const {
@@ -122,12 +122,12 @@ void ColliderShape::RememberPlacement(const Collider& c) {
   chainLength_ = i;
   if (kind_ == Kind::Box) {
     const auto& b = static_cast<const BoxCollider&>(c);
-    std::memcpy(placedFields_, &b.center, sizeof(Vec3));
-    std::memcpy(placedFields_ + 3, &b.size, sizeof(Vec3));
+    std::memcpy(placedFields_, &b.center.get(), sizeof(Vec3));
+    std::memcpy(placedFields_ + 3, &b.size.get(), sizeof(Vec3));
   } else if (kind_ == Kind::Sphere) {
     const auto& s = static_cast<const SphereCollider&>(c);
-    std::memcpy(placedFields_, &s.center, sizeof(Vec3));
-    std::memcpy(placedFields_ + 3, &s.radius, sizeof(float));
+    std::memcpy(placedFields_, &s.center.get(), sizeof(Vec3));
+    std::memcpy(placedFields_ + 3, &s.radius.get(), sizeof(float));
   } else if (kind_ == Kind::Mesh) {
     placedMesh_ = static_cast<const MeshCollider&>(c).mesh;
     placedMeshVersion_ = placedMesh_ ? placedMesh_->Version() : 0;
@@ -170,6 +170,21 @@ void ColliderShape::Translate(Vec3 origin) {
 }
 
 bool ColliderShape::Place(const Collider& c) {
+  // A box or sphere on a root node: its world matrix is its local placement, so it is compared
+  // and moved without that matrix (which a moved root would make only to be stamped). A stamp
+  // of 0 is never a node's, so the stamp checks below then walk the chain.
+  if (chainLength_ == 1 && (kind_ == Kind::Box || kind_ == Kind::Sphere)) {
+    Link& l = chain_[0];
+    const SceneNode& n = *l.node;
+    if (!n.Parent() && c.isTrigger == placedTrigger_ && l.rotation == n.LocalRotation() &&
+        l.scale == n.LocalScale() && FieldsAsPlaced(c)) {
+      if (l.position == n.LocalPosition()) return false;
+      l.position = n.LocalPosition();
+      Translate(l.position);
+      placedStamp_ = 0;
+      return true;
+    }
+  }
   if (SameAsPlaced(c)) return false;
   if (OnlyTranslated(c)) {
     // The world matrix's other columns are as they were, to the bit: only its origin moved.
@@ -198,7 +213,7 @@ bool ColliderShape::Place(const Collider& c) {
       Vec3 scale;
       Axes(m, c, box_.axis, scale);
       box_.center = centerOf(b.center);
-      box_.half = glm::abs(b.size * scale) * 0.5f;
+      box_.half = glm::abs(b.size.get() * scale) * 0.5f;
       Vec3 e{0, 0, 0};
       aligned_ = true;
       for (int k = 0; k < 3; ++k) {

@@ -27,30 +27,16 @@ struct Proxy {
   bool resting = false;  // in the resting list
   bool woke = false;     // left the resting list in this phase's sync, placed already
   bool wake = false;     // resting, and to start moving in this phase's sync
-  int check = -1;        // its entry in the resting checks while resting
+  int check = -1;        // its entry in the resting checks while resting (mesh colliders)
+  float restLoZ = 0;     // its entry's lo.z in the resting list while resting
 };
 
-// What a resting collider is compared against each phase: its own fields as bytes, side by
-// side with the others' (its nodes are watched instead). Unordered.
+// A resting collider whose fields are not heard when written (a mesh collider: its mesh's
+// edits), compared each phase. Boxes and spheres tell their collider when a field is written.
 struct RestCheck {
   const Collider* collider;
   int slot;
-  ColliderShape::Kind kind;
-  bool trigger;
-  bool moved;  // a node it is placed from changed
-  float fields[6];
 };
-
-// The box's centre and size, or the sphere's centre and radius; other kinds ask their shape.
-bool FieldsMatch(const RestCheck& k) {
-  if (k.collider->isTrigger != k.trigger) return false;
-  if (k.kind == ColliderShape::Kind::Box) {
-    const auto& b = static_cast<const BoxCollider&>(*k.collider);
-    return std::memcmp(&b.center, k.fields, sizeof(Vec3)) == 0 && std::memcmp(&b.size, k.fields + 3, sizeof(Vec3)) == 0;
-  }
-  const auto& sp = static_cast<const SphereCollider&>(*k.collider);
-  return std::memcmp(&sp.center, k.fields, sizeof(Vec3)) == 0 && std::memcmp(&sp.radius, k.fields + 3, sizeof(float)) == 0;
-}
 
 // One collider in a sweep list: its box swept over the last motion, sorted by lo.z.
 struct Entry {
@@ -161,25 +147,47 @@ struct PhysicsWorld::Impl {
   KeySet previousKeys, currentKeys;
   std::vector<SceneNode*> movedNodes, below;  // scratch of MarkMoved
   std::vector<RestCheck> checks;
+  std::vector<int> wakeSlots;  // resting colliders to start moving in the next sync, each once
 
-  // A collider comes to rest: its nodes are watched and its fields compared from now on.
-  void BeginRest(int slot) {
+  // A collider comes to rest: its nodes are watched, and its fields are heard when written (or,
+  // for a mesh collider, compared each phase).
+  void BeginRest(int slot, float loZ) {
     Proxy& p = At(slot);
     p.resting = true;
     p.wake = false;
+    p.restLoZ = loZ;
     p.shape.WatchNodes();
-    RestCheck k{p.collider, slot, p.shape.kind(), p.collider->isTrigger, false, {0, 0, 0, 0, 0, 0}};
-    if (k.kind == ColliderShape::Kind::Box) {
-      const auto& b = static_cast<const BoxCollider&>(*p.collider);
-      std::memcpy(k.fields, &b.center, sizeof(Vec3));
-      std::memcpy(k.fields + 3, &b.size, sizeof(Vec3));
-    } else if (k.kind == ColliderShape::Kind::Sphere) {
-      const auto& sp = static_cast<const SphereCollider&>(*p.collider);
-      std::memcpy(k.fields, &sp.center, sizeof(Vec3));
-      std::memcpy(k.fields + 3, &sp.radius, sizeof(float));
-    }
+    const ColliderShape::Kind kind = p.shape.kind();
+    if (kind == ColliderShape::Kind::Box || kind == ColliderShape::Kind::Sphere) return;
     p.check = static_cast<int>(checks.size());
-    checks.push_back(k);
+    checks.push_back({p.collider, slot});
+  }
+  // A resting collider starts moving in the next sync.
+  void Wake(int slot) {
+    Proxy& p = At(slot);
+    if (!p.resting || p.wake) return;
+    p.wake = true;
+    wakeSlots.push_back(slot);
+  }
+  // Its entry in the resting list, found by its lo.z.
+  void EraseResting(const Proxy& p, int slot) {
+    auto& r = resting.entries;
+    auto it = std::lower_bound(r.begin(), r.end(), p.restLoZ, [](const Entry& e, float z) { return e.lo.z < z; });
+    for (; it != r.end() && it->lo.z == p.restLoZ && it->slot != slot; ++it) {
+    }
+    if (it == r.end() || it->slot != slot) {
+      // Not where its lo.z says (a z that does not order, NaN): looked for in the whole list.
+      it = std::find_if(r.begin(), r.end(), [slot](const Entry& e) { return e.slot == slot; });
+      if (it == r.end()) return;
+    }
+    // The bound of the search window stays an upper bound; it is found again when the longest
+    // entry leaves.
+    const bool longest = it->hi.z - it->lo.z >= resting.maxSizeZ;
+    r.erase(it);
+    if (longest) {
+      resting.maxSizeZ = 0;
+      for (const Entry& e : r) resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
+    }
   }
   void EndRest(Proxy& p) {
     p.resting = false;
@@ -195,6 +203,12 @@ struct PhysicsWorld::Impl {
   }
 
   Proxy& At(int slot) { return slots[static_cast<size_t>(slot)]; }
+
+  uint64_t reportedBoundsChanges = 0;
+  void SetBounds(Collider& c, const ColliderShape& shape) {
+    c.worldBounds_ = Bounds::FromMinMax(shape.lo(), shape.hi());
+    if (c.reportBoundsChanges) ++reportedBoundsChanges;
+  }
 
   void Fill(Entry& e, int slot) {
     const Proxy& p = At(slot);
@@ -218,7 +232,7 @@ struct PhysicsWorld::Impl {
     if (glm::dot(p.motion, p.motion) > kMaxSweep * kMaxSweep) p.motion = Vec3(0);
     p.lastAnchor = anchor;
     p.fresh = false;
-    if (changed) p.collider->worldBounds_ = Bounds::FromMinMax(p.shape.lo(), p.shape.hi());
+    if (changed) SetBounds(*p.collider, p.shape);
     return changed;
   }
 
@@ -234,7 +248,7 @@ struct PhysicsWorld::Impl {
         for (const auto& comp : x->Object().Components()) {
           if (!comp->Type().IsA(Collider::StaticType())) continue;
           const auto* c = static_cast<const Collider*>(comp.get());
-          if (c->proxy_ >= 0 && At(c->proxy_).resting) checks[static_cast<size_t>(At(c->proxy_).check)].moved = true;
+          if (c->proxy_ >= 0) Wake(c->proxy_);
         }
         // Every node between a resting collider and a watched ancestor is watched, or changed
         // itself and is on the list.
@@ -246,36 +260,44 @@ struct PhysicsWorld::Impl {
 
   void Sync() {
     MarkMoved();
-    // Resting colliders that changed start moving; the rest are left as they are. Their nodes
-    // are watched, so only their own fields are compared here.
-    bool wake = false;
-    for (const RestCheck& k : checks) {
-      const bool same = !k.moved && (k.kind == ColliderShape::Kind::Box || k.kind == ColliderShape::Kind::Sphere
-                                         ? FieldsMatch(k)
-                                         : At(k.slot).shape.SameFieldsAsPlaced(*k.collider));
-      if (same) continue;
-      At(k.slot).wake = true;
-      wake = true;
-    }
-    if (wake) {
-      // In the resting list's order.
+    // Resting colliders that changed start moving; the rest are not visited. Their nodes are
+    // watched and the fields of boxes and spheres heard, so only mesh colliders are compared.
+    for (const RestCheck& k : checks)
+      if (!At(k.slot).shape.SameFieldsAsPlaced(*k.collider)) Wake(k.slot);
+    if (!wakeSlots.empty()) {
       auto& r = resting.entries;
-      size_t keep = 0;
-      for (size_t i = 0; i < r.size(); ++i) {
-        Proxy& p = At(r[i].slot);
-        if (!p.wake) {
-          if (keep != i) r[keep] = r[i];
-          ++keep;
-          continue;
+      if (wakeSlots.size() * 16 >= r.size()) {
+        // Many: in one pass over the list, in its order.
+        size_t keep = 0;
+        for (size_t i = 0; i < r.size(); ++i) {
+          Proxy& p = At(r[i].slot);
+          if (!p.wake) {
+            if (keep != i) r[keep] = r[i];
+            ++keep;
+            continue;
+          }
+          Place(p);
+          EndRest(p);
+          p.woke = true;
+          moving.entries.push_back(r[i]);  // its box is set below
         }
-        Place(p);
-        EndRest(p);
-        p.woke = true;
-        moving.entries.push_back(r[i]);  // its box is set below
+        r.resize(keep);
+        resting.maxSizeZ = 0;
+        for (const Entry& e : r) resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
+      } else {
+        // A few: each found by its place in the list (pairs and hits do not depend on the order
+        // of the moving list, which is sorted below).
+        for (const int slot : wakeSlots) {
+          Proxy& p = At(slot);
+          if (!p.wake) continue;  // left the world since
+          EraseResting(p, slot);
+          Place(p);
+          EndRest(p);
+          p.woke = true;
+          moving.entries.push_back(Entry{Vec3(0), Vec3(0), slot, false});  // its box is set below
+        }
       }
-      r.resize(keep);
-      resting.maxSizeZ = 0;
-      for (const Entry& e : r) resting.maxSizeZ = std::max(resting.maxSizeZ, e.hi.z - e.lo.z);
+      wakeSlots.clear();
     }
 
     size_t keep = 0;
@@ -289,8 +311,9 @@ struct PhysicsWorld::Impl {
       } else {
         const bool wasStill = !p.fresh && glm::dot(p.motion, p.motion) == 0.0f;
         if (!Place(p) && wasStill) {
-          BeginRest(slot);
-          resting.Insert(EntryOf(slot));
+          const Entry e = EntryOf(slot);
+          BeginRest(slot, e.lo.z);
+          resting.Insert(e);
           continue;
         }
       }
@@ -421,7 +444,8 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
   impl_->movedNodes.reserve(256);
   impl_->below.reserve(64);
   impl_->resting.entries.reserve(256);
-  impl_->checks.reserve(256);
+  impl_->checks.reserve(64);
+  impl_->wakeSlots.reserve(256);
   impl_->moving.entries.reserve(256);
   impl_->slots.reserve(256);
   impl_->freeSlots.reserve(256);
@@ -436,6 +460,8 @@ PhysicsWorld::~PhysicsWorld() {
     if (p.collider) p.collider->proxy_ = -1;
   delete impl_;
 }
+
+uint64_t PhysicsWorld::ReportedBoundsChanges() const { return impl_->reportedBoundsChanges; }
 
 size_t PhysicsWorld::ColliderCount() const { return impl_->resting.entries.size() + impl_->moving.entries.size(); }
 
@@ -471,7 +497,7 @@ void PhysicsWorld::Add(Collider& c) {
   p.lastAnchor = p.shape.anchor();
   c.proxy_ = slot;
   c.joinId_ = p.joinId;
-  c.worldBounds_ = Bounds::FromMinMax(p.shape.lo(), p.shape.hi());
+  m.SetBounds(c, p.shape);
   m.moving.Insert(m.EntryOf(slot));
 }
 
@@ -479,8 +505,13 @@ void PhysicsWorld::Remove(Collider& c) {
   if (c.proxy_ < 0) return;
   Impl& m = *impl_;
   const int slot = c.proxy_;
-  if (m.At(slot).resting) m.EndRest(m.At(slot));
-  if (!m.resting.Erase(slot)) m.moving.Erase(slot);
+  Proxy& p = m.At(slot);
+  if (p.resting) {
+    m.EraseResting(p, slot);
+    m.EndRest(p);
+  } else {
+    m.moving.Erase(slot);
+  }
   m.slots[static_cast<size_t>(slot)].collider = nullptr;
   m.freeSlots.push_back(slot);
   c.proxy_ = -1;
@@ -526,6 +557,10 @@ void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, PhysicsLayers mask,
     if (p.shape.Overlaps(box)) out.push_back(p.collider);
   });
   std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->joinId_ < b->joinId_; });
+}
+
+void PhysicsWorld::FieldsWritten(Collider& c) {
+  if (c.proxy_ >= 0) impl_->Wake(c.proxy_);
 }
 
 PhysicsWorld& PhysicsOf(World& world) { return GetOrAddSystem<PhysicsWorld>(world); }

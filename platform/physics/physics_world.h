@@ -36,9 +36,9 @@ struct RaycastHit {
 // in its first phase after joining, or one that moved farther than kMaxSweep, is not swept: it
 // was placed there (a pooled object taken and moved, a teleport).
 //
-// Cost follows what moves: a collider at rest (nothing it is made from changed, checked without
-// a matrix) is not placed again, and pairs are tested only where one side moved, so a long track
-// of still volumes costs little more than a short one.
+// Cost follows what moves: a collider at rest (nothing it is made from changed: its nodes are
+// watched and its fields heard when written) is not visited, and pairs are tested only where one
+// side moved, so a long track of still volumes costs no more per frame than a short one.
 class PhysicsWorld : public WorldSystem {
  public:
   static constexpr float kMaxSweep = 10.0f;
@@ -63,10 +63,15 @@ class PhysicsWorld : public WorldSystem {
 
   // Colliders in the world now (enabled, on active objects).
   size_t ColliderCount() const;
+  // How many times the world bounds of a collider with reportBoundsChanges were set (it joined,
+  // or it was placed where it had not been): while this stays, so do all their bounds.
+  uint64_t ReportedBoundsChanges() const;
 
   // Called by colliders.
   void Add(Collider& c);
   void Remove(Collider& c);
+  // One of the collider's fields was written.
+  void FieldsWritten(Collider& c);
 
  private:
   struct Impl;

@@ -2,6 +2,7 @@
 
 void SphereCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
-  r("center", center);
-  r("radius", radius, FieldBounds{0, 100000});
+  r("center", center.Raw());
+  r("radius", radius.Raw(), FieldBounds{0, 100000});
+  FieldsWritten();
 }

@@ -6,6 +6,6 @@ class SphereCollider : public Collider {
  public:
   COMPONENT_TYPE(SphereCollider, Collider)
   void Reflect(Reflector& r) override;
-  Vec3 center{0, 0, 0};
-  float radius = 0.5f;
+  ColliderField<Vec3> center{this, Vec3{0, 0, 0}};
+  ColliderField<float> radius{this, 0.5f};
 };

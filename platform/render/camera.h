@@ -33,6 +33,10 @@ class Camera : public Component {
   float depth = 0;
   bool depthTexture = false;  // also render a depth texture (depth-texture mode)
   bool enabled = true;
+  // Not authored: set by whoever owns a camera with a target when drawing it would change none
+  // of the target's pixels (it clears no colour and nothing it would draw is showing). The
+  // renderer then skips it, so a camera waiting for its use costs nothing per frame.
+  bool idle = false;
 
   // The first enabled camera tagged "MainCamera" that is active; nullptr if none.
   static Camera* Main(World& world);

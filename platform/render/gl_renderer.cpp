@@ -309,7 +309,7 @@ void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bo
     }
   }
   for (Camera* camera : order) {
-    if (!(camera->targetTexture ? targets : screen)) continue;
+    if (!(camera->targetTexture ? targets && !camera->idle : screen)) continue;
     DrawCamera(system, *camera);
     overlay_->BeginWorld(view_, projection_, targetWidth_, targetHeight_);
     for (RenderHook* hook : system.Overlays()) hook->AfterCamera(*overlay_, *camera);

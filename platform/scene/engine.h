@@ -24,6 +24,7 @@ struct Engine {
   int screenWidth = 540;
   int screenHeight = 960;
   ScreenInsets safeArea;         // what UI must keep clear of (canvases with fitSafeArea)
+  float pixelsPerPoint = 1;      // screen pixels per point (a CSS pixel): a UI's least sizes
   int targetFrameRate = 60;
   int requestedScene = -1;       // set by LoadScene; the main loop loads it after the frame
   std::string screenshotDir = ".";

@@ -32,6 +32,8 @@ class SceneObject {
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
   bool IsTemplate() const { return isTemplate_; }
+  // What a clone was copied from (the first source of a clone of a clone); null otherwise.
+  const SceneObject* Origin() const { return origin_; }
   // "/Level/Runner", or "template:Closet/Door" inside a template.
   std::string Path() const;
 

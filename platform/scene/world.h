@@ -88,6 +88,7 @@ class World {
   }
   // "materials/gate" -> the asset, or nullptr.
   Asset* FindAsset(const std::string& path) const;
+  const std::vector<std::unique_ptr<Asset>>& Assets() const { return assets_; }
 
   template <class T>
   T& GetOrAddSystem() {

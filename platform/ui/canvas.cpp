@@ -18,6 +18,24 @@ void Canvas::Reflect(Reflector& r) {
   r("matchWidthOrHeight", matchWidthOrHeight, FieldBounds{0, 1});
   r("fitSafeArea", fitSafeArea);
   r("sortOrder", sortOrder, FieldBounds{-1000, 1000});
+  r("turnWithScreen", turnWithScreen);
+  r("minTextPoints", minTextPoints, FieldBounds{0, 100});
+  r("minTouchPoints", minTouchPoints, FieldBounds{0, 200});
+}
+
+float Canvas::MinTextPixels() const {
+  return IsWorld() ? 0 : minTextPoints * EngineOf(GetWorld()).pixelsPerPoint;
+}
+
+float Canvas::MinTouchUnits() const {
+  return IsWorld() ? 0 : minTouchPoints * EngineOf(GetWorld()).pixelsPerPoint / ScaleFactor();
+}
+
+void Canvas::TouchRect(Vec2& min, Vec2& size) const {
+  const float least = MinTouchUnits();
+  const Vec2 grown = glm::max(size, Vec2(least));
+  min -= (grown - size) * 0.5f;
+  size = grown;
 }
 
 void Canvas::OnEnable() { UiOf(GetWorld()).AddCanvas(this); }
@@ -32,8 +50,11 @@ float Canvas::ScaleFactor() const {
   if (e.screenWidth <= 0 || e.screenHeight <= 0 || referenceResolution.x <= 0 ||
       referenceResolution.y <= 0)
     return 1;
-  const float byWidth = static_cast<float>(e.screenWidth) / referenceResolution.x;
-  const float byHeight = static_cast<float>(e.screenHeight) / referenceResolution.y;
+  Vec2 reference = referenceResolution;
+  if (turnWithScreen && (e.screenWidth > e.screenHeight) != (reference.x > reference.y))
+    reference = Vec2(reference.y, reference.x);
+  const float byWidth = static_cast<float>(e.screenWidth) / reference.x;
+  const float byHeight = static_cast<float>(e.screenHeight) / reference.y;
   switch (screenMatchMode) {
     case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
     case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);

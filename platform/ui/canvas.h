@@ -27,6 +27,9 @@ inline std::span<const char* const> EnumNames(ScreenMatchMode) {
 // ScreenSpace: its children are laid out in a reference resolution that is scaled to the
 // screen by screenMatchMode (with MatchWidthOrHeight: 0 = width, 1 = height, blended in log
 // space so that a screen twice as wide and half as high keeps the scale at 0.5). With
+// turnWithScreen a screen held the other way than the reference resolution (a portrait
+// reference on a phone on its side) turns the reference with it, so that the UI keeps the size
+// it has with the phone held upright rather than shrinking to fit the short side. With
 // fitSafeArea its children are laid out in the screen's safe area (Engine::safeArea), clear of a
 // notch and the system's bars. Drawn over every camera's picture.
 //
@@ -36,6 +39,10 @@ inline std::span<const char* const> EnumNames(ScreenMatchMode) {
 // resolution centred on the node. It is read looking along the node's forward axis, drawn by
 // every camera whose cullingMask holds the canvas object's layer, depth tested against the
 // scene, and never hit by UI ray casts.
+//
+// A screen canvas keeps to a phone's least sizes in points (CSS pixels; Engine::pixelsPerPoint):
+// no text of it is drawn smaller than minTextPoints, and a button takes touches over at least
+// minTouchPoints square about its centre however small it is drawn.
 //
 // Screen canvases draw in sortOrder (higher on top), equal orders in the order they were
 // activated; world canvases far to near.
@@ -52,6 +59,9 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   bool fitSafeArea = false;
   int sortOrder = 0;
+  bool turnWithScreen = true;
+  float minTextPoints = 12;
+  float minTouchPoints = 44;
 
   bool IsWorld() const { return renderMode == RenderMode::WorldSpace; }
   // Screen pixels per canvas unit; canvas units per screen pixel is 1 / ScaleFactor(). 1 for
@@ -65,4 +75,10 @@ class Canvas : public Component {
   // the node.
   UiFrame RootFrame() const;
   Vec2 ScreenToCanvas(Vec2 screen) const { return screen / ScaleFactor(); }
+  // The least text size in screen pixels, and the least touch size in canvas units (0 for a
+  // world canvas).
+  float MinTextPixels() const;
+  float MinTouchUnits() const;
+  // A button's rect in canvas units grown about its centre to the least touch size.
+  void TouchRect(Vec2& min, Vec2& size) const;
 };

@@ -39,7 +39,7 @@ UiRenderer::~UiRenderer() = default;
 void UiRenderer::AfterCameras(RenderContext& ctx) {
   ui_.Layout();
   for (const Canvas* c : ui_.Canvases())
-    if (!c->IsWorld()) DrawTree(ctx, c->Object(), c->RootFrame(), 1, c->ScaleFactor());
+    if (!c->IsWorld()) DrawTree(ctx, c->Object(), c->RootFrame(), 1, c->ScaleFactor(), c->MinTextPixels());
 }
 
 void UiRenderer::AfterCamera(RenderContext& ctx, const Camera& camera) {
@@ -64,7 +64,7 @@ void UiRenderer::AfterCamera(RenderContext& ctx, const Camera& camera) {
     if (onTop(p)) ctx.SetDepthTest(false);
     if (p.canvas) {
       ctx.SetPlane(p.canvas->Node().LocalToWorld());
-      DrawTree(ctx, p.canvas->Object(), p.canvas->RootFrame(), 1, 1);
+      DrawTree(ctx, p.canvas->Object(), p.canvas->RootFrame(), 1, 1, 0);
     } else {
       DrawSceneLabel(ctx, *p.label);
     }
@@ -83,11 +83,11 @@ void UiRenderer::DrawSceneLabel(RenderContext& ctx, const Text& text) {
     max = min + rt->sizeDelta;
   }
   ctx.SetPlane(text.Node().LocalToWorld());
-  DrawLabel(ctx, text, min, max, alpha, 1);
+  DrawLabel(ctx, text, min, max, alpha, 1, 1);
 }
 
 void UiRenderer::DrawTree(RenderContext& ctx, const SceneObject& o, const UiFrame& parent, float alpha,
-                          float scale) {
+                          float scale, float minText) {
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) alpha *= g->alpha;
   if (alpha <= 0) return;  // nothing below can show
   const Canvas* canvas = o.GetComponent<Canvas>();
@@ -99,10 +99,12 @@ void UiRenderer::DrawTree(RenderContext& ctx, const SceneObject& o, const UiFram
   for (const auto& c : o.Components()) {
     if (const auto* image = ComponentCast<const Image>(c.get())) DrawImage(ctx, *image, pmin, pmax, alpha);
     else if (const auto* text = ComponentCast<const Text>(c.get()))
-      DrawLabel(ctx, *text, pmin, pmax, alpha, scale * std::fabs(frame.scale.y));
+      // Never smaller than the canvas's least text size; a tween's scale (a pop) applies on top.
+      DrawLabel(ctx, *text, pmin, pmax, alpha, std::max(text->fontSize * scale, minText) / text->fontSize,
+                std::fabs(frame.scale.y));
   }
   for (const SceneNode* child : o.Node().Children())
-    if (child->Object().ActiveInHierarchy()) DrawTree(ctx, child->Object(), frame, alpha, scale);
+    if (child->Object().ActiveInHierarchy()) DrawTree(ctx, child->Object(), frame, alpha, scale, minText);
 }
 
 void UiRenderer::DrawImage(RenderContext& ctx, const Image& image, Vec2 min, Vec2 max, float alpha) {
@@ -170,11 +172,12 @@ void UiRenderer::DrawRadial(RenderContext& ctx, Vec2 min, Vec2 max, Vec2 uvMin, 
   ctx.DrawTriangles(fan_, texture);
 }
 
-void UiRenderer::DrawLabel(RenderContext& ctx, const Text& text, Vec2 min, Vec2 max, float alpha, float scale) {
+void UiRenderer::DrawLabel(RenderContext& ctx, const Text& text, Vec2 min, Vec2 max, float alpha, float scale,
+                           float tween) {
   Rgba color = text.color;
   color.a *= alpha;
   if (color.a <= 0 || text.text.empty()) return;
-  const float px = text.fontSize * scale;
+  const float px = text.fontSize * scale * tween;
   const TextMetrics m = ctx.Metrics(text.font, px);
   const std::string_view all = text.text;
   const int lines = 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));

@@ -25,11 +25,14 @@ class UiRenderer : public RenderHook {
   void AfterCameras(RenderContext& ctx) override;
 
  private:
-  void DrawTree(RenderContext& ctx, const SceneObject& o, const UiFrame& parent, float alpha, float scale);
+  // minText: the least text size in pixels (a screen canvas's), 0 for none.
+  void DrawTree(RenderContext& ctx, const SceneObject& o, const UiFrame& parent, float alpha, float scale,
+                float minText);
   void DrawImage(RenderContext& ctx, const Image& image, Vec2 min, Vec2 max, float alpha);
   void DrawRadial(RenderContext& ctx, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, float amount,
                   Rgba color, const Texture* texture);
-  void DrawLabel(RenderContext& ctx, const Text& text, Vec2 min, Vec2 max, float alpha, float scale);
+  // The text at fontSize x scale pixels, times a tween's scale.
+  void DrawLabel(RenderContext& ctx, const Text& text, Vec2 min, Vec2 max, float alpha, float scale, float tween);
 
   // A world canvas or a scene label, at its depth in front of the camera.
   struct Panel {

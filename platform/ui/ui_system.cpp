@@ -84,13 +84,14 @@ void UiSystem::LayoutTree(SceneObject& o) {
     if (child->Object().ActiveInHierarchy()) LayoutTree(child->Object());
 }
 
-void UiSystem::CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point) {
+void UiSystem::CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point, const Canvas& root) {
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
   const RectTransform* rt = o.GetComponent<RectTransform>();
   const Canvas* canvas = o.GetComponent<Canvas>();
   const UiFrame frame = canvas ? canvas->RootFrame() : rt ? rt->FrameIn(parent) : parent;
   Vec2 min, size;
   frame.CanvasRect(min, size);
+  if (o.GetComponent<Button>()) root.TouchRect(min, size);
   const bool inside =
       point.x >= min.x && point.x <= min.x + size.x && point.y >= min.y && point.y <= min.y + size.y;
   if (inside) {
@@ -100,14 +101,14 @@ void UiSystem::CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point) {
     }
   }
   for (SceneNode* child : o.Node().Children())
-    if (child->Object().ActiveInHierarchy()) CollectHits(child->Object(), frame, point);
+    if (child->Object().ActiveInHierarchy()) CollectHits(child->Object(), frame, point, root);
 }
 
 void UiSystem::RaycastAll(Vec2 screen, std::vector<Graphic*>& out) {
   Layout();
   collected_.clear();
   for (Canvas* c : canvases_)
-    if (!c->IsWorld()) CollectHits(c->Object(), c->RootFrame(), c->ScreenToCanvas(screen));
+    if (!c->IsWorld()) CollectHits(c->Object(), c->RootFrame(), c->ScreenToCanvas(screen), *c);
   // Collected in drawing order; the last drawn is the topmost.
   out.assign(collected_.rbegin(), collected_.rend());
 }

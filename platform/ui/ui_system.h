@@ -58,7 +58,8 @@ class UiSystem : public WorldSystem {
  private:
   void RoutePointer();
   void LayoutTree(SceneObject& o);
-  void CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point);
+  // A button's rect counts at least its canvas's least touch size.
+  void CollectHits(SceneObject& o, const UiFrame& parent, Vec2 point, const Canvas& root);
 
   World& world_;
   std::vector<Canvas*> canvases_;

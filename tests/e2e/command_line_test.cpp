@@ -30,9 +30,11 @@ class CommandLine : public ::testing::Test {
     fs::create_directories(dir / "elsewhere");
     std::ofstream(dir / "levels" / "tiny.json") << kTinyLevel;
     std::ofstream(dir / "plain_file") << "not a folder";
+    std::ofstream(dir / "huge.txt");
     mkfifo((dir / "fifo").c_str(), 0600);  // writing would wait for a reader forever
     // A replay of binary garbage with terminal escapes in it: clear screen, bell, colour.
     std::ofstream(dir / "garbage.txt", std::ios::binary) << std::string("\x1b[2J\x07\x1b[31m\x01\xff\xfe junk", 18);
+    fs::resize_file(dir / "huge.txt", (64u << 20) + 1);  // sparse: a replay past the size cap
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -75,6 +77,12 @@ TEST_F(CommandLine, RefusesWhatCannotWorkWithAClearLineBeforeAnythingRuns) {
        "cannot write the input recording to " + D() + "/elsewhere: it is a folder"},
       {"a recording into a FIFO", {"--level", tiny, "--headless", "--record-input", "fifo"}, 1,
        "cannot write the input recording to " + D() + "/fifo: not a regular file"},
+      {"a replay of /proc/self/mem", {"--level", tiny, "--headless", "--replay", "/proc/self/mem"}, 1,
+       "/proc/self/mem: cannot open the input script: a file of the system (/proc or /sys), not one of data"},
+      {"a recording into /proc/self/mem", {"--level", tiny, "--headless", "--record-input", "/proc/self/mem"}, 1,
+       "cannot write the input recording to /proc/self/mem: a file of the system (/proc or /sys), not one of data"},
+      {"a replay beyond the size cap", {"--level", tiny, "--headless", "--replay", "huge.txt"}, 1,
+       D() + "/huge.txt: cannot open the input script: a file of more than 64 MB"},
       {"a contact sheet under a plain file", {"--level", tiny, "--headless", "--contact-sheet", "plain_file/s.png"}, 1,
        "cannot write the contact sheet to " + D() + "/plain_file/s.png: Not a directory"},
       {"frames under a plain file", {"--level", tiny, "--headless", "--frames-out", "plain_file/frames"}, 1,
@@ -110,6 +118,63 @@ TEST_F(CommandLine, ARunSaysWhatItWroteAndWhere) {
     EXPECT_NE(out.text.find(line), std::string::npos) << line << " in:\n" << out.text;
   EXPECT_TRUE(fs::exists(dir / "out" / "frame_000004.png"));
   EXPECT_TRUE(fs::exists(dir / "sheet.png"));
+}
+
+// A recording says where it was made: it replays there (on its seed unless one is given) and is
+// refused, before the run, on another level or an edited one. A script written by hand has no
+// origin and plays anywhere.
+TEST_F(CommandLine, ARecordingReplaysOnlyOnTheLevelAndSeedItWasMadeOn) {
+  std::ofstream(dir / "levels" / "other.json") << R"({"objects": [{"name": "Other"}]})";
+  const RunnerOutput recorded = RunRunner(D(), {"--level", "levels/tiny.json", "--headless", "--frames", "3", "--seed",
+                                                "7", "--record-input", "input.txt"});
+  ASSERT_NE(recorded.text.find("input recording: "), std::string::npos) << recorded.text;
+  std::ifstream in(dir / "input.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("level " + D() + "/levels/tiny.json "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nseed 7\n"), std::string::npos) << text;
+  std::ofstream(dir / "by_hand.txt") << "frame 1 key Left down\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::string says;
+  };
+  const std::string refused = D() + "/input.txt: recorded on the level " + D() + "/levels/tiny.json, not on ";
+  const Case cases[] = {
+      {"its own level, its own seed", {"--level", "levels/tiny.json", "--replay", "input.txt"}, 1, "result: timeout"},
+      {"another level", {"--level", "levels/other.json", "--replay", "input.txt"}, 1,
+       refused + D() + "/levels/other.json as it is now ("},
+      {"another seed given", {"--level", "levels/tiny.json", "--replay", "input.txt", "--seed", "8"}, 1,
+       D() + "/input.txt: recorded with seed 7, not 8: replay it without --seed or with --seed 7"},
+      {"a script by hand", {"--level", "levels/other.json", "--replay", "by_hand.txt"}, 1, "result: timeout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    for (const char* a : {"--headless", "--frames", "3"}) args.push_back(a);
+    const RunnerOutput out = RunRunner(D(), args);
+    EXPECT_EQ(out.code, c.code) << out.text;
+    EXPECT_NE(out.text.find(c.says), std::string::npos) << out.text;
+  }
+  // The same level edited is another level.
+  std::ofstream(dir / "levels" / "tiny.json") << R"({"objects": [{"name": "Thing"}, {"name": "More"}]})";
+  const RunnerOutput edited = RunRunner(D(), {"--level", "levels/tiny.json", "--replay", "input.txt", "--headless",
+                                              "--frames", "3"});
+  EXPECT_EQ(edited.code, 1);
+  EXPECT_NE(edited.text.find(refused + D() + "/levels/tiny.json as it is now ("), std::string::npos) << edited.text;
+}
+
+// The help lists every key a window takes; start-up details wait for --verbose.
+TEST_F(CommandLine, HelpListsTheKeysAndARunSaysNoMoreThanItNeeds) {
+  const RunnerOutput help = RunRunner(D(), {"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* key : {"Esc ", "M ", "C ", "F1 ", "F3 ", "F5 ", "F11 ", "Left, Right / A, D"})
+    EXPECT_NE(help.text.find("\n  " + std::string(key)), std::string::npos) << key << " in:\n" << help.text;
+  const std::string level = std::string(SOURCE_DIR) + "/tests/e2e/levels/short_run/level.json";
+  const RunnerOutput quiet = RunRunner(D(), {"--level", level, "--headless", "--frames", "2"});
+  EXPECT_EQ(quiet.text.find("publisher SDK"), std::string::npos) << quiet.text;
+  const RunnerOutput verbose = RunRunner(D(), {"--level", level, "--headless", "--frames", "2", "--verbose"});
+  EXPECT_NE(verbose.text.find("publisher SDK started"), std::string::npos) << verbose.text;
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ TEST(WindowSession, ThePanelStaysUntilItsButtonReloadsIntoPlayingAndEscQuits) {
   EXPECT_NE(window.text.find("reloads: 1\n"), std::string::npos) << window.text;
   EXPECT_NE(window.text.find("result: quit\n"), std::string::npos) << window.text;
   EXPECT_NE(window.text.find("state: Playing\n"), std::string::npos) << window.text;
+  // Quiet: no sound card here is one line of ours, not the sound library's probing; the
+  // publisher's start-up line waits for --verbose.
+  EXPECT_EQ(window.text.find("ALSA lib"), std::string::npos) << window.text;
+  EXPECT_LE(Count(window.text, "no sound device"), 1) << window.text;
+  EXPECT_EQ(window.text.find("publisher SDK"), std::string::npos) << window.text;
   // The window keeps the wall clock: the panel stood its ten seconds of real time.
   EXPECT_GE(seconds, (escape + 1) * 0.95 / kFramesPerSecond) << window.text;
 }

@@ -30,6 +30,9 @@ const runs = Number(arg('--runs', 3));
 // A phone's pixel ratio (the page chooses how many pixels it draws, see shell.html).
 const dpr = Number(arg('--dpr', 3));
 const jsonFile = arg('--json', '');
+// --slow: a slow phone instead: the CPU throttled 4x (the page adapts its render scale), and a
+// slow network (1.6 Mbit/s down, 150 ms round trips) for the first frame.
+const slow = process.argv.includes('--slow');
 const playSeconds = 10;
 
 const quantile = (xs, q) => {
@@ -52,6 +55,79 @@ for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data.js', 'index
   console.log(`${f}: ${(raw / 1024).toFixed(1)} KB, ${(gz / 1024).toFixed(1)} KB gzipped`);
 }
 console.log(`page gzipped: ${(total / 1024).toFixed(1)} KB`);
+let plain = 0;
+for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data.js', 'index.data'])
+  plain += gzipSync(await readFile(join(pageDir, f)), { level: 9 }).length;
+console.log(`page with plain gzip -9: ${(plain / 1024).toFixed(1)} KB`);
+if (slow) {
+  await measureSlow();
+  process.exit(0);
+}
+
+async function measureSlow() {
+  const server = await serve(pageDir);
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true };
+  const figures = { page_gzip9_kib: plain / 1024, dpr };
+  try {
+    // The CPU 4x slower: 20 s for the page to settle its render scale, then 10 s counted.
+    {
+      const context = await browser.newContext(phone);
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await page.goto(server.url + 'index.html?autopilot=1');
+      await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
+        { timeout: 300000, polling: 250 });
+      const at = async () => page.evaluate(() => ({ t: performance.now(), frames: window.gameStatus.frames,
+        scale: window.gameStatus.renderScale, buffer: `${Module.canvas.width}x${Module.canvas.height}` }));
+      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+      await wait(20000);
+      const a = await at();
+      await wait(10000);
+      const b = await at();
+      figures.slow_cpu_fps = (b.frames - a.frames) / ((b.t - a.t) / 1000);
+      figures.slow_cpu_render_scale = b.scale;
+      figures.slow_cpu_drawing_buffer = b.buffer;
+      console.log(`CPU 4x slower: ${figures.slow_cpu_fps.toFixed(1)} game frames a second at a render scale of ` +
+        `${b.scale.toFixed(2)} (drawing buffer ${b.buffer}; ${a.scale.toFixed(2)} 10 s before)`);
+      await context.close();
+    }
+    // A slow network, nothing cached: navigation to the first game frame.
+    const firsts = [];
+    for (let run = 0; run < runs; ++run) {
+      const context = await browser.newContext(phone);
+      const page = await context.newPage();
+      await page.addInitScript(() => {
+        const raf = window.requestAnimationFrame.bind(window);
+        window.__first = 0;
+        window.requestAnimationFrame = (cb) => raf((t) => {
+          cb(t);
+          if (!window.__first && window.gameStatus && window.gameStatus.frames > 0) window.__first = performance.now();
+        });
+      });
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+      });
+      await page.goto(server.url + 'index.html');
+      await page.waitForFunction(() => window.__first > 0, null, { timeout: 300000, polling: 100 });
+      firsts.push(await page.evaluate(() => window.__first));
+      await context.close();
+    }
+    figures.slow_network_first_frame_s = median(firsts) / 1000;
+    console.log(`1.6 Mbit/s, 150 ms: first frame ${median(firsts).toFixed(0)} ms after navigation (median of ${runs}; ` +
+      `${firsts.map((x) => x.toFixed(0)).join(', ')})`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  if (jsonFile) await writeFile(jsonFile, JSON.stringify(figures, null, 1) + '\n');
+}
 
 const server = await serve(pageDir);
 const browser = await chromium.launch({

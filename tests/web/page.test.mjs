@@ -16,7 +16,9 @@ import { mkdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { summaryOf } from './desktop.mjs';
 import { serve } from './serve.mjs';
+import { uiSizeProblems } from './ui_sizes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = resolve(root, process.env.WEB_PAGE_DIR ?? 'build/web/web');
@@ -26,7 +28,7 @@ const { chromium } = require('playwright-core');
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 // Portrait phones from small to large, a tablet, and a phone turned on its side.
-const screens = [[360, 800], [390, 844], [412, 915], [768, 1024], [844, 390]];
+const screens = [[360, 800], [390, 844], [412, 915], [768, 1024], [844, 390], [915, 412]];
 // The autopilot's run is about 90 s of game time, played at 30 frames a second of real time;
 // a slow machine draws fewer frames a second, so the limit leaves room.
 const autopilotSeconds = 900;
@@ -55,15 +57,17 @@ async function openGame(t, query = '', options = {}) {
   t.after(() => context.close());
   const page = await context.newPage();
   const errors = [];
+  const lines = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {
+    lines.push(m.text());
     if (m.type() === 'error') errors.push(m.text());
   });
   t.after(() => assert.deepEqual(errors, [], 'errors on the page'));
   await page.goto(server.url + 'index.html' + query);
   await page.waitForFunction(() => window.gameStatus.state === 'Playing' && window.gameStatus.frames > 5, null,
     { timeout: 120000, ...poll });
-  return { context, page };
+  return { context, page, lines };
 }
 
 const status = (page) => page.evaluate(() => ({ ...window.gameStatus }));
@@ -336,7 +340,7 @@ test('the autopilot plays to the end, and the tray and the panel fit every scree
     ...screens.filter(([w, h]) => !(w === 390 && h === 844))];
   const notch = { top: 47, right: 0, bottom: 34, left: 0 };
   // At a pixel ratio of 1: fewer pixels to draw in software, the same layout in CSS pixels.
-  const { page } = await openGame(t, '?autopilot=1&safearea=47,0,34,0',
+  const { page, lines } = await openGame(t, '?autopilot=1&safearea=47,0,34,0',
     { viewport: { width: first[0], height: first[1] }, deviceScaleFactor: 1 });
   assert.equal((await status(page)).autopilot, true);
   assert.deepEqual(await page.evaluate(() => Module.safeArea), notch, 'the insets the address gives');
@@ -355,7 +359,8 @@ test('the autopilot plays to the end, and the tray and the panel fit every scree
   const trayButtons = () => page.waitForFunction(() => window.gameUi().buttons.some((b) => b.path.includes('/TrayPanel/')),
     null, { timeout: autopilotSeconds * 1000, polling: 250 });
 
-  // The tray: all its buttons on every screen.
+  // The tray: all its buttons on every screen, every text and button at a phone's least size.
+  const sizeProblems = [];
   await trayButtons();
   for (const screen of [first, ...others]) {
     const name = `${screen[0]}x${screen[1]}`;
@@ -363,6 +368,7 @@ test('the autopilot plays to the end, and the tray and the panel fit every scree
     await trayButtons();
     const tray = (await buttonsInside(page, `${name} tray`)).filter((b) => b.path.includes('/TrayPanel/'));
     assert.ok(tray.length >= 1, `no tray buttons at ${name}`);
+    sizeProblems.push(...(await uiSizeProblems(page, `${name} tray`)).problems);
     await screenshot(page, `web_${name}.png`);
   }
 
@@ -372,6 +378,13 @@ test('the autopilot plays to the end, and the tray and the panel fit every scree
   assert.equal(s.result, 'success', JSON.stringify(s));
   assert.equal(s.state, 'Completed');
   assert.ok(s.closetsFilled > 0 && s.outfitsHung > 0, JSON.stringify(s));
+  // The page's status says what its summary says (a second into the panel, as on the desktop).
+  while (summaryOf(lines).length === 0) await framesPass(page, 5);
+  const summary = summaryOf(lines);
+  const figure = (name) => Number(summary.find((l) => l.startsWith(name + ':')).split(':')[1].trim().split(' ')[0]);
+  assert.equal(s.outfitsGathered, figure('outfits gathered'), summary.join('\n'));
+  assert.equal(s.outfitsHung, figure('outfits hung'));
+  assert.equal(s.closetsFilled, figure('closets filled'));
 
   // The panel's button, once faded in, lies on every screen; a finger's tap on it plays again.
   // The tap is made on the first screen, whose insets the address gives: the page's first tap
@@ -386,8 +399,10 @@ test('the autopilot plays to the end, and the tray and the panel fit every scree
     const name = `${screen[0]}x${screen[1]}`;
     await toScreen(screen);
     await panelButton(name);
+    sizeProblems.push(...(await uiSizeProblems(page, `${name} panel`)).problems);
     await screenshot(page, `web_${name}_success.png`);
   }
+  assert.deepEqual(sizeProblems, []);
   await toScreen(first);
   const panel = await panelButton(`${first[0]}x${first[1]}`);
   await fingerTap(page, panel.left + panel.width / 2, panel.top + panel.height / 2);

@@ -7,6 +7,7 @@
 #include "balance_jobs.h"
 #include "balance_report.h"
 #include "game/game_types.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -28,11 +29,14 @@ BalanceReport ReportOf(const std::vector<RunOutcome>& outcomes) {
 
 TEST(BalanceReport, SameSeedsGiveTheSameNumbers) {
   RegisterGameTypes();
+  std::string log;
+  logging::Capture(&log);  // the runs' log lines
   std::vector<RunOutcome> inProcess, workers, again;
   std::string error;
   ASSERT_TRUE(BalanceJobs::Run(Jobs(), 1, 240, inProcess, error)) << error;
   ASSERT_TRUE(BalanceJobs::Run(Jobs(), 3, 240, workers, error)) << error;
   ASSERT_TRUE(BalanceJobs::Run(Jobs(), 2, 240, again, error)) << error;
+  logging::Capture(nullptr);
   EXPECT_EQ(inProcess, workers);
   EXPECT_EQ(workers, again);
   for (const RunOutcome& r : inProcess) {
@@ -55,6 +59,9 @@ TEST(BalanceReport, OutcomeLineRoundTrips) {
   r.outfitsHung = 33;
   r.garmentsIroned = 1;
   r.troop = 4;
+  r.score = 1234;
+  r.stars = 2;
+  r.noticedAhead = 17.25f;
   r.gameTime = 61.2345f;
   r.digest = 0xfedcba9876543210ull;
   size_t job = 0;
@@ -62,7 +69,7 @@ TEST(BalanceReport, OutcomeLineRoundTrips) {
   ASSERT_TRUE(BalanceJobs::Decode(BalanceJobs::Encode(77, r), job, back));
   EXPECT_EQ(job, 77u);
   EXPECT_EQ(back, r);
-  EXPECT_FALSE(BalanceJobs::Decode("7 1 9 0 0 0 0 0 0 0 0 0 x\n", job, back)) << "an end that does not exist";
+  EXPECT_FALSE(BalanceJobs::Decode("7 1 9 0 0 0 0 0 0 0 0 0 0 0 0 x\n", job, back)) << "an end that does not exist";
 }
 
 TEST(BalanceReport, AddsUpSuccessCausesAndPercentiles) {
@@ -72,13 +79,16 @@ TEST(BalanceReport, AddsUpSuccessCausesAndPercentiles) {
     r.seed = static_cast<uint64_t>(i + 1);
     r.outfitsHung = i * 10;
     r.closetsFilled = i;
+    r.score = i * 100;
     if (i < 6) {
       r.end = RunOutcome::End::Success;
       r.cause = "finished";
+      r.stars = i % 3 + 1;
     } else if (i < 9) {
       r.end = RunOutcome::End::Hazard;
       r.cause = "Spikes3";
       r.distance = 100.0f * i;
+      r.noticedAhead = i == 8 ? -1.0f : 10.0f * (i - 5);  // 10 m, 20 m, never
     } else {
       r.cause = "timeout at the racks";
       r.distance = 500;
@@ -94,6 +104,16 @@ TEST(BalanceReport, AddsUpSuccessCausesAndPercentiles) {
   EXPECT_EQ(f.hungP10, 10);
   EXPECT_EQ(f.hungP50, 50);
   EXPECT_EQ(f.hungP90, 80);
+  EXPECT_DOUBLE_EQ(f.score, 450);
+  EXPECT_DOUBLE_EQ(f.wonScore, 250);
+  EXPECT_EQ(f.scoreP50, 500);
+  EXPECT_EQ(f.stars[0], 4);
+  EXPECT_EQ(f.stars[1], 2);
+  EXPECT_EQ(f.stars[3], 2);
+  EXPECT_DOUBLE_EQ(f.meanStars, 1.2);
+  EXPECT_EQ(f.hazardEnds, 3);
+  EXPECT_EQ(f.unnoticed, 1);
+  EXPECT_DOUBLE_EQ(f.noticedAhead, 15);
   EXPECT_DOUBLE_EQ(f.endDistance, (600 + 700 + 800 + 500) / 4.0);
   ASSERT_EQ(f.endedBy.size(), 2u);
   EXPECT_EQ(f.endedBy.at("Spikes3"), 3);

@@ -140,3 +140,25 @@ TEST_F(IroningPaintTest, TheCpuRasterPressesWhatTheGpuPresses) {
 }
 
 }  // namespace
+
+// The paint camera draws only while it has something to draw: a selection's clear and seeding
+// or the brush. Waiting, or moving between garments, it is idle and costs the frame nothing.
+TEST_F(IroningPaintTest, ThePaintCameraIsIdleWhileTheStationDoesNotPaint) {
+  iron->paintCam->clearMode = ClearMode::DepthOnly;  // as the level has it: a selection clears
+  Tick(3);
+  EXPECT_TRUE(iron->paintCam->idle) << "waiting for the runner";
+  PlaceIron(0);  // short of garment A
+  StartIron();
+  int idleBefore = 0, drawn = 0;
+  while (iron->Node().LocalPosition().z < 5.2f) {
+    Tick();
+    if (!iron->paintCam->idle) ++drawn;
+    else if (drawn == 0) ++idleBefore;
+  }
+  EXPECT_GT(idleBefore, 0) << "moving toward the first garment";
+  EXPECT_GT(drawn, 0);
+  iron->moveStarted = false;
+  Tick(2);
+  EXPECT_TRUE(iron->paintCam->idle) << "stopped";
+  EXPECT_TRUE(PressedColumn(*a->transTex, 0.5f));
+}

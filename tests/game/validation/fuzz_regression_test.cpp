@@ -53,6 +53,9 @@ TEST(FuzzRegressions, EveryFoundImageFontAndSoundIsRefusedSafely) {
       } else {
         Sound sound;
         EXPECT_FALSE(DecodeOggVorbis(bytes.str(), sound, 60, found));
+        if (entry.path().filename().string().rfind("codebook", 0) == 0) {
+          EXPECT_NE(found.find("a Vorbis codebook of 81 entries in 10180 dimensions"), std::string::npos) << found;
+        }
       }
     }
   }

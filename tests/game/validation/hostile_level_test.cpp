@@ -98,7 +98,7 @@ struct Hostile {
 
 std::vector<Hostile> Cases() {
   std::string many = R"({"name": "o"})";
-  for (int i = 0; i < 20000; ++i) many += R"(, {"name": "o"})";
+  for (int i = 0; i < 20000; ++i) many += R"(, {"name": "o)" + std::to_string(i) + "\"}";
   std::string cutFont;
   {
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
@@ -114,10 +114,10 @@ std::vector<Hostile> Cases() {
           {"name": "Case", "components": [{"type": "Suitcase", "towelLen": 1000000000}]}]})"}},
        {": /objects/0/components/0/duration: expected a number in 0.01..3600, found 1e-30",
         ": /objects/0/components/0/maxParticles: expected an integer in 1..10000, found 2000000000",
-        ": /objects/1/components/0/initialCounts: expected a number in 0..200, found 1000000000.0",
-        ": /objects/1/components/0/maxCount: expected an integer in 0..50, found 1000000000",
+        ": /objects/1/components/0/initialCounts: expected a number in -100000..200, found 1000000000.0",
+        ": /objects/1/components/0/maxCount: expected an integer in -100000..1000, found 1000000000",
         ": /objects/2/components/0/totalSpaces: expected an integer in 1..200, found 1000000000",
-        ": /objects/3/components/0/towelLen: expected an integer in 0..50, found 1000000000"}},
+        ": /objects/3/components/0/towelLen: expected an integer in -100000..1000, found 1000000000"}},
       {"numbers that break the maths or the design",
        {{"level.json", R"({"objects": [
           {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 0, "nearClip": 5, "farClip": 5}]},

@@ -128,6 +128,12 @@ std::vector<BadLevel> BadLevels() {
        Level(One("Track", "SpawnController", R"("spawnItem": ["template:Road", "template:Hanger"])"),
              R"({"name": "Road", "components": [{"type": "MeshRenderer"}]}, )" + std::string(kHanger)),
        {At(kObj + "/spawnItem/1", "a template with a MeshRenderer on its root", "template:Hanger")}},
+      {"an item whose model was refused, with no spacing", Level(One("Track", "SpawnController", R"("spawnItem": ["template:Road"])"),
+             R"({"name": "Road", "components": [{"type": "MeshRenderer", "mesh": "asset:meshes/road"}]})",
+             R"("meshes": {"road": {"file": "models/none.glb"}})"),
+       // The model's line alone: the spawner's step follows from a length no one could measure.
+       {At("/assets/meshes/road/file", "a glTF file of at most 32 MB", "\"models/none.glb\", nothing at that path"),
+        At("/templates/0/components/0/mesh", "an asset declared in the level's assets", "\"asset:meshes/road\"")}},
       {"an empty entry among the items", Level(One("Track", "SpawnController", R"("spawnItem": [null])")),
        {At(kObj + "/spawnItem/0", "an item template", "nothing")}},
       {"obstacle spawner without families",
@@ -236,6 +242,9 @@ TEST_F(Validation, TheRepairedFilesLoad) {
                 One("Drawer", "RackHandler", R"("totalSpaces": 1, "hangerObj": "template:Hanger", "isDrawer": true)") + "]}",
             kHanger),
       Level(One("Track", "SpawnController", R"("maxCount": 0)")),
+      // Values whose meaning is "none": no towel, no spawn call before the first frame, no item.
+      Level(One("Case", "Suitcase", R"("towelLen": -1)")),
+      Level(One("Track", "SpawnController", R"("initialCounts": -1, "maxCount": -1)")),
   };
   for (const std::string& text : good) {
     Engine engine;
@@ -257,7 +266,8 @@ TEST_F(Validation, ALevelIncludingItselfIsRefused) {
   LevelLoader loader;
   EXPECT_FALSE(loader.Load(world, (dir / "level.json").string()));
   EXPECT_EQ(loader.Errors(), std::vector<std::string>{(dir / "level.json").string() +
-                                                      ": /include: expected assets, templates or objects, found \"include\""});
+                                                      ": /include/0: expected a part file not included before, found "
+                                                      "\"level.json\", the level file itself"});
   fs::remove_all(dir);
 }
 

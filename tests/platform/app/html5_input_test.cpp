@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 bool Held(const InputState& s, Key k) { return s.keys[static_cast<size_t>(k)]; }
 
-// A 390x844 CSS canvas drawn at a pixel ratio of 2.
+// A 270x844 CSS canvas: its shorter side is half of kTouchUnitsShortSide, so a CSS pixel is two
+// touch units.
 Html5Input PhoneInput() {
   Html5Input in;
-  in.SetSize(390, 844, 780, 1688);
+  in.SetSize(270, 844);
   return in;
 }
 
-TEST(Html5Input, TouchPositionsBecomeDrawingBufferPixelsFromTheBottomLeft) {
+TEST(Html5Input, TouchPositionsBecomeTouchUnitsFromTheBottomLeft) {
   Html5Input in = PhoneInput();
   InputState s;
   in.TouchStart(7, 100, 200);
@@ -31,6 +33,24 @@ TEST(Html5Input, TouchPositionsBecomeDrawingBufferPixelsFromTheBottomLeft) {
   in.Apply(s);
   EXPECT_FALSE(s.pointerDown);
   EXPECT_FLOAT_EQ(s.pointer.x, 320);
+}
+
+// The same share of the screen's shorter side is the same travel on any screen, in portrait
+// and on its side alike.
+TEST(Html5Input, AFingersTravelIsAShareOfTheScreenNotOfItsPixels) {
+  const float sizes[][2] = {{360, 800}, {390, 844}, {412, 915}, {768, 1024}, {844, 390}, {915, 412}};
+  for (const auto& size : sizes) {
+    Html5Input in;
+    in.SetSize(size[0], size[1]);
+    const float shorter = std::min(size[0], size[1]);
+    InputState s;
+    in.TouchStart(1, shorter * 0.5f, 100);
+    in.Apply(s);
+    const float from = s.pointer.x;
+    in.TouchMove(1, shorter * 0.6f, 100);
+    in.Apply(s);
+    EXPECT_NEAR(s.pointer.x - from, kTouchUnitsShortSide * 0.1f, 1e-3) << size[0] << "x" << size[1];
+  }
 }
 
 TEST(Html5Input, ATapWithinOneFrameIsSeenAsAPressThenARelease) {

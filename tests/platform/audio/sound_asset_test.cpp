@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -128,6 +130,50 @@ TEST_F(SoundAssetTest, RefusesStreamsBeyondTheLimitsOrWithHeadersThatLie) {
     EXPECT_EQ(loader.Errors()[0], std::string("level.json: /assets/sounds/s/file: expected " VORBIS ", found \"") + c.file +
                                       "\", " + c.found);
   }
+}
+
+// One sound set made by the tools a designer uses (tests/platform/audio/sounds/make_sounds.sh):
+// mono and stereo at 22.05 to 96 kHz, a comment header of 100 KB. Every run mode takes the
+// same path through the decoder: the validator (no device), a headless run (a device that
+// plays nothing: decoded when played), a window or the page (a device that plays samples).
+// Each accepts every file and ends with the same mono samples, stereo as the mean of its two.
+TEST_F(SoundAssetTest, OneSoundSetLoadsAlikeInEveryRunMode) {
+  struct PlayingDevice : NullAudioDevice {
+    bool NeedsSamples() const override { return true; }
+  };
+  const char* const files[] = {"mono22", "stereo44", "stereo96", "cover_art"};
+  std::string sounds = "{";
+  for (const char* f : files) {
+    fs::copy_file(fs::path(SOURCE_DIR) / "tests/platform/audio/sounds" / (std::string(f) + ".ogg"),
+                  folder / (std::string(f) + ".ogg"), fs::copy_options::overwrite_existing);
+    sounds += std::string(sounds.size() > 1 ? ", " : "") + "\"" + f + "\": {\"file\": \"" + f + ".ogg\"}";
+  }
+  sounds += "}";
+  NullAudioDevice headless;
+  PlayingDevice window;
+  AudioDevice* const devices[] = {nullptr, &headless, &window};
+  std::vector<std::vector<int16_t>> first;
+  for (AudioDevice* device : devices) {
+    SCOPED_TRACE(device == &headless ? "headless" : device ? "window or page" : "validate");
+    Engine engine;
+    engine.audio = device;
+    World world(engine);
+    ASSERT_TRUE(Load(world, sounds)) << testing::PrintToString(loader.Errors());
+    for (size_t i = 0; i < std::size(files); ++i) {
+      auto* sound = dynamic_cast<Sound*>(world.FindAsset(std::string("sounds/") + files[i]));
+      ASSERT_TRUE(sound);
+      ASSERT_TRUE(sound->DecodeSamples()) << files[i];
+      if (first.size() < std::size(files)) first.push_back(sound->samples);
+      else EXPECT_EQ(sound->samples, first[i]) << files[i];
+    }
+  }
+  // Stereo is mixed, not one channel dropped: the two tones of stereo44 (440 Hz left, 660 Hz
+  // right) both reach the mono signal, which stays inside 16 bits.
+  const auto& stereo = first[1];
+  ASSERT_GT(stereo.size(), 17000u);
+  int peak = 0;
+  for (int16_t v : stereo) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_GT(peak, 8000);
 }
 
 }  // namespace

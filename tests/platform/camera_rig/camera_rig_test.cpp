@@ -153,7 +153,7 @@ TEST(ThirdPersonFollow, PositionForAKnownOffsetAndDistance) {
 // The shot a phone player sees: on every screen shape the followed target stands at the
 // framing's screen height, and a portrait screen narrower than the reference keeps the reference's
 // width of the scene in view (the field of view grows, up to its cap); a wider one keeps the
-// authored angle.
+// authored angle; a screen on its side has the angle of the same screen held upright.
 TEST(ScreenFraming, PlacesTheTargetAtItsScreenHeightAndKeepsTheWidthOnNarrowScreens) {
   struct Case {
     int width, height;
@@ -164,7 +164,9 @@ TEST(ScreenFraming, PlacesTheTargetAtItsScreenHeightAndKeepsTheWidthOnNarrowScre
       {390, 844, 70.2f},    // narrower: tan(fov / 2) * aspect = tan(30) * 9 / 16
       {360, 800, 71.64f},   // narrower still
       {768, 1024, 60},      // wider: the authored angle
-      {844, 390, 60},       // landscape
+      {844, 390, 70.2f},    // landscape: as the same phone upright
+      {915, 412, 71.6f},
+      {1024, 768, 60},      // a tablet on its side
       {100, 1000, 80},      // the cap
   };
   for (const Case& c : cases) {

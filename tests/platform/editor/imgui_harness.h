@@ -17,6 +17,9 @@ class ImGuiHarness {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     io.KeyMap[ImGuiKey_Enter] = kEnter;
     io.KeyMap[ImGuiKey_A] = kA;
+    io.KeyMap[ImGuiKey_Z] = kZ;
+    io.KeyMap[ImGuiKey_Y] = kY;
+    io.KeyMap[ImGuiKey_Escape] = kEscape;
   }
   ~ImGuiHarness() { ImGui::DestroyContext(); }
 
@@ -58,5 +61,33 @@ class ImGuiHarness {
     frame();
   }
 
-  static constexpr int kEnter = 1, kA = 3;
+  // Presses a key for one frame, with Ctrl and Shift as given.
+  void Press(int key, bool ctrl, bool shift, const std::function<void()>& frame) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = ctrl;
+    io.KeyShift = shift;
+    io.KeysDown[key] = true;
+    frame();
+    io.KeysDown[key] = false;
+    io.KeyCtrl = io.KeyShift = false;
+    frame();
+  }
+
+  // Presses the left button at from, moves to to over steps frames and lets go.
+  void Drag(ImVec2 from, ImVec2 to, int steps, const std::function<void()>& frame) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    for (int i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      io.MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+      frame();
+    }
+    io.MouseDown[0] = false;
+    frame();
+  }
+
+  static constexpr int kEnter = 1, kA = 3, kZ = 4, kY = 5, kEscape = 6;
 };

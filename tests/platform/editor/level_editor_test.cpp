@@ -65,7 +65,7 @@ TEST(LevelEditorTest, PickEditAndSaveChangesOnlyThatFieldInTheFile) {
     if (d.pointer == "/size") size = &d;
   ASSERT_NE(size, nullptr);
   ui.ClickAndType(size->minX + 6, (size->minY + size->maxY) / 2, true, "3", frame);
-  EXPECT_EQ(editor.Selected()->GetComponent<BoxCollider>()->size.x, 3.0f);
+  EXPECT_EQ(editor.Selected()->GetComponent<BoxCollider>()->size.get().x, 3.0f);
   EXPECT_EQ(editor.PendingEdits(), 1u);
 
   EXPECT_TRUE(editor.Save()) << editor.Status();

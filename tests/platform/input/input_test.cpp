@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -91,6 +92,27 @@ TEST(InputTouch, PointerDrivesTouchZeroAndPrimaryButton) {
     EXPECT_FALSE(input.GetMouseButton(1));
     EXPECT_EQ(input.MousePosition(), row.state.pointer);
     EXPECT_EQ(input.GetTouch(1).deltaPosition, Vec2(0, 0));
+  }
+}
+
+// The state's pointer is in touch units (540 across the screen's shorter side): a touch moves
+// by them on every screen, and its position and the UI's pointer are the screen's pixels.
+TEST(InputTouch, TravelIsInTouchUnitsAndPositionsInPixels) {
+  struct Row {
+    int width, height;
+    float pixelsPerUnit;
+  };
+  const Row rows[] = {{540, 960, 1}, {1080, 1920, 2}, {390, 844, 390.0f / 540}, {844, 390, 390.0f / 540}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+    Input input;
+    input.SetScreen(row.width, row.height);
+    EXPECT_FLOAT_EQ(input.PixelsPerTouchUnit(), row.pixelsPerUnit);
+    input.BeginFrame(Pointer(true, 270, 100), 1 / 30.f);
+    input.BeginFrame(Pointer(true, 324, 100), 1 / 30.f);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(54, 0)) << "a tenth of the short side, whatever its pixels";
+    EXPECT_EQ(input.MousePosition(), Vec2(324, 100) * row.pixelsPerUnit);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(324, 100) * row.pixelsPerUnit);
   }
 }
 

@@ -121,4 +121,47 @@ TEST(JsonTextPatchTest, KeysWithEscapesAndStringsWithBrackets) {
   EXPECT_EQ(patch.Text(), R"({"a/b": "ok", "c": {"d~e": [1, "[", 4]}})");
 }
 
+// Objects added and taken away as the level editor does: the new one laid out as its
+// neighbours are, the rest of the file byte for byte, and a slice put back where it was.
+TEST(JsonTextPatchTest, AppendsRemovesAndSlicesArrayElements) {
+  const std::string lined = "{\n  \"objects\": [\n    {\"name\": \"A\"},\n    {\"name\": \"B\"}\n  ],\n  \"empty\": []\n}\n";
+  struct Op {
+    const char* what;
+    std::string text;
+    bool (*edit)(JsonTextPatch&);
+    const char* expected;
+  };
+  const Op ops[] = {
+      {"append on own lines", lined,
+       [](JsonTextPatch& p) { return p.Append("/objects", "{\n  \"name\": \"C\"\n}", nullptr); },
+       "{\n  \"objects\": [\n    {\"name\": \"A\"},\n    {\"name\": \"B\"},\n    {\n      \"name\": \"C\"\n    }\n  ],\n  \"empty\": []\n}\n"},
+      {"append to an empty array", lined, [](JsonTextPatch& p) { return p.Append("/empty", "1", nullptr); },
+       "{\n  \"objects\": [\n    {\"name\": \"A\"},\n    {\"name\": \"B\"}\n  ],\n  \"empty\": [\n    1\n  ]\n}\n"},
+      {"append on one line", "{\"l\": [1, 2]}", [](JsonTextPatch& p) { return p.Append("/l", "3", nullptr); },
+       "{\"l\": [1, 2, 3]}"},
+      {"remove the first", lined, [](JsonTextPatch& p) { return p.Remove("/objects/0", nullptr); },
+       "{\n  \"objects\": [\n    {\"name\": \"B\"}\n  ],\n  \"empty\": []\n}\n"},
+      {"remove the last", lined, [](JsonTextPatch& p) { return p.Remove("/objects/1", nullptr); },
+       "{\n  \"objects\": [\n    {\"name\": \"A\"}\n  ],\n  \"empty\": []\n}\n"},
+      {"remove the only one", "{\"l\": [[1]]}", [](JsonTextPatch& p) { return p.Remove("/l/0", nullptr); },
+       "{\"l\": []}"},
+      {"a member is not an element", lined, [](JsonTextPatch& p) { return !p.Remove("/empty", nullptr); }, nullptr},
+      {"no such element", lined, [](JsonTextPatch& p) { return !p.Remove("/objects/2", nullptr); }, nullptr},
+  };
+  for (const Op& op : ops) {
+    SCOPED_TRACE(op.what);
+    JsonTextPatch patch(op.text);
+    ASSERT_TRUE(op.edit(patch));
+    EXPECT_EQ(patch.Text(), op.expected ? op.expected : op.text);
+  }
+  // A slice comes out unindented and goes back in at the same depth.
+  const std::string nested = "{\n  \"o\": [\n    {\n      \"a\": 1\n    }\n  ]\n}";
+  JsonTextPatch patch(nested);
+  const std::string slice = patch.Slice("/o/0");
+  EXPECT_EQ(slice, "{\n  \"a\": 1\n}");
+  ASSERT_TRUE(patch.Remove("/o/0", nullptr));
+  ASSERT_TRUE(patch.Append("/o", slice, nullptr));
+  EXPECT_EQ(patch.Text(), nested);
+}
+
 }  // namespace

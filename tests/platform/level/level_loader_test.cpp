@@ -6,6 +6,7 @@
 
 #include "platform/core/easing_curve.h"
 #include "platform/level/level_loader.h"
+#include "platform/physics/physics_types.h"
 #include "platform/level/scene_dump.h"
 #include "platform/render/material.h"
 #include "platform/scene/world.h"
@@ -76,6 +77,7 @@ struct LoaderTest : testing::Test {
   void SetUp() override {
     TypeRegistry::Get().Add<Probe>();
     TypeRegistry::Get().Add<Other>();
+    RegisterPhysicsTypes(TypeRegistry::Get());
   }
   Engine engine;
   World world{engine};
@@ -201,6 +203,20 @@ const BadCase kBad[] = {
      "level.json: /objects/0/components/0/count: expected a count of 0 or more, found -1"},
     {"image outside the folder", R"({"assets": {"textures": {"t": {"file": "../secret.png"}}}})",
      "level.json: /assets/textures/t/file: expected a file path inside the level's folder, found \"../secret.png\""},
+    {"a long path cut where a character of two bytes begins", R"({"assets": {"textures": {"t": {"file": "../aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaébcdef"}}}})",
+     "level.json: /assets/textures/t/file: expected a file path inside the level's folder, found \"../aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
+    // Ambiguity: a path that could mean two objects, a name a path cannot spell or show.
+    {"two roots of one name", R"({"objects": [{"name": "Level"}, {"name": "Level"}]})",
+     "level.json: /objects/1/name: expected a name no sibling has, found \"Level\", as level.json: /objects/0 has"},
+    {"two children of one name", R"({"templates": [{"name": "T", "children": [{"name": "a"}, {"name": "b"}, {"name": "a"}]}]})",
+     "level.json: /templates/0/children/2/name: expected a name no sibling has, found \"a\", as level.json: /templates/0/children/0 has"},
+    {"a name holding NUL", R"({"objects": [{"name": "a\u0000b"}]})",
+     "level.json: /objects/0/name: expected a name without control characters, found \"a\\u0000b\""},
+    {"a name holding a line break", R"({"objects": [{"name": "a\nb"}]})",
+     "level.json: /objects/0/name: expected a name without control characters, found \"a\\nb\""},
+    {"a collider below an object of scale 0", R"({"objects": [{"name": "Level", "scale": [1, 0, 1], "children": [
+        {"name": "Runner", "components": [{"type": "BoxCollider"}]}]}]})",
+     "level.json: /objects/0/children/0/components/0: expected a collider on an object of non-zero scale, found [1, 0, 1], set at level.json: /objects/0/scale"},
     {"absolute image path", R"({"assets": {"textures": {"t": {"file": "/etc/passwd"}}}})",
      "level.json: /assets/textures/t/file: expected a file path inside the level's folder, found \"/etc/passwd\""},
     {"unknown mesh primitive", R"({"assets": {"meshes": {"m": {"primitive": "torus"}}}})",
@@ -266,6 +282,18 @@ TEST_F(LoaderTest, ReadsImageFilesFromTheLevelFolder) {
   std::ofstream(dir / "red.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
   std::ofstream(dir / "level.json") << R"({"assets": {"textures": {"red": {"file": "red.png"}}}})";
   ASSERT_TRUE(loader.Load(world, (dir / "level.json").string())) << testing::PrintToString(loader.Errors());
+  // A JPEG the decoder cannot read is refused with a line that says why (made by cjpeg, see
+  // images/make_images.sh).
+  fs::copy_file(fs::path(SOURCE_DIR) / "tests/platform/level/images/arithmetic.jpg", dir / "arithmetic.jpg");
+  std::ofstream(dir / "level.json") << R"({"assets": {"textures": {"a": {"file": "arithmetic.jpg"}}}})";
+  Engine e;
+  World w(e);
+  LevelLoader l;
+  EXPECT_FALSE(l.Load(w, (dir / "level.json").string()));
+  EXPECT_EQ(l.Errors(), std::vector<std::string>{(dir / "level.json").string() +
+                                                 ": /assets/textures/a/file: expected a PNG or JPEG image of at most "
+                                                 "4096x4096 pixels, found \"arithmetic.jpg\", an arithmetic-coded JPEG "
+                                                 "(only Huffman-coded JPEGs are read: save it with Huffman coding)"});
   fs::remove_all(dir);
 }
 
@@ -304,6 +332,18 @@ TEST_F(LoaderTest, PartFilesJoinTheLevelAndReportProblemsUnderTheirOwnName) {
       {"{}", "parts/missing.json",
        (dir / "level.json").string() + ": /include/0: expected a readable part file, found \"parts/missing.json\", nothing at that path"},
   };
+  {
+    // One part twice, under two spellings: every object of it would be declared twice.
+    std::ofstream(dir / "parts/b.json") << "{}";
+    std::ofstream(dir / "level.json") << R"({"include": ["parts/b.json", "parts/./b.json"]})";
+    Engine e;
+    World w{e};
+    LevelLoader l;
+    EXPECT_FALSE(l.Load(w, (dir / "level.json").string()));
+    EXPECT_EQ(l.Errors(), std::vector<std::string>{(dir / "level.json").string() +
+                                                   ": /include/1: expected a part file not included before, found "
+                                                   "\"parts/./b.json\", as /include/0 is"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.include);
     std::ofstream(dir / "parts/b.json") << c.part;

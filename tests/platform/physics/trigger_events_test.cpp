@@ -3,6 +3,8 @@
 #include "physics_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/scene/clone_remap.h"
+#include "platform/scene/field_copier.h"
 #include "../../support/case_name.h"
 
 namespace {
@@ -315,6 +317,18 @@ const RestCase kRestCases[] = {
        v.isTrigger = false;
        o.Node().SetPosition(Vec3(0, 0, 0.5f));
      }, false},
+    {"grown in by a field copy", [](BoxCollider&, BoxCollider& o) {
+       // As a clone or a level edit writes fields: through reflection, not the fields' setters.
+       std::vector<std::string>* log = TriggerLog::log;
+       {
+         PhysicsTest elsewhere;
+         BoxCollider* source = elsewhere.Box("S", {}, Vec3(1, 1, 4), false);
+         FieldCopier copier;
+         copier.Record(*source);
+         copier.Apply(o, CloneRemap{});
+       }
+       TriggerLog::log = log;
+     }, true},
     {"nothing", [](BoxCollider&, BoxCollider&) {}, false},
 };
 
@@ -335,6 +349,35 @@ TEST_P(ColliderAtRest, ChangesAfterStillFramesAreHeard) {
   t.log.clear();
   for (int i = 0; i < 3; ++i) t.Tick();
   EXPECT_EQ(t.log, Log{}) << "an overlap at rest enters once";
+}
+
+// Among many still colliders a few that start moving are taken out of the resting list one by
+// one rather than in a pass over it; the same answers, and the crowd keeps its own.
+TEST_P(ColliderAtRest, ChangesAmongManyStillOnesAreHeard) {
+  PhysicsTest t;
+  BoxCollider* volume = t.Box("V", {}, Vec3(1, 3, 1), true);
+  SceneObject* parent = t.world.CreateObject("parent");
+  t.world.Activate(*parent);
+  BoxCollider* other = t.Box("O", {{0, 0, 1.9f}}, Vec3(1), false);
+  other->Node().SetParent(&parent->Node(), false);
+  // Pairs of a trigger and a solid side by side along z, each pair touching, far off in x.
+  std::vector<BoxCollider*> crowd;
+  for (int i = 0; i < 40; ++i) {
+    const float z = static_cast<float>(i % 20) * 3.0f - 20.0f;
+    crowd.push_back(t.Box("C" + std::to_string(i), {{i < 20 ? 50.0f : 50.5f, 0, z}}, Vec3(1), i < 20));
+  }
+  for (int i = 0; i < 4; ++i) t.Tick();
+  ASSERT_EQ(t.log.size(), 40u);  // each crowd pair entered once
+  t.log.clear();
+  GetParam().change(*volume, *other);
+  crowd[7]->Object().SetActive(false);  // one leaves while at rest
+  t.Tick();
+  EXPECT_EQ(t.log, GetParam().enters ? (Log{"V<O", "O<V"}) : Log{});
+  t.log.clear();
+  crowd[7]->Object().SetActive(true);  // and is back: its overlap is a new entry
+  for (int i = 0; i < 3; ++i) t.Tick();
+  EXPECT_EQ(t.log, (Log{"C27<C7", "C7<C27"}));  // C27 joined first now
+  EXPECT_EQ(t.Physics().ColliderCount(), 42u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ColliderAtRest, ::testing::ValuesIn(kRestCases), CaseName());

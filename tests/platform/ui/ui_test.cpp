@@ -160,19 +160,25 @@ TEST(UiLayout, CanvasScalesFromItsReferenceResolution) {
     int width, height;
     M mode;
     float match, scale;
+    bool turn = true;  // turnWithScreen
   };
   const Case cases[] = {
       {1080, 1920, M::MatchWidthOrHeight, 0.5f, 1},
       {540, 960, M::MatchWidthOrHeight, 0.5f, 0.5f},
-      {1080, 960, M::MatchWidthOrHeight, 0, 1},
-      {1080, 960, M::MatchWidthOrHeight, 1, 0.5f},
-      {1080, 960, M::MatchWidthOrHeight, 0.5f, 0.70710677f},
+      {1080, 960, M::MatchWidthOrHeight, 0, 1, false},
+      {1080, 960, M::MatchWidthOrHeight, 1, 0.5f, false},
+      {1080, 960, M::MatchWidthOrHeight, 0.5f, 0.70710677f, false},
       // Expand matches the width on a screen narrower than 9:16, the height on a wider one.
       {390, 844, M::Expand, 0, 390.0f / 1080},
-      {844, 390, M::Expand, 0, 390.0f / 1920},
       {768, 1024, M::Expand, 0, 1024.0f / 1920},
       {390, 844, M::Shrink, 0, 844.0f / 1920},
-      {844, 390, M::Shrink, 0, 844.0f / 1080},
+      // A screen on its side turns the reference resolution with it (1920x1080): the same
+      // scale as the phone held upright.
+      {844, 390, M::Expand, 0, 390.0f / 1080},
+      {844, 390, M::Shrink, 0, 844.0f / 1920},
+      {1920, 1080, M::MatchWidthOrHeight, 0.5f, 1},
+      {844, 390, M::Expand, 0, 390.0f / 1920, false},
+      {844, 390, M::Shrink, 0, 844.0f / 1080, false},
   };
   for (const Case& c : cases) {
     Engine engine;
@@ -182,6 +188,7 @@ TEST(UiLayout, CanvasScalesFromItsReferenceResolution) {
     auto* canvas = world.AddComponent<Canvas>(*world.CreateObject("Canvas"));
     canvas->screenMatchMode = c.mode;
     canvas->matchWidthOrHeight = c.match;
+    canvas->turnWithScreen = c.turn;
     EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height << " " << c.match;
     EXPECT_NEAR(canvas->Size().x, c.width / c.scale, 1e-2f);
   }
@@ -423,6 +430,44 @@ TEST(UiAlpha, GroupAlphaMultipliesDownTheTree) {
   EXPECT_FLOAT_EQ(self->EffectiveAlpha(), 0.5f * 0.4f);
   outerGroup->alpha = 0;
   EXPECT_FLOAT_EQ(deep->EffectiveAlpha(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A phone's least touch size: a button drawn smaller than 44 points square takes touches over
+// 44 about its centre, in points whatever the pixel ratio; a larger one keeps its own rect.
+TEST(UiLayout, ASmallButtonTakesTouchesOverTheLeastTouchSize) {
+  struct Case {
+    float pixelsPerPoint;
+    Vec2 buttonUnits;  // on a 1080x1920 canvas shown on 540x960 pixels: half a pixel a unit
+    float reachX;      // pixels from the centre that still hit, along x
+  };
+  const Case cases[] = {
+      {1, {40, 40}, 22},     // 20 px drawn, 44 px of touch
+      {2, {40, 40}, 44},     // 44 points are 88 px at 2x
+      {1, {200, 40}, 50},    // wide enough already: its own 100 px
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.pixelsPerPoint = c.pixelsPerPoint;
+    World world{engine};
+    SceneObject* root = world.CreateObject("Canvas");
+    world.AddComponent<Canvas>(*root);
+    SceneObject* b = world.CreateObject("Button", &root->Node());
+    auto* rt = world.AddComponent<RectTransform>(*b);
+    rt->sizeDelta = c.buttonUnits;
+    world.AddComponent<Image>(*b);
+    auto* button = world.AddComponent<Button>(*b);
+    world.Activate(*root);
+    UiSystem& ui = UiOf(world);
+    const Vec2 centre(270, 480);
+    const std::string what = std::to_string(c.pixelsPerPoint) + " px/pt";
+    EXPECT_EQ(ui.ButtonAt(centre + Vec2(c.reachX - 0.5f, 0)), button) << what;
+    EXPECT_EQ(ui.ButtonAt(centre + Vec2(c.reachX + 0.5f, 0)), nullptr) << what;
+    EXPECT_EQ(ui.ButtonAt(centre - Vec2(0, 21.5f * c.pixelsPerPoint)), button) << what;
+  }
 }
 
 }  // namespace
