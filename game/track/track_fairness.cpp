@@ -95,7 +95,7 @@ struct Spot {
 Spot SpotOf(const SceneObject& h) {
   Spot s{&h, 0, 0, {{0, 0}, {0, 0}}, 1, 0, HalfDepth(h)};
   const auto* box = h.GetComponent<BoxCollider>();
-  s.halfWidth = box ? 0.5f * box->size.x * std::fabs(h.Node().LossyScale().x) : 0.0f;
+  s.halfWidth = box ? 0.5f * box->size.get().x * std::fabs(h.Node().LossyScale().x) : 0.0f;
   if (const auto* placer = h.GetComponent<HazardPlacer>()) {
     s.zLo = placer->MinZ();
     s.zHi = placer->MaxZ();
@@ -147,8 +147,8 @@ bool FindRunner(const World& world, RunnerRoom& room) {
     if (!pm) continue;
     const auto* box = o->GetComponent<BoxCollider>();
     const Vec3 scale = glm::abs(o->Node().LossyScale());
-    room.halfWidth = box ? 0.5f * box->size.x * scale.x : 0.0f;
-    room.halfDepth = box ? 0.5f * box->size.z * scale.z : 0.0f;
+    room.halfWidth = box ? 0.5f * box->size.get().x * scale.x : 0.0f;
+    room.halfDepth = box ? 0.5f * box->size.get().z * scale.z : 0.0f;
     room.boundaryX = pm->boundaryX;
     return true;
   }
