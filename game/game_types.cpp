@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "game/campaign/campaign_types.h"
 #include "game/closets/closets_types.h"
 #include "game/feedback/feedback_types.h"
 #include "game/flow/flow_types.h"
@@ -30,4 +31,5 @@ void RegisterGameTypes() {
   RegisterSoundTypes(r);
   RegisterFeedbackTypes(r);
   RegisterScoreTypes(r);
+  RegisterCampaignTypes(r);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/campaign/campaign_play.h"
 #include "game/game_types.h"
 #include "game/track/track_fairness.h"
 #include "platform/core/log.h"
@@ -27,7 +28,12 @@ namespace fs = std::filesystem;
 const char kUsage[] =
     "usage: runner [options]\n"
     "Paths are read from the folder the command was started in.\n"
-    "  --level FILE         level to play (default levels/default/level.json)\n"
+    "  --level FILE         play this level on its own (default: the campaign, from the\n"
+    "                       player's current level; levels/default/campaign.json lists it)\n"
+    "  --progress FILE      keep the campaign's progress in FILE (default: a window keeps it in\n"
+    "                       $XDG_DATA_HOME/closet-runner/progress.json, else under ~/.local/share;\n"
+    "                       headless and autopilot runs keep none unless given this)\n"
+    "  --reset-progress     forget the kept progress first: the campaign starts at level 1\n"
     "  --headless           no window: fixed 1/30 s frames; also the default without a display\n"
     "  --frames N           stop after N frames (default: when the run is over)\n"
     "  --seed N             seed of the random source (default 1; a replay's own by default)\n"
@@ -116,6 +122,34 @@ fs::path StartFolder() {
   return Here();
 }
 
+// The campaign beside the default level, with the player's kept progress: in the file given,
+// else (for a player in a window) the default file, else none.
+std::unique_ptr<CampaignPlay> StartCampaign(const std::string& given, bool reset, bool unattended) {
+  const std::string list = Resolve("levels/default/campaign.json", Here());
+  Campaign campaign;
+  std::vector<std::string> problems;
+  if (!campaign.Load(list, problems)) {
+    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", Printable(p).c_str());
+    return nullptr;
+  }
+  std::string path = given;
+  if (path.empty() && (!unattended || reset)) path = ProgressFile::DefaultPath();
+  std::unique_ptr<ProgressFile> file;
+  if (!path.empty()) file = std::make_unique<ProgressFile>(path);
+  std::string why;
+  if (file && reset) {
+    if (!file->Reset(&why)) std::fprintf(stderr, "%s\n", Printable(why).c_str());
+    else std::printf("progress reset: %s\n", Printable(path).c_str());
+  }
+  // Reset for an unattended run: the run itself keeps nothing.
+  if (unattended && given.empty()) file.reset();
+  auto play = std::make_unique<CampaignPlay>(std::move(campaign), std::move(file));
+  std::string warning;
+  play->Start(&warning);
+  if (!warning.empty()) std::fprintf(stderr, "warning: %s\n", Printable(warning).c_str());
+  return play;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +160,8 @@ int main(int argc, char** argv) {
   bool reloadAtEnd = false;
   bool everyGiven = false;
   bool levelGiven = false;  // the default level lies in the runner's own folder, not the caller's
+  std::string progressFile;
+  bool resetProgress = false;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) opt.headless = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -154,6 +190,12 @@ int main(int argc, char** argv) {
       opt.keepPosition = true;
     } else if (a == "--no-live-reload") {
       opt.liveReload = "never";
+    } else if (a == "--reset-progress") {
+      resetProgress = true;
+    } else if (a == "--progress") {
+      const char* v = value(a.c_str());
+      if (!v) return Usage(a + " needs a value");
+      progressFile = v;
     } else if (a == "--reload-at-end") {
       reloadAtEnd = true;
     } else if (a == "--pacing-report") {
@@ -206,6 +248,9 @@ int main(int argc, char** argv) {
   opt.recordInput = Resolve(opt.recordInput, start);
   opt.replay = Resolve(opt.replay, start);
   opt.screenshotDir = Resolve(opt.screenshotDir, start);
+  progressFile = Resolve(progressFile, start);
+  if (levelGiven && (!progressFile.empty() || resetProgress))
+    return Usage("--progress and --reset-progress belong to the campaign: drop --level");
 
   RegisterGameTypes();
   if (listTypes) return ListTypes();
@@ -229,6 +274,11 @@ int main(int argc, char** argv) {
     return Usage("--reload-at-end needs the autopilot (--autopilot, or a headless run without --replay)");
   if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
+  if (!levelGiven) {
+    auto campaign = StartCampaign(progressFile, resetProgress, opt.headless || autopilot);
+    if (!campaign) return 2;
+    delegate.PlayCampaign(std::move(campaign));
+  }
   App app(opt, delegate);
 #ifndef __EMSCRIPTEN__
   app.SetToolsFactory([](const std::string& level, std::string& error) -> std::unique_ptr<AppTools> {

@@ -10,6 +10,8 @@
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "game/score/score_keeper.h"
+#include "platform/scene/engine.h"
+#include "game/score/score_keeper.h"
 #include "platform/core/game_time.h"
 #include "platform/core/printable.h"
 #include "platform/scene/scene_object.h"
@@ -22,13 +24,26 @@ constexpr int kPanelFrames = 30;      // a second of the result panel before the
 const char* const kTypeNames[] = {"TShirt", "Trouser", "Skirt", "Shoes", "Socks", "Towels"};
 }  // namespace
 
+std::string RunnerDelegate::SceneFile(Engine& engine, const std::string& authored) {
+  sceneFile_ = authored;
+  if (!campaign_) return sceneFile_;
+  campaign_->BeforeReload(engine.kept);
+  std::string note;
+  sceneFile_ = campaign_->SceneFile(&note);
+  if (!note.empty()) std::fprintf(stderr, "%s\n", Printable(note).c_str());
+  campaign_->Share(engine.kept);
+  return sceneFile_;
+}
+
 void RunnerDelegate::OnLevelLoaded(World& world) {
   ++loads_;
   autopilot_.Reset();
   // After a reload the figures describe the new run; the summary says that a reload happened.
   stats_.Reset();
   resultFrames_ = 0;
-  std::printf("loaded %s (%zu objects)\n", Printable(options_.level).c_str(), ObjectsOf(world).size());
+  std::printf("loaded %s (%zu objects)\n", Printable(sceneFile_.empty() ? options_.level : sceneFile_).c_str(),
+              ObjectsOf(world).size());
+  if (campaign_) std::printf("campaign level %d\n", campaign_->Current());
 }
 
 void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
@@ -38,10 +53,21 @@ void RunnerDelegate::BeforeFrame(World& world, InputState& state) {
 void RunnerDelegate::AfterFrame(World& world) {
   stats_.Observe(world);
   const std::string result = stats_.Result(world);
-  if (!result.empty() && resultFrames_++ == 0)
+  if (!result.empty() && resultFrames_++ == 0) {
     std::printf("result panel: %s at frame %d (t=%.1fs)\n", result.c_str(), TimeOf(world).frameCount,
                 TimeOf(world).timeSinceLevelLoad);
+    RecordCampaignRun(world, result == "success");
+  }
   if (TimeOf(world).frameCount % kProgressFrames == 0) Progress(world);
+}
+
+void RunnerDelegate::RecordCampaignRun(World& world, bool success) {
+  if (!campaign_) return;
+  const ScoreKeeper* keeper = ScoreKeeper::instance && ScoreKeeper::instance->IsIn(world) ? ScoreKeeper::instance : nullptr;
+  std::string why;
+  if (!campaign_->RunEnded(success, keeper ? keeper->levelId : "", keeper ? keeper->Points() : 0,
+                           keeper ? keeper->Stars(success) : 0, &why))
+    std::fprintf(stderr, "%s\n", Printable(why).c_str());
 }
 
 void RunnerDelegate::Progress(World& world) {

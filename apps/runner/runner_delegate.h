@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "autopilot.h"
+#include "game/campaign/campaign_play.h"
 #include "platform/app/app.h"
 #include "run_stats.h"
 
@@ -12,6 +15,9 @@ class RunnerDelegate : public AppDelegate {
         autopilotOn_(autopilot),
         reloadAtEnd_(reloadAtEnd),
         autopilot_(reloadAtEnd, options.headless ? 0 : kWatchedPanelFrames) {}
+  // Plays the campaign rather than the options' one level: scene 0 is its current level.
+  void PlayCampaign(std::unique_ptr<CampaignPlay> campaign) { campaign_ = std::move(campaign); }
+  std::string SceneFile(Engine& engine, const std::string& authored) override;
   void OnLevelLoaded(World& world) override;
   void BeforeFrame(World& world, InputState& state) override;
   void AfterFrame(World& world) override;
@@ -32,6 +38,8 @@ class RunnerDelegate : public AppDelegate {
 
  private:
   void Progress(World& world);
+  // A campaign level's run ended: its score and stars are kept, a win opens the next level.
+  void RecordCampaignRun(World& world, bool success);
 
   // In a window the autopilot leaves a result panel up for two seconds before it plays again.
   static constexpr int kWatchedPanelFrames = 60;
@@ -44,4 +52,6 @@ class RunnerDelegate : public AppDelegate {
   int resultFrames_ = 0;  // frames since a result panel came up
   bool quit_ = false;     // the player ended the session
   float keptZ_ = 0;       // the runner's distance before a live reload
+  std::unique_ptr<CampaignPlay> campaign_;
+  std::string sceneFile_;  // the level file loaded last
 };

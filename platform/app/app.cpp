@@ -134,8 +134,12 @@ bool App::LoadScene(int index, const std::map<std::string, std::string>* texts) 
   if (world_) engine_.gameTime = world_->Time().time;
   world_.reset();
   if (gpu_) gpu_->ReleaseResources();
-  SceneList scenes({options_.level});
-  world_ = scenes.Load(index, engine_, levelFiles_.get(), texts);
+  const std::string file = delegate_.SceneFile(engine_, options_.level);
+  SceneList scenes({file});
+  // The checked bytes and the editor's texts are those of the watched level; another level of
+  // the game's own list (a campaign's) is read from the disk.
+  const bool watched = file == options_.level;
+  world_ = scenes.Load(index, engine_, watched ? levelFiles_.get() : nullptr, watched ? texts : nullptr);
   if (!world_) {
     for (const std::string& e : scenes.Errors()) std::fprintf(stderr, "%s\n", Printable(e).c_str());
     return false;

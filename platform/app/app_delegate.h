@@ -1,15 +1,21 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/input/input.h"
 
 class World;
+struct Engine;
 
 // What the game adds to the main loop: the autopilot's input, progress lines, the end of a
 // run and its summary.
 class AppDelegate {
  public:
   virtual ~AppDelegate() = default;
+  // The level file that scene 0 loads now: the one the options name, unless the game keeps a
+  // list of levels of its own (a campaign). Asked before every load; may leave values in the
+  // engine for the level to read.
+  virtual std::string SceneFile(Engine&, const std::string& authored) { return authored; }
   // A world was (re)loaded.
   virtual void OnLevelLoaded(World&) {}
   // Before the frame: may replace the input state (the autopilot plays through it).

@@ -206,14 +206,18 @@ class Builder {
   }
 
   bool CheckTopLevel(const json& root, bool mayInclude) {
-    const char* keys = mayInclude ? "include, assets, templates or objects" : "assets, templates or objects";
+    const char* keys =
+        mayInclude ? "include, generator, assets, templates or objects" : "assets, templates or objects";
     if (!root.is_object()) {
       ctx_.Problem("", "an object with assets, templates and objects", LevelContext::Describe(root));
       return false;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string& k = it.key();
-      if (k != "assets" && k != "templates" && k != "objects" && !(mayInclude && k == "include"))
+      // "generator" records how a tool made the level (for the designer and the tool); no
+      // behaviour reads it.
+      const bool levelOnly = k == "include" || (k == "generator" && it.value().is_object());
+      if (k != "assets" && k != "templates" && k != "objects" && !(mayInclude && levelOnly))
         ctx_.Problem("/" + PointerKey(k), keys, json(k).dump());
     }
     return true;

@@ -150,7 +150,7 @@ const BadCase kBad[] = {
     {"not JSON", "{\"objects\": [", "level.json:1:14: expected JSON, found the text ending early"},
     {"bad token", "{\"objects\": x}", "level.json:1:13: expected JSON, found a syntax error while parsing value - invalid literal"},
     {"not an object", "[]", "level.json: /: expected an object with assets, templates and objects, found an array of 0"},
-    {"unknown section", R"({"scenes": []})", "level.json: /scenes: expected include, assets, templates or objects, found \"scenes\""},
+    {"unknown section", R"({"scenes": []})", "level.json: /scenes: expected include, generator, assets, templates or objects, found \"scenes\""},
     {"objects not a list", R"({"objects": {}})", "level.json: /objects: expected an array of objects, found an object"},
     {"missing name", R"({"objects": [{"tag": "x"}]})", "level.json: /objects/0/name: expected a non-empty name without '/', found nothing"},
     {"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})",

@@ -1,0 +1,101 @@
+#include "game/campaign/level_select.h"
+
+#include <string>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/scene/world_clock.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace {
+// The campaign's figures, as CampaignPlay leaves them in the engine before a load.
+int Kept(const World& world, const std::string& key) { return EngineOf(world).kept.Get(key, 0); }
+}  // namespace
+
+void LevelSelect::Reflect(Reflector& r) {
+  r("panel", panel);
+  r("grid", grid);
+  r("buttonObj", buttonObj);
+  r("columns", columns, FieldBounds{1, 12});
+  r("cellSize", cellSize);
+  r("starOn", starOn);
+  r("starOff", starOff);
+}
+
+void LevelSelect::CheckLevel(LevelCheck& check) const {
+  if (!panel) check.Problem("panel", "the level select's screen", "nothing");
+  if (!grid) check.Problem("grid", "the parent of the level buttons", "nothing");
+  if (!buttonObj) check.Problem("buttonObj", "a level button template", "nothing");
+  else if (!buttonObj->GetComponent<Button>())
+    check.Problem("buttonObj", "a template with a Button", "one without");
+}
+
+bool LevelSelect::HasMethod(std::string_view method) const { return method == "Open" || method == "Close"; }
+
+bool LevelSelect::Invoke(std::string_view method) {
+  if (method == "Open") Open();
+  else if (method == "Close") Close();
+  else return false;
+  return true;
+}
+
+void LevelSelect::Open() {
+  if (!panel || Kept(GetWorld(), "campaign/count") <= 0) return;
+  panel->SetActive(true);
+  Build();
+}
+
+void LevelSelect::Close() {
+  if (panel) panel->SetActive(false);
+}
+
+bool LevelSelect::Pick(int number) {
+  World& world = GetWorld();
+  if (number < 1 || number > Kept(world, "campaign/highest") || number > Kept(world, "campaign/count")) return false;
+  Engine& engine = EngineOf(world);
+  engine.kept.Set("campaign/choice", number);
+  engine.LoadScene(0);
+  return true;
+}
+
+void LevelSelect::Build() {
+  if (built_ || !grid || !buttonObj) return;
+  built_ = true;
+  World& world = GetWorld();
+  const int count = Kept(world, "campaign/count");
+  const int highest = Kept(world, "campaign/highest");
+  const int rows = (count + columns - 1) / columns;
+  buttons_.reserve(static_cast<size_t>(count));
+  for (int n = 1; n <= count; ++n) {
+    SceneObject* b = world.Clone(*buttonObj, &grid->Node());
+    if (!b) continue;
+    b->name = "Level" + std::to_string(n);
+    const int col = (n - 1) % columns, row = (n - 1) / columns;
+    if (auto* rect = b->GetComponent<RectTransform>()) {
+      // Centred on the grid: the middle column and row stand at its centre.
+      rect->SetAnchoredPosition({(col - (columns - 1) * 0.5f) * cellSize.x, ((rows - 1) * 0.5f - row) * cellSize.y});
+    }
+    const bool reached = n <= highest;
+    const int stars = Kept(world, "campaign/" + std::to_string(n) + "/stars");
+    if (auto* label = b->GetComponentInChildren<Text>(true)) label->text = std::to_string(n);
+    std::vector<Image*> images;
+    b->GetComponentsInChildren(images, true);
+    int star = 0;
+    for (Image* image : images) {
+      const SceneNode* parent = image->Node().Parent();
+      if (!parent || parent->Object().name != "Stars") continue;
+      image->color = star++ < stars ? starOn : starOff;
+      image->Object().SetActive(reached);
+    }
+    for (SceneNode* child : b->Node().Children())
+      if (child->Object().name == "Lock") child->Object().SetActive(!reached);
+    auto* button = b->GetComponent<Button>();
+    button->interactable = reached;
+    button->AddListener([this, n] { Pick(n); });
+    buttons_.push_back(button);
+  }
+}

@@ -1,0 +1,172 @@
+#include "game/campaign/campaign_play.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/kept_values.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Folder(const std::string& name) {
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path dir = fs::path(tmp ? tmp : "/tmp") / ("campaign_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sub");
+  for (const char* f : {"a.json", "sub/c.json"}) std::ofstream(dir / f) << "{}";
+  // A level's best is kept under its score keeper's levelId where it has one.
+  std::ofstream(dir / "b.json") << R"({"objects": [{"name": "G", "components": [{"type": "ScoreKeeper", "levelId": "bee"}]}]})";
+  return dir;
+}
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+}  // namespace
+
+TEST(Campaign, ReadsItsListAndRefusesWhatIsNotALevelInItsFolder) {
+  const fs::path dir = Folder("list");
+  Write(dir / "campaign.json", R"({"levels": ["a.json", "sub/c.json", "b.json"], "endless": {"difficulty": 0.9}})");
+  Campaign c;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems)) << problems.front();
+  EXPECT_EQ(c.Count(), 3);
+  EXPECT_EQ(c.File(2), (dir / "sub/c.json").string());
+  EXPECT_EQ(c.LevelId(1), "a");
+  EXPECT_EQ(c.LevelId(3), "bee");
+  EXPECT_EQ(c.LevelId(4), "endless_4");
+  EXPECT_FLOAT_EQ(c.EndlessDifficulty(), 0.9f);
+
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"{nope", "a JSON object"},
+      {R"({"levels": []})", "/levels: expected a list of 1 to 1000"},
+      {R"({"levels": ["a.json", 3]})", "/levels/1: expected a level file name"},
+      {R"({"levels": ["../a.json"]})", "/levels/0: expected a .json file inside"},
+      {R"({"levels": ["/etc/passwd.json"]})", "/levels/0: expected a .json file inside"},
+      {R"({"levels": ["missing.json"]})", "/levels/0: expected a level file, found none"},
+      {R"({"levels": ["a.json"], "endless": {"difficulty": 2}})", "/endless/difficulty"},
+      {R"({"levels": ["a.json"], "endless": {"length": 10}})", "/endless/length"},
+  };
+  for (const Case& k : cases) {
+    Write(dir / "campaign.json", k.text);
+    Campaign bad;
+    problems.clear();
+    EXPECT_FALSE(bad.Load((dir / "campaign.json").string(), problems)) << k.text;
+    ASSERT_FALSE(problems.empty()) << k.text;
+    EXPECT_NE(problems.front().find(k.says), std::string::npos) << problems.front();
+  }
+}
+
+TEST(CampaignPlay, AWinOpensTheNextLevelALossPlaysTheSameAndAPickMustBeReached) {
+  const fs::path dir = Folder("play");
+  Write(dir / "campaign.json", R"({"levels": ["a.json", "b.json", "sub/c.json"]})");
+  Campaign c;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems));
+  const fs::path progress = dir / "progress.json";
+  CampaignPlay play(c, std::make_unique<ProgressFile>(progress.string()));
+  play.Start(nullptr);
+  KeptValues kept;
+
+  auto next = [&] {
+    play.BeforeReload(kept);
+    return play.SceneFile(nullptr);
+  };
+  EXPECT_EQ(next(), (dir / "a.json").string());
+  play.RunEnded(false, "a", 500, 0, nullptr);
+  EXPECT_EQ(next(), (dir / "a.json").string()) << "a lost run plays the level again";
+  std::string why;
+  ASSERT_TRUE(play.RunEnded(true, "a", 1200, 2, &why)) << why;
+  EXPECT_EQ(next(), (dir / "b.json").string());
+  kept.Set("campaign/choice", 3);  // not reached yet: ignored
+  EXPECT_EQ(next(), (dir / "b.json").string());
+  kept.Set("campaign/choice", 1);
+  EXPECT_EQ(next(), (dir / "a.json").string());
+  EXPECT_EQ(kept.Get("campaign/choice", -1), 0) << "a pick is taken once";
+
+  play.Share(kept);
+  EXPECT_EQ(kept.Get("campaign/level", 0), 1);
+  EXPECT_EQ(kept.Get("campaign/highest", 0), 2);
+  EXPECT_EQ(kept.Get("best/a/points", 0), 1200);
+  EXPECT_EQ(kept.Get("best/a/stars", 0), 2);
+  EXPECT_EQ(kept.Get("campaign/1/stars", -1), 2);
+  EXPECT_EQ(kept.Get("campaign/2/stars", -1), 0);
+
+  // What was won is on disk: a new session starts at the highest level reached.
+  CampaignPlay again(c, std::make_unique<ProgressFile>(progress.string()));
+  again.Start(nullptr);
+  EXPECT_EQ(again.Current(), 2);
+  EXPECT_EQ(again.Kept().Find("a")->bestScore, 1200);
+}
+
+TEST(CampaignPlay, WithoutAFileNothingIsWritten) {
+  const fs::path dir = Folder("nofile");
+  Write(dir / "campaign.json", R"({"levels": ["a.json", "b.json"]})");
+  Campaign c;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems));
+  CampaignPlay play(c, nullptr);
+  play.Start(nullptr);
+  EXPECT_TRUE(play.RunEnded(true, "a", 100, 1, nullptr));
+  KeptValues kept;
+  play.BeforeReload(kept);
+  EXPECT_EQ(play.Current(), 2);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find("progress"), std::string::npos);
+}
+
+#include "game/campaign/level_select.h"
+#include "game/game_types.h"
+#include "platform/level/level_loader.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/world.h"
+#include "platform/scene/world_objects.h"
+#include "platform/ui/button.h"
+
+TEST(LevelSelect, ShowsEveryCampaignLevelWithItsStarsAndPlaysOnlyReachedOnes) {
+  RegisterGameTypes();
+  Engine engine;
+  engine.kept.Set("campaign/count", 13);
+  engine.kept.Set("campaign/highest", 3);
+  engine.kept.Set("campaign/1/stars", 3);
+  engine.kept.Set("campaign/2/stars", 1);
+  World world(engine);
+  LevelLoader loader;
+  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json")) << loader.Errors().front();
+  LevelSelect* select = nullptr;
+  for (const auto& o : ObjectsOf(world))
+    if (auto* s = o->GetComponent<LevelSelect>()) select = s;
+  ASSERT_TRUE(select);
+  ASSERT_TRUE(select->Invoke("Open"));
+  EXPECT_TRUE(select->panel->ActiveSelf());
+  ASSERT_EQ(select->LevelButtons().size(), 13u);
+  for (size_t i = 0; i < 13; ++i) EXPECT_EQ(select->LevelButtons()[i]->interactable, i < 3) << "level " << i + 1;
+
+  EXPECT_FALSE(select->Pick(4)) << "not reached yet";
+  EXPECT_EQ(engine.requestedScene, -1);
+  EXPECT_TRUE(select->Pick(2));
+  EXPECT_EQ(engine.kept.Get("campaign/choice", 0), 2);
+  EXPECT_EQ(engine.requestedScene, 0) << "the pick plays through the scene reload";
+  select->Invoke("Close");
+  EXPECT_FALSE(select->panel->ActiveSelf());
+}
+
+TEST(LevelSelect, OutsideTheCampaignThereIsNothingToOpen) {
+  RegisterGameTypes();
+  Engine engine;
+  World world(engine);
+  LevelLoader loader;
+  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"));
+  for (const auto& o : ObjectsOf(world))
+    if (auto* s = o->GetComponent<LevelSelect>()) {
+      s->Open();
+      EXPECT_FALSE(s->panel->ActiveSelf());
+      EXPECT_TRUE(s->LevelButtons().empty());
+    }
+}
