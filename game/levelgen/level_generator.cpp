@@ -172,7 +172,7 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
   const float forward = static_cast<float>(Round(8 * (1 + 0.25 * d)));  // the runner's verSpeed below
   const float hazardGap = std::ceil(kHazardGapSeconds * forward + 2 * lay.zRange);
   const float needed = lay.reach + kSight + 2 * lay.zRange + kSteerRoom + (pairs ? hazardGap : 0);
-  lay.spacing = static_cast<float>(std::ceil(std::max<double>(needed, 34 - 6 * d)));
+  lay.spacing = static_cast<float>(std::ceil(std::max<double>(needed, 34 - 10 * d)));
   lay.firstSet = 24;
   lay.lastSet = o.length - 40;
   const float stretch = static_cast<float>(Round(1 + 0.5 * d));
@@ -272,7 +272,7 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
   if (spikeT.is_null() || rowT.is_null()) return missing("single spikes and a spike row among its hazards");
 
   const float period = lay.slots.back() + lay.spacing;
-  const double centreShare = 0.3 + 0.3 * d;
+  const double centreShare = 0.3 + 0.4 * d;
   json hazards = json::array();
   int centres = 0, made = 0;
   auto place = [&](bool centre, float z) {
@@ -310,11 +310,13 @@ std::vector<GeneratedFile> LevelGenerator::Generate(const Base& baseIn, const Le
     if (latest > o.length - 30) break;
     // Nothing near the station, whose skip zone also removes the sets there.
     if (latest > lay.stationZ - kStationMargin - skipBefore && earliest < lay.stationEnd + kStationMargin) continue;
-    // Every third gap has a centre hazard at least, so not steering always meets one.
-    const bool centre = gapIndex % 3 == 1 || rng.Chance(centreShare);
-    // Easier levels leave some gaps open: a breath between sets.
-    if (!centre && !rng.Chance(0.55 + 0.45 * d)) continue;
-    if (pairs && latest - earliest >= hazardGap && rng.Chance(0.3 + 0.6 * (d - 0.5))) {
+    // Every fifth gap has a centre hazard at least, so not steering always meets one.
+    const bool forced = gapIndex % 5 == 1;
+    // Easier levels leave most gaps open: each hazard passed close by is a risk for a
+    // newcomer, and their number is what the difficulty mostly turns.
+    if (!forced && !rng.Chance(0.2 + 0.8 * d)) continue;
+    const bool centre = forced || rng.Chance(centreShare);
+    if (pairs && latest - earliest >= hazardGap && rng.Chance(0.3 + 1.2 * (d - 0.5))) {
       place(centre, earliest);
       place(false, earliest + hazardGap);
     } else {

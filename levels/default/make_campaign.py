@@ -8,8 +8,9 @@ or in the level editor; running this again writes them anew from the list.
 
     python3 levels/default/make_campaign.py [--levelgen build/dev/apps/levelgen/levelgen]
 
-The difficulties were set against the balance report (apps/balance): the newcomer's success
-falls level by level from the first to the last; docs/balance.md shows the curve.
+The difficulties were set against the balance report (apps/balance), and each generator seed
+picked by tune_campaign.py: the newcomer's success falls level by level from the first to the
+last; docs/balance.md shows the curve.
 """
 import argparse
 import json
@@ -23,20 +24,20 @@ ROOT = HERE.parent.parent
 # (file, or the generator's seed, difficulty and length for "campaign_NN")
 LEVELS = [
     ("level.json",),
-    (2, 0.10, 480),
-    (3, 0.20, 500),
     ("rush.json",),
-    (5, 0.30, 520),
-    (6, 0.40, 540),
-    (7, 0.50, 560),
-    (8, 0.58, 580),
-    (9, 0.66, 600),
-    (10, 0.74, 600),
-    (11, 0.82, 620),
-    (12, 0.90, 620),
-    (13, 1.00, 640),
+    (203, 0.15, 480),
+    (4, 0.25, 500),
+    (5, 0.35, 520),
+    (506, 0.45, 540),
+    (507, 0.55, 560),
+    (708, 0.65, 580),
+    (509, 0.75, 600),
+    (710, 0.85, 620),
+    (411, 0.92, 660),
+    (512, 0.97, 680),
+    (613, 1.00, 700),
 ]
-ENDLESS = {"difficulty": 1, "length": 640}
+ENDLESS = {"difficulty": 1, "length": 700}
 
 
 def main():
