@@ -39,10 +39,15 @@ add_library(OpenGL::EGL ALIAS web_egl)
 # emscripten's JavaScript unwinding and costs nothing until something throws. Tail calls: a
 # task that awaits a nested one hands over to it by a tail call (no stack growth), which this
 # clang emits only with WebAssembly's tail-call feature (Chrome 112, Firefox 121, Safari 18.2
-# and later).
+# and later). Only those: clang 14 turns a call in return position that passes a struct by value
+# (a Vec3) into a tail call with the struct's copy in the caller's freed stack frame, where the
+# callee's own frame overwrites it (LLVM issues 66216 and 124443), so that the runner's sphere
+# cast saw garbage and never hit. Optional tail calls are off; the coroutines' hand-overs are
+# required ones (musttail) and stay.
 # Built for size, and optimised across the whole program at link time: the page's download is
 # what a phone player waits for.
-add_compile_options(-flto -fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_compile_options(-flto -fwasm-exceptions -mtail-call -fno-optimize-sibling-calls
+                    -Wno-deprecated-experimental-coroutine)
 set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_link_options(-flto -fwasm-exceptions -mtail-call)

@@ -100,13 +100,9 @@ test('the autopilot plays the same game on every screen, and on a phone turned m
   pageSummary = reference.summary;
 });
 
-// The browser's build and the desktop's part after 126 frames of the default level's run: the
-// page's runner then steers a little otherwise, and from there on the page's autopilot touches
-// the closets rather than shooting them, so that the page gathers only the suitcases' own
-// outfits (20 rather than the desktop's 117). A build of the runner for node shows the same,
-// and a print added inside the autopilot's steering makes it play the desktop's game: the wasm
-// build computes something otherwise, which is still to be found.
-test('the page plays the desktop\'s game, to the digest', { todo: 'the wasm build diverges at frame 127' }, async (t) => {
+// The browser's build is another compiler's work (emscripten's clang for WebAssembly): a
+// difference in what it makes of the game's code shows here as another summary or digest.
+test('the page plays the desktop\'s game, to the digest', async (t) => {
   if (!haveRunner()) return t.skip(`no desktop runner at ${runner}`);
   assert.ok(pageSummary, 'the page runs above did not finish');
   assert.deepEqual(pageSummary, desktopSummary(['--frames', String(frames)]));
