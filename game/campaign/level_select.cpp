@@ -1,5 +1,6 @@
 #include "game/campaign/level_select.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/scene/engine.h"
@@ -68,16 +69,24 @@ void LevelSelect::Build() {
   World& world = GetWorld();
   const int count = Kept(world, "campaign/count");
   const int highest = Kept(world, "campaign/highest");
-  const int rows = (count + columns - 1) / columns;
+  // As many columns as the grid's width holds (a phone on its side has more room across than
+  // down), never more than authored.
+  int cols = columns;
+  if (auto* area = grid->GetComponent<RectTransform>(); area && cellSize.x > 0) {
+    Vec2 min, size;
+    area->CanvasRect(min, size);
+    if (size.x > 0) cols = std::clamp(static_cast<int>(size.x / cellSize.x), 1, columns);
+  }
+  const int rows = (count + cols - 1) / cols;
   buttons_.reserve(static_cast<size_t>(count));
   for (int n = 1; n <= count; ++n) {
     SceneObject* b = world.Clone(*buttonObj, &grid->Node());
     if (!b) continue;
     b->name = "Level" + std::to_string(n);
-    const int col = (n - 1) % columns, row = (n - 1) / columns;
+    const int col = (n - 1) % cols, row = (n - 1) / cols;
     if (auto* rect = b->GetComponent<RectTransform>()) {
       // Centred on the grid: the middle column and row stand at its centre.
-      rect->SetAnchoredPosition({(col - (columns - 1) * 0.5f) * cellSize.x, ((rows - 1) * 0.5f - row) * cellSize.y});
+      rect->SetAnchoredPosition({(col - (cols - 1) * 0.5f) * cellSize.x, ((rows - 1) * 0.5f - row) * cellSize.y});
     }
     const bool reached = n <= highest;
     const int stars = Kept(world, "campaign/" + std::to_string(n) + "/stars");

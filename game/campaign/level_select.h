@@ -31,7 +31,7 @@ class LevelSelect : public Behaviour {
   SceneObject* grid = nullptr;       // parent of the level buttons (a rect spanning the grid)
   SceneObject* buttonObj = nullptr;  // template: Button, a Text for the number, Images under
                                      // a child "Stars", a child "Lock"
-  int columns = 4;
+  int columns = 4;                   // at most; fewer where the grid is too narrow
   Vec2 cellSize{230, 250};           // canvas units between button centres
   Rgba starOn{1, 0.82f, 0.2f, 1};
   Rgba starOff{1, 1, 1, 0.25f};
