@@ -7,6 +7,7 @@
 
 #include "game/campaign/campaign_play.h"
 #include "game/game_types.h"
+#include "game/levelgen/level_generator.h"
 #include "game/track/track_fairness.h"
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
@@ -144,6 +145,9 @@ std::unique_ptr<CampaignPlay> StartCampaign(const std::string& given, bool reset
   // Reset for an unattended run: the run itself keeps nothing.
   if (unattended && given.empty()) file.reset();
   auto play = std::make_unique<CampaignPlay>(std::move(campaign), std::move(file));
+  play->MakeEndlessWith([](int number, const Campaign& c, std::string* why) {
+    return LevelGenerator::WriteEndless(c.Folder(), number, c.EndlessDifficulty(), c.EndlessLength(), why);
+  });
   std::string warning;
   play->Start(&warning);
   if (!warning.empty()) std::fprintf(stderr, "warning: %s\n", Printable(warning).c_str());

@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include "game/levelgen/level_generator.h"
 #include "platform/core/kept_values.h"
-
-namespace {
-constexpr const char* kEndlessName = "endless";
-}
 
 CampaignPlay::CampaignPlay(Campaign campaign, std::unique_ptr<ProgressFile> file)
     : campaign_(std::move(campaign)), file_(std::move(file)) {}
@@ -19,31 +14,18 @@ void CampaignPlay::Start(std::string* warning) {
 
 std::string CampaignPlay::SceneFile(std::string* note) {
   if (current_ <= campaign_.Count()) return campaign_.File(current_);
-  const std::string fallback = campaign_.File(campaign_.Count());
-  if (endlessMade_ == current_) return campaign_.Folder() + "/" + kEndlessName + ".json";
-  LevelGenerator::Base base;
-  std::string why;
-  LevelGenOptions options;
-  options.seed = static_cast<std::uint64_t>(current_);
-  options.difficulty = campaign_.EndlessDifficulty();
-  options.length = campaign_.EndlessLength();
-  options.name = kEndlessName;
-  if (LevelGenerator::ReadBase(campaign_.Folder(), base, why)) {
-    auto files = LevelGenerator::Generate(base, options, why);
-    // Each endless level keeps its own best, under its number.
-    const std::string id = campaign_.LevelId(current_);
-    if (!files.empty()) {
-      const std::string from = "\"levelId\": \"" + std::string(kEndlessName) + "\"";
-      if (auto at = files.front().text.find(from); at != std::string::npos)
-        files.front().text.replace(at, from.size(), "\"levelId\": \"" + id + "\"");
-    }
-    if (!files.empty() && !LevelGenerator::Write(campaign_.Folder(), files, why).empty()) {
+  if (endlessMade_ == current_) return endlessFile_;
+  std::string why = "this build makes no endless levels";
+  if (endlessMaker_) {
+    const std::string file = endlessMaker_(current_, campaign_, &why);
+    if (!file.empty()) {
       endlessMade_ = current_;
-      return campaign_.Folder() + "/" + kEndlessName + ".json";
+      endlessFile_ = file;
+      return file;
     }
   }
   if (note) *note = "cannot make endless level " + std::to_string(current_) + " (" + why + "); playing the last level";
-  return fallback;
+  return campaign_.File(campaign_.Count());
 }
 
 void CampaignPlay::Share(KeptValues& kept) const {

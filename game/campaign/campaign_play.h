@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,14 @@ class CampaignPlay {
   void Start(std::string* warning);
 
   int Current() const { return current_; }
+  // Makes endless level `number` and gives its file, or empty with why. A setting of the
+  // program's, so that a build without the level generator (the page) does not carry it.
+  using EndlessMaker = std::function<std::string(int number, const Campaign& campaign, std::string* why)>;
+  void MakeEndlessWith(EndlessMaker maker) { endlessMaker_ = std::move(maker); }
+
   // The file scene 0 loads now: the current campaign level, or past the last one an endless
-  // level, generated on first use into the campaign's folder (the last campaign level when
-  // that cannot be written, with why in `note`).
+  // level, made on first use (the last campaign level when none can be made, with why in
+  // `note`).
   std::string SceneFile(std::string* note);
 
   // Puts into the engine's kept values what the level shows: its number ("campaign/level"),
@@ -47,5 +53,7 @@ class CampaignPlay {
   Progress progress_;
   int current_ = 1;
   bool advance_ = false;
-  int endlessMade_ = 0;  // the endless level now in the folder
+  EndlessMaker endlessMaker_;
+  int endlessMade_ = 0;  // the endless level now made
+  std::string endlessFile_;
 };

@@ -485,3 +485,30 @@ std::vector<std::string> LevelGenerator::Write(const std::string& folder, const 
   }
   return written;
 }
+
+std::string LevelGenerator::WriteEndless(const std::string& folder, int number, float difficulty, float length,
+                                         std::string* why) {
+  std::string problem;
+  Base base;
+  if (!ReadBase(folder, base, problem)) {
+    if (why) *why = problem;
+    return {};
+  }
+  LevelGenOptions options;
+  options.seed = static_cast<std::uint64_t>(number);
+  options.difficulty = difficulty;
+  options.length = length;
+  options.name = "endless";
+  auto files = Generate(base, options, problem);
+  // Each endless level keeps its own best, under its number.
+  if (!files.empty()) {
+    const std::string from = "\"levelId\": \"endless\"";
+    if (auto at = files.front().text.find(from); at != std::string::npos)
+      files.front().text.replace(at, from.size(), "\"levelId\": \"endless_" + std::to_string(number) + "\"");
+  }
+  if (files.empty() || Write(folder, files, problem).empty()) {
+    if (why) *why = problem;
+    return {};
+  }
+  return (fs::path(folder) / files.front().path).string();
+}

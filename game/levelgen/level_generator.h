@@ -55,6 +55,12 @@ class LevelGenerator {
   static std::vector<std::string> Write(const std::string& folder, const std::vector<GeneratedFile>& files,
                                         std::string& why, bool* refused = nullptr);
 
+  // Writes endless level `number` of a campaign into `folder` as endless.json and its parts
+  // (replacing the last one): generator seed `number`, its level id "endless_<number>". The
+  // level file's path, or empty with why.
+  static std::string WriteEndless(const std::string& folder, int number, float difficulty, float length,
+                                  std::string* why);
+
   // JSON laid out as the hand-written files are: one key a line, short lists of numbers on one.
   static std::string Format(const nlohmann::ordered_json& doc);
 

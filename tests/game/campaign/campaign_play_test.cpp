@@ -170,3 +170,30 @@ TEST(LevelSelect, OutsideTheCampaignThereIsNothingToOpen) {
       EXPECT_TRUE(s->LevelButtons().empty());
     }
 }
+
+TEST(CampaignPlay, PastTheLastLevelEndlessLevelsAreMadeByNumberElseTheLastIsPlayedAgain) {
+  const fs::path dir = Folder("endless");
+  Write(dir / "campaign.json", R"({"levels": ["a.json", "b.json"]})");
+  Campaign c;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems));
+  CampaignPlay play(c, nullptr);
+  play.Start(nullptr);
+  KeptValues kept;
+  for (int won = 0; won < 2; ++won) {
+    play.RunEnded(true, "x", 1, 1, nullptr);
+    play.BeforeReload(kept);
+  }
+  ASSERT_EQ(play.Current(), 3);
+  std::string note;
+  EXPECT_EQ(play.SceneFile(&note), (dir / "b.json").string()) << "without a maker, the last level again";
+  EXPECT_NE(note.find("cannot make endless level 3"), std::string::npos) << note;
+  std::vector<int> asked;
+  play.MakeEndlessWith([&](int number, const Campaign&, std::string*) {
+    asked.push_back(number);
+    return (dir / "a.json").string();
+  });
+  EXPECT_EQ(play.SceneFile(nullptr), (dir / "a.json").string());
+  EXPECT_EQ(play.SceneFile(nullptr), (dir / "a.json").string());
+  EXPECT_EQ(asked, std::vector<int>{3}) << "made once per level";
+}
