@@ -52,7 +52,19 @@ extern "C" [[noreturn]] void cr_vorbis_assert_fail(const char* expr, const char*
 #define stb_vorbis_get_samples_float cr_vorbis_get_samples_float
 #define stb_vorbis_get_samples_short_interleaved cr_vorbis_get_samples_short_interleaved
 #define stb_vorbis_get_samples_short cr_vorbis_get_samples_short
+// The decoder floors only to size a codebook (the dim-th root of its entries), converting the
+// result to int: for a hostile dimension that is infinite or NaN, out of int's range (and a
+// trap in WebAssembly). Kept inside 2^30 either way, the decoder's own range checks then refuse
+// the codebook; in-range values are unchanged. <math.h> is read first, under its own names.
+#include <math.h>
+static double cr_vorbis_floor(double x) {
+  constexpr double kLimit = 1 << 30;
+  if (!(x == x)) return 0;
+  return floor(x < -kLimit ? -kLimit : x > kLimit ? kLimit : x);
+}
+#define floor(x) cr_vorbis_floor(x)
 #include <stb_vorbis.h>
+#undef floor
 #undef __assert_fail
 
 #include "platform/audio/sound.h"
