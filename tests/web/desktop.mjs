@@ -1,12 +1,17 @@
-// The desktop's side of a comparison with the page: the runner executable of the dev build
-// (build/dev, made by ./test before the page's tests run) and the summary it prints.
+// The desktop's side of a comparison with the page: the runner executable of the build the test
+// command made before the page's tests ran (build/ci under CI, else build/dev) and the summary
+// it prints.
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-export const runner = resolve(root, process.env.RUNNER ?? 'build/dev/apps/runner/runner');
+const trees = process.env.CI === 'true' ? ['build/ci', 'build/dev'] : ['build/dev', 'build/ci'];
+export const runner = process.env.RUNNER
+  ? resolve(root, process.env.RUNNER)
+  : trees.map((t) => resolve(root, t, 'apps/runner/runner')).find((p) => existsSync(p)) ??
+    resolve(root, trees[0], 'apps/runner/runner');
 export const haveRunner = () => existsSync(runner);
 
 // The summary's lines, from "result:" to "digest:", of a run's printed lines.

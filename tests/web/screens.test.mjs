@@ -4,7 +4,7 @@
 // every text at least 12 CSS pixels high and every button at least 44x44 on each screen, with
 // landscape showing as much track ahead as portrait.
 //
-// The desktop's figures come from the runner executable of the dev build (build/dev, made by
+// The desktop's figures come from the runner executable the test command built (build/ci or build/dev, made by
 // ./test before it runs these); without it the comparisons are skipped. Run by scripts/web
 // --test (see page.test.mjs).
 import { after, before, test } from 'node:test';
