@@ -12,7 +12,27 @@ namespace font_raster {
 [[noreturn]] void Fail(const char* why);
 void* Alloc(size_t bytes);
 void Free(void* p);
+// The rasteriser's vertex coordinate, a short; one made from a float outside a short's range
+// (a hostile composite glyph's transform) is clamped rather than converted out of range.
+struct Coord {
+  short v = 0;
+  Coord() = default;
+  Coord(int i) : v(static_cast<short>(i)) {}
+  Coord(float f) : v(Clamp(f)) {}
+  Coord(double d) : v(Clamp(d)) {}
+  operator int() const { return v; }
+  static short Clamp(double d) {
+    return !(d == d) ? 0 : d < -32768 ? -32768 : d > 32767 ? 32767 : static_cast<short>(d);
+  }
+};
+// The rasteriser's vertex with those coordinates (its own layout, which it lets a user give).
+struct Vertex {
+  Coord x, y, cx, cy, cx1, cy1;
+  unsigned char type, padding;
+};
 }  // namespace font_raster
+#define stbtt_vertex font_raster::Vertex
+#define stbtt_vertex_type font_raster::Coord
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_assert(x) ((x) ? (void)0 : font_raster::Fail("an outline the rasteriser cannot draw"))
