@@ -26,7 +26,11 @@ struct GoCueTest : RunFixture {
     Tick();
     device.Clear();
   }
-  void TearDown() override { engine.audio = nullptr; }
+  // The level's sounds were handed to this fixture's device: the level goes before it does.
+  void TearDown() override {
+    world.reset();
+    engine.audio = nullptr;
+  }
   // Vibrations and sounds, as "vibrate;play;" and so on.
   std::string Log() const {
     std::string out;
