@@ -24,6 +24,15 @@ fs::path Folder(const std::string& name) {
 }
 
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+// A campaign of a.json and b.json in dir.
+Campaign TwoLevels(const fs::path& dir) {
+  Write(dir / "campaign.json", R"({"levels": ["a.json", "b.json"]})");
+  Campaign c;
+  std::vector<std::string> problems;
+  EXPECT_TRUE(c.Load((dir / "campaign.json").string(), problems));
+  return c;
+}
 }  // namespace
 
 TEST(Campaign, ReadsItsListAndRefusesWhatIsNotALevelInItsFolder) {
@@ -107,10 +116,7 @@ TEST(CampaignPlay, AWinOpensTheNextLevelALossPlaysTheSameAndAPickMustBeReached) 
 
 TEST(CampaignPlay, WithoutAFileNothingIsWritten) {
   const fs::path dir = Folder("nofile");
-  Write(dir / "campaign.json", R"({"levels": ["a.json", "b.json"]})");
-  Campaign c;
-  std::vector<std::string> problems;
-  ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems));
+  const Campaign c = TwoLevels(dir);
   CampaignPlay play(c, nullptr);
   play.Start(nullptr);
   EXPECT_TRUE(play.RunEnded(true, "a", 100, 1, nullptr));
@@ -173,10 +179,7 @@ TEST(LevelSelect, OutsideTheCampaignThereIsNothingToOpen) {
 
 TEST(CampaignPlay, PastTheLastLevelEndlessLevelsAreMadeByNumberElseTheLastIsPlayedAgain) {
   const fs::path dir = Folder("endless");
-  Write(dir / "campaign.json", R"({"levels": ["a.json", "b.json"]})");
-  Campaign c;
-  std::vector<std::string> problems;
-  ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems));
+  const Campaign c = TwoLevels(dir);
   CampaignPlay play(c, nullptr);
   play.Start(nullptr);
   KeptValues kept;
