@@ -1,5 +1,6 @@
 // A headless run draws its screen only for the frames it writes out; what the game reads back
-// (the ironing's paint target) is drawn either way, so the run is the same.
+// (the ironing's paint target) is drawn either way, so the run is the same. A short level with
+// an ironing station, the finish and its panels keeps the drawn run to a few seconds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,7 @@ namespace {
 RunStats Play(bool drawEveryFrame) {
   RegisterGameTypes();
   AppOptions o;
-  o.level = std::string(SOURCE_DIR) + "/levels/default/level.json";
+  o.level = std::string(SOURCE_DIR) + "/tests/e2e/levels/short_ironing/level.json";
   o.headless = true;
   o.backend = "headless";
   o.maxSeconds = 240;
@@ -30,7 +31,7 @@ TEST(ScreenDrawing, DrawingTheScreenEveryFrameOrOnlyWhenReadGivesTheSameRun) {
   if (!HeadlessGlContext::Create(error)) GTEST_SKIP() << "no headless GL: " << error;
   const RunStats drawn = Play(true);
   const RunStats unread = Play(false);
-  EXPECT_GE(unread.garmentsIroned, 1) << "the paint target must still be drawn";
+  EXPECT_EQ(unread.garmentsIroned, 2) << "the paint target must still be drawn";
   EXPECT_EQ(drawn.garmentsIroned, unread.garmentsIroned);
   EXPECT_EQ(drawn.digest, unread.digest);
 }
