@@ -34,7 +34,9 @@ TEST(FuzzRegressions, EveryFoundInputLoadsOrIsRefusedAndRuns) {
 }
 
 // The image, font and sound fuzzers' finds: each is refused (none of them is a usable file),
-// and under the sanitizer preset no read leaves its bytes.
+// and under the sanitizer preset no read leaves its bytes. The one exception is a font whose
+// composite glyph's transform takes a coordinate beyond a short: the rasteriser clamps it, so
+// the font bakes.
 TEST(FuzzRegressions, EveryFoundImageFontAndSoundIsRefusedSafely) {
   for (const char* kind : {"images", "fonts", "sounds"}) {
     const fs::path dir = fs::path(SOURCE_DIR) / "fuzz/regressions" / kind;
@@ -49,7 +51,8 @@ TEST(FuzzRegressions, EveryFoundImageFontAndSoundIsRefusedSafely) {
         Texture tex;
         EXPECT_FALSE(DecodeImageFile(bytes.str(), 4096, tex, found));
       } else if (std::string(kind) == "fonts") {
-        EXPECT_EQ(FontAtlas::Bake(bytes.str(), found), nullptr);
+        const bool clamped = entry.path().filename() == "composite-transform-beyond-a-short.ttf";
+        EXPECT_EQ(FontAtlas::Bake(bytes.str(), found) != nullptr, clamped) << found;
       } else {
         Sound sound;
         EXPECT_FALSE(DecodeOggVorbis(bytes.str(), sound, 60, found));
