@@ -74,6 +74,7 @@ int FrameLimit() {
 int main() {
   RegisterGameTypes();
   static AppOptions options;
+  options.level = RunnerDelegate::kDefaultLevel;
   const bool autopilot = web_query_flag("autopilot") != 0;
   char level[33];
   web_query_value("level", level, sizeof level);

@@ -158,6 +158,7 @@ std::unique_ptr<CampaignPlay> StartCampaign(const std::string& given, bool reset
 
 int main(int argc, char** argv) {
   AppOptions opt;
+  opt.level = RunnerDelegate::kDefaultLevel;
   bool validate = false;
   bool listTypes = false;
   bool autopilot = false;

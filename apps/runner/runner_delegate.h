@@ -10,6 +10,9 @@
 // and its summary.
 class RunnerDelegate : public AppDelegate {
  public:
+  // The level the game plays when none is named, from the game's folder (a campaign starts
+  // from the list beside it).
+  static constexpr const char* kDefaultLevel = "levels/default/level.json";
   RunnerDelegate(const AppOptions& options, bool autopilot, bool reloadAtEnd)
       : options_(options),
         autopilotOn_(autopilot),

@@ -13,7 +13,7 @@
 #include "platform/scene/scene_object.h"
 #include "game/closets/closet.h"
 #include "game/closets/dress.h"
-#include "platform/app/publisher_sdk.h"
+#include "game/publisher/publisher_sdk.h"
 #include "platform/scene/world_clock.h"
 #include "platform/scene/world_objects.h"
 

@@ -70,11 +70,15 @@ bool SdlInput::Undoes(const SDL_Event& event, const InputState& start, const Inp
   return false;
 }
 
-bool SdlInput::Next(SDL_Event& event, const InputState& start, const InputState& state) const {
-  SDL_PumpEvents();
-  if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
-  if (Undoes(event, start, state)) return false;
-  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+bool SdlInput::Next(SDL_Event& event, const InputState& start, const InputState& state) {
+  if (holding_) {
+    event = held_;
+  } else if (!SDL_PollEvent(&event)) {
+    return false;
+  }
+  holding_ = Undoes(event, start, state);
+  if (holding_) held_ = event;
+  return !holding_;
 }
 
 void SdlInput::ApplyMouse(const SDL_Event& event, InputState& state) {

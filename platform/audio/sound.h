@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 
 class AudioDevice;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 
 // An authored float curve: keyframes (time, value, in and out tangents) joined by cubic
 // Hermite segments, constant outside its keys.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 #include "platform/scene/world.h"
 
 using nlohmann::json;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/world.h"
 

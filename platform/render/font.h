@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 
 // A TrueType font, baked by the renderer on first use.
 class Font : public Asset {

@@ -5,7 +5,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/material_property.h"
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 
 class Texture;
 

@@ -5,7 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/render/bounds.h"
 #include "platform/render/gpu_version.h"
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 
 // Triangles with normals and texture coordinates. CPU data is the truth; the GPU copy is
 // uploaded again whenever version changes.

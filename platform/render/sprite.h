@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/math.h"
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 
 class Texture;
 

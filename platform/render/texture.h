@@ -4,7 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/gpu_version.h"
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Repeat, Clamp };

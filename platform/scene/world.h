@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/game_time.h"
-#include "platform/scene/asset.h"
+#include "platform/core/asset.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"

@@ -1,4 +1,4 @@
-#include "platform/app/publisher_sdk.h"
+#include "game/publisher/publisher_sdk.h"
 
 #include "platform/core/log.h"
 
