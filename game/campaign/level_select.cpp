@@ -1,6 +1,7 @@
 #include "game/campaign/level_select.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/scene/engine.h"
@@ -25,6 +26,10 @@ void LevelSelect::Reflect(Reflector& r) {
   r("cellSize", cellSize);
   r("starOn", starOn);
   r("starOff", starOff);
+  r("openAtStart", openAtStart);
+  r("starsLabel", starsLabel);
+  r("starsFormat", starsFormat);
+  r("lockedTextAlpha", lockedTextAlpha, FieldBounds{0, 1});
 }
 
 void LevelSelect::CheckLevel(LevelCheck& check) const {
@@ -33,15 +38,30 @@ void LevelSelect::CheckLevel(LevelCheck& check) const {
   if (!buttonObj) check.Problem("buttonObj", "a level button template", "nothing");
   else if (!buttonObj->GetComponent<Button>())
     check.Problem("buttonObj", "a template with a Button", "one without");
+  // Two numbers and nothing else that printf would read.
+  if (starsLabel) {
+    const auto first = starsFormat.find('%');
+    const auto second = first == std::string::npos ? first : starsFormat.find('%', first + 1);
+    if (second == std::string::npos || starsFormat.compare(first, 2, "%d") != 0 ||
+        starsFormat.compare(second, 2, "%d") != 0 || starsFormat.find('%', second + 1) != std::string::npos)
+      check.Problem("starsFormat", "a text with two %d (stars won, stars there are)", "\"" + starsFormat + "\"");
+  }
 }
 
-bool LevelSelect::HasMethod(std::string_view method) const { return method == "Open" || method == "Close"; }
+bool LevelSelect::HasMethod(std::string_view method) const {
+  return method == "Open" || method == "Close" || method == "Play";
+}
 
 bool LevelSelect::Invoke(std::string_view method) {
   if (method == "Open") Open();
   else if (method == "Close") Close();
+  else if (method == "Play") Play();
   else return false;
   return true;
+}
+
+void LevelSelect::OnStart() {
+  if (openAtStart) Open();
 }
 
 void LevelSelect::Open() {
@@ -63,6 +83,14 @@ bool LevelSelect::Pick(int number) {
   return true;
 }
 
+bool LevelSelect::Play() {
+  World& world = GetWorld();
+  if (Kept(world, "campaign/count") <= 0) return false;
+  // No pick: the campaign goes on at its current level, an endless one too.
+  EngineOf(world).LoadScene(0);
+  return true;
+}
+
 void LevelSelect::Build() {
   if (built_ || !grid || !buttonObj) return;
   built_ = true;
@@ -79,6 +107,7 @@ void LevelSelect::Build() {
   }
   const int rows = (count + cols - 1) / cols;
   buttons_.reserve(static_cast<size_t>(count));
+  int won = 0;
   for (int n = 1; n <= count; ++n) {
     SceneObject* b = world.Clone(*buttonObj, &grid->Node());
     if (!b) continue;
@@ -90,7 +119,11 @@ void LevelSelect::Build() {
     }
     const bool reached = n <= highest;
     const int stars = Kept(world, "campaign/" + std::to_string(n) + "/stars");
-    if (auto* label = b->GetComponentInChildren<Text>(true)) label->text = std::to_string(n);
+    won += stars;
+    if (auto* label = b->GetComponentInChildren<Text>(true)) {
+      label->text = std::to_string(n);
+      if (!reached) label->color.a *= lockedTextAlpha;
+    }
     std::vector<Image*> images;
     b->GetComponentsInChildren(images, true);
     int star = 0;
@@ -106,5 +139,10 @@ void LevelSelect::Build() {
     button->interactable = reached;
     button->AddListener([this, n] { Pick(n); });
     buttons_.push_back(button);
+  }
+  if (starsLabel) {
+    char text[96];
+    std::snprintf(text, sizeof text, starsFormat.c_str(), won, 3 * count);
+    starsLabel->text = text;
   }
 }
