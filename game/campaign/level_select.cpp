@@ -16,6 +16,16 @@
 namespace {
 // The campaign's figures, as CampaignPlay leaves them in the engine before a load.
 int Kept(const World& world, const std::string& key) { return EngineOf(world).kept.Get(key, 0); }
+
+// How many %d a label's format holds; -1 when it holds anything else printf would read.
+int CountOfNumbers(const std::string& format) {
+  int n = 0;
+  for (auto at = format.find('%'); at != std::string::npos; at = format.find('%', at + 2)) {
+    if (format.compare(at, 2, "%d") != 0) return -1;
+    ++n;
+  }
+  return n;
+}
 }  // namespace
 
 void LevelSelect::Reflect(Reflector& r) {
@@ -30,6 +40,8 @@ void LevelSelect::Reflect(Reflector& r) {
   r("starsLabel", starsLabel);
   r("starsFormat", starsFormat);
   r("lockedTextAlpha", lockedTextAlpha, FieldBounds{0, 1});
+  r("playLabel", playLabel);
+  r("playFormat", playFormat);
 }
 
 void LevelSelect::CheckLevel(LevelCheck& check) const {
@@ -38,14 +50,10 @@ void LevelSelect::CheckLevel(LevelCheck& check) const {
   if (!buttonObj) check.Problem("buttonObj", "a level button template", "nothing");
   else if (!buttonObj->GetComponent<Button>())
     check.Problem("buttonObj", "a template with a Button", "one without");
-  // Two numbers and nothing else that printf would read.
-  if (starsLabel) {
-    const auto first = starsFormat.find('%');
-    const auto second = first == std::string::npos ? first : starsFormat.find('%', first + 1);
-    if (second == std::string::npos || starsFormat.compare(first, 2, "%d") != 0 ||
-        starsFormat.compare(second, 2, "%d") != 0 || starsFormat.find('%', second + 1) != std::string::npos)
-      check.Problem("starsFormat", "a text with two %d (stars won, stars there are)", "\"" + starsFormat + "\"");
-  }
+  if (starsLabel && CountOfNumbers(starsFormat) != 2)
+    check.Problem("starsFormat", "a text with two %d (stars won, stars there are)", "\"" + starsFormat + "\"");
+  if (playLabel && CountOfNumbers(playFormat) != 1)
+    check.Problem("playFormat", "a text with one %d (the level PLAY plays)", "\"" + playFormat + "\"");
 }
 
 bool LevelSelect::HasMethod(std::string_view method) const {
@@ -140,9 +148,13 @@ void LevelSelect::Build() {
     button->AddListener([this, n] { Pick(n); });
     buttons_.push_back(button);
   }
+  char text[96];
   if (starsLabel) {
-    char text[96];
     std::snprintf(text, sizeof text, starsFormat.c_str(), won, 3 * count);
     starsLabel->text = text;
+  }
+  if (playLabel) {
+    std::snprintf(text, sizeof text, playFormat.c_str(), Kept(world, "campaign/level"));
+    playLabel->text = text;
   }
 }

@@ -44,6 +44,8 @@ class LevelSelect : public Behaviour {
   Text* starsLabel = nullptr;        // optional: the stars won over the whole campaign
   std::string starsFormat = "STARS %d/%d";  // won, and three a level
   float lockedTextAlpha = 0.4f;      // a locked level's number shows dimmed
+  Text* playLabel = nullptr;         // optional: the label of the button that plays on ("Play")
+  std::string playFormat = "PLAY LEVEL %d";  // the level the campaign is at
 
  private:
   void Build();

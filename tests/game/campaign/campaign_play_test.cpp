@@ -272,6 +272,8 @@ TEST(LevelSelect, TheShippedSelectOpensAtStartWithTheStarsWonAndPlayGoesOn) {
   ASSERT_EQ(select->LevelButtons().size(), 13u);
   ASSERT_TRUE(select->starsLabel);
   EXPECT_EQ(select->starsLabel->text, "STARS 5/39");
+  ASSERT_TRUE(select->playLabel);
+  EXPECT_EQ(select->playLabel->text, "PLAY LEVEL 3");
   // A locked level's number shows dimmed.
   auto numberAlpha = [&](int n) { return select->LevelButtons()[n - 1]->Object().GetComponentInChildren<Text>(true)->color.a; };
   EXPECT_FLOAT_EQ(numberAlpha(3), 1.0f);
@@ -279,4 +281,29 @@ TEST(LevelSelect, TheShippedSelectOpensAtStartWithTheStarsWonAndPlayGoesOn) {
   ASSERT_TRUE(select->Invoke("Play"));
   EXPECT_EQ(engine.requestedScene, 0);
   EXPECT_EQ(engine.kept.Get("campaign/choice", 0), 0) << "no pick: the campaign goes on where it is";
+}
+
+TEST(LevelSelect, ALabelsFormatMustHoldItsNumbersAndNothingElse) {
+  RegisterGameTypes();
+  struct Case {
+    const char* fields;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"("starsLabel": "/S", "starsFormat": "%d stars")", "/starsFormat: expected a text with two %d"},
+      {R"("starsLabel": "/S", "starsFormat": "%s of %d")", "/starsFormat: expected a text with two %d"},
+      {R"("playLabel": "/S", "playFormat": "PLAY %d %n")", "/playFormat: expected a text with one %d"},
+  };
+  for (const Case& k : cases) {
+    const std::string text = std::string(R"({"objects": [{"name": "S", "components": [{"type": "Text"},
+        {"type": "LevelSelect", "panel": "/S", "grid": "/S", "buttonObj": "/B", )") + k.fields + R"(}]},
+        {"name": "B", "components": [{"type": "Button"}]}]})";
+    Engine engine;
+    World world(engine);
+    LevelLoader loader;
+    EXPECT_FALSE(loader.LoadText(world, text, "level.json", ".")) << k.fields;
+    std::string all;
+    for (const std::string& e : loader.Errors()) all += e + "\n";
+    EXPECT_NE(all.find(k.says), std::string::npos) << all;
+  }
 }
