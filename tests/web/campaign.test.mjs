@@ -2,7 +2,8 @@
 // autopilot is kept across a reload, which then opens on the level select with level 2 reached
 // and level 1's stars, fitting every phone screen, and its PLAY goes on with "Level 2" on the
 // HUD; a stored value that is not progress is moved aside with one warning and play starts
-// fresh at level 1.
+// fresh at level 1; past the last level the page makes the endless level itself, the desktop's
+// to the digest.
 //
 // Run by scripts/web --test (see page.test.mjs).
 import { after, before, test } from 'node:test';
@@ -11,6 +12,9 @@ import { mkdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { desktopSummary, haveRunner, runner, summaryOf } from './desktop.mjs';
 import { serve } from './serve.mjs';
 import { uiSizeProblems } from './ui_sizes.mjs';
 
@@ -139,4 +143,27 @@ test('a stored value that is not progress is moved aside with one warning and pl
   assert.deepEqual(warnings, [`warning: kept progress ${key} cannot be read (not JSON); moved aside to ${key}.bad; starting fresh`]);
   assert.equal(await stored(page, key + '.bad'), '{"version": 1, "highestLevel": "lots"');
   assert.equal(await stored(page), null, 'nothing kept until a level is won');
+});
+
+test('past the last level the page makes the endless level itself: the desktop\'s, to the digest', async (t) => {
+  if (!haveRunner()) return t.skip(`no desktop runner at ${runner}`);
+  const frames = 300;
+  const progress = JSON.stringify({ version: 1, highestLevel: 14, levels: {} });
+  const folder = await mkdtemp(join(tmpdir(), 'endless_'));
+  t.after(() => rm(folder, { recursive: true, force: true }));
+  await writeFile(join(folder, 'progress.json'), progress);
+  const desktop = desktopSummary(['--progress', join(folder, 'progress.json'), '--frames', String(frames)]);
+
+  const { page } = await openContext(t);
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await page.goto(server.url + 'index.html?frames=1');
+  await page.waitForFunction(() => window.gameStatus.stopped, null, { timeout: 120000, ...poll });
+  await page.evaluate(([k, v]) => window.localStorage.setItem(k, v), [key, progress]);
+  lines.length = 0;
+  await page.goto(server.url + `index.html?autopilot=1&progress=1&frames=${frames}`);
+  await page.waitForFunction(() => window.gameStatus.stopped, null, { timeout: 600000, polling: 250 });
+  assert.ok(lines.some((l) => l.startsWith('loaded levels/default/endless.json')), lines.join('\n'));
+  assert.ok(desktop.length > 5, 'no desktop summary');
+  assert.deepEqual(summaryOf(lines), desktop);
 });
