@@ -16,6 +16,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { desktopSummary, haveRunner, runner, summaryOf } from './desktop.mjs';
 import { serve } from './serve.mjs';
+import { fingerTap, framesPass } from './taps.mjs';
 import { uiSizeProblems } from './ui_sizes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -69,19 +70,6 @@ const stored = (page, k = key) => page.evaluate((name) => window.localStorage.ge
 // Waits until the game's screen shows `text` (a whole label).
 const showing = (page, text, timeout = 120000) => page.waitForFunction(
   (want) => window.gameUi().texts.some((t) => t.text === want && t.alpha > 0.5), text, { timeout, ...poll });
-
-async function framesPass(page, frames) {
-  const from = await page.evaluate(() => window.gameStatus.frames);
-  await page.waitForFunction((f) => window.gameStatus.frames >= f, from + frames, poll);
-}
-
-async function fingerTap(page, x, y) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-  await framesPass(page, 3);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-}
 
 test('a won level is kept across a reload: the select shows it reached with its stars, and PLAY goes on', { timeout: (autopilotSeconds + 300) * 1000 }, async (t) => {
   const { page } = await openContext(t);

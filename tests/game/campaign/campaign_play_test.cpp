@@ -137,6 +137,21 @@ TEST(CampaignPlay, WithoutAFileNothingIsWritten) {
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
+namespace {
+// The level select of a level file loaded into `world`, null (with the loader's first line as a
+// failure) when there is none.
+LevelSelect* LoadSelect(World& world, const std::string& file) {
+  LevelLoader loader;
+  if (!loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/" + file)) {
+    ADD_FAILURE() << loader.Errors().front();
+    return nullptr;
+  }
+  for (const auto& o : ObjectsOf(world))
+    if (auto* s = o->GetComponent<LevelSelect>()) return s;
+  return nullptr;
+}
+}  // namespace
+
 TEST(LevelSelect, ShowsEveryCampaignLevelWithItsStarsAndPlaysOnlyReachedOnes) {
   RegisterGameTypes();
   Engine engine;
@@ -145,11 +160,7 @@ TEST(LevelSelect, ShowsEveryCampaignLevelWithItsStarsAndPlaysOnlyReachedOnes) {
   engine.kept.Set("campaign/1/stars", 3);
   engine.kept.Set("campaign/2/stars", 1);
   World world(engine);
-  LevelLoader loader;
-  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json")) << loader.Errors().front();
-  LevelSelect* select = nullptr;
-  for (const auto& o : ObjectsOf(world))
-    if (auto* s = o->GetComponent<LevelSelect>()) select = s;
+  LevelSelect* select = LoadSelect(world, "level.json");
   ASSERT_TRUE(select);
   ASSERT_TRUE(select->Invoke("Open"));
   EXPECT_TRUE(select->panel->ActiveSelf());
@@ -261,13 +272,9 @@ TEST(LevelSelect, TheShippedSelectOpensAtStartWithTheStarsWonAndPlayGoesOn) {
   engine.kept.Set("campaign/1/stars", 3);
   engine.kept.Set("campaign/2/stars", 2);
   World world(engine);
-  LevelLoader loader;
-  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/select.json")) << loader.Errors().front();
-  world.Tick(1 / 30.0f);
-  LevelSelect* select = nullptr;
-  for (const auto& o : ObjectsOf(world))
-    if (auto* s = o->GetComponent<LevelSelect>()) select = s;
+  LevelSelect* select = LoadSelect(world, "select.json");
   ASSERT_TRUE(select);
+  world.Tick(1 / 30.0f);
   EXPECT_TRUE(select->panel->ActiveInHierarchy());
   ASSERT_EQ(select->LevelButtons().size(), 13u);
   ASSERT_TRUE(select->starsLabel);
