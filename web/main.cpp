@@ -14,6 +14,7 @@
 #include "game/game_types.h"
 #include "game/progress/progress_slot.h"
 #include "local_storage.h"
+#include "ui_probe.h"
 #include "platform/app/app.h"
 #include "runner_delegate.h"
 #include "web_delegate.h"
@@ -56,6 +57,8 @@ void Frame(void* user) {
     return;
   }
   if (!page.app.Step()) {
+    // The level that was there is gone with the failed load.
+    SetUiProbeWorld(nullptr);
     emscripten_cancel_main_loop();
     WebDelegate::PublishError("the level could not be loaded again");
   }
