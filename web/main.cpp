@@ -1,7 +1,8 @@
-// The game's page: plays the default level on the page's canvas, driven by the browser's
-// animation frames. `?autopilot=1` lets the autopilot play; `?level=rush` plays another level
-// of the packed folder; `?frames=N` stops the game after N frames with its summary in the
-// console, as the desktop's --frames N does.
+// The game's page: plays the campaign on the page's canvas, driven by the browser's animation
+// frames, with the player's progress kept in the browser's localStorage. `?autopilot=1` lets
+// the autopilot play (keeping no progress unless `&progress=1`); `?level=rush` plays one level
+// of the packed folder on its own; `?frames=N` stops the game after N frames with its summary in
+// the console, as the desktop's --frames N does.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -9,7 +10,11 @@
 #include <string>
 #include <limits>
 
+#include "campaign_start.h"
 #include "game/game_types.h"
+#include "game/progress/progress_slot.h"
+#include "local_storage.h"
+#include "ui_probe.h"
 #include "platform/app/app.h"
 #include "runner_delegate.h"
 #include "web_delegate.h"
@@ -52,6 +57,8 @@ void Frame(void* user) {
     return;
   }
   if (!page.app.Step()) {
+    // The level that was there is gone with the failed load.
+    SetUiProbeWorld(nullptr);
     emscripten_cancel_main_loop();
     WebDelegate::PublishError("the level could not be loaded again");
   }
@@ -67,6 +74,22 @@ int FrameLimit() {
     n = n * 10 + (*c - '0');
   }
   return n >= 1 && n <= 100000000 ? static_cast<int>(n) : 0;
+}
+
+// One line in the console's warnings (standard error would show as an error).
+EM_JS(void, web_warn, (const char* line), { console.warn(UTF8ToString(line)); });
+
+void WarnInConsole(const std::string& line) { web_warn(line.c_str()); }
+
+// The campaign of the packed level folder, its progress in localStorage: a player's page keeps
+// it; the autopilot's keeps it only when asked (`&progress=1`), as a desktop's unattended run.
+std::unique_ptr<CampaignPlay> PageCampaign(bool autopilot) {
+  static LocalStorage storage;
+  std::unique_ptr<ProgressStore> store;
+  if (!autopilot || web_query_flag("progress")) store = std::make_unique<ProgressSlot>(storage, "closetRunner.progress");
+  auto play = StartCampaign("levels/default/campaign.json", std::move(store), WarnInConsole);
+  if (play) play->SelectAtStart(!autopilot);
+  return play;
 }
 
 }  // namespace
@@ -87,13 +110,22 @@ int main() {
   // A page runs until it is closed.
   options.maxSeconds = std::numeric_limits<float>::infinity();
   static RunnerDelegate runner(options, autopilot, false);
+  if (!*level) {
+    auto campaign = PageCampaign(autopilot);
+    if (!campaign) {
+      WebDelegate::PublishError("the campaign could not be read");
+      return 1;
+    }
+    runner.PlayCampaign(std::move(campaign));
+  }
   static WebDelegate delegate(runner, autopilot, FrameLimit());
   static App app(options, delegate);
   if (!app.Start()) {
     WebDelegate::PublishError("the level could not be loaded");
     return 1;
   }
-  std::printf("playing %s on %s%s\n", options.level.c_str(), app.BackendName(), autopilot ? " with the autopilot" : "");
+  std::printf("playing %s on %s%s\n", *level ? options.level.c_str() : "the campaign", app.BackendName(),
+              autopilot ? " with the autopilot" : "");
   // 0: the browser's animation frames; main returns and the page keeps the game alive.
   static Page page{app, delegate};
   emscripten_set_main_loop_arg(Frame, &page, 0, false);

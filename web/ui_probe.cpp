@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/flow/game_manager.h"
+#include "ui_probe.h"
+
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
@@ -32,6 +33,8 @@ EM_JS(void, web_ui_text, (const char* path, const char* text, double x, double y
 
 namespace {
 
+World* probed = nullptr;
+
 // Buttons with the rectangle that takes their touches; texts with the size they are drawn at.
 void Report(const SceneObject& o, const Canvas& canvas) {
   const float scale = canvas.ScaleFactor();
@@ -54,11 +57,11 @@ void Report(const SceneObject& o, const Canvas& canvas) {
 
 }  // namespace
 
+void SetUiProbeWorld(World* world) { probed = world; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE void web_ui_buttons() {
-  const GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  World& world = gm->GetWorld();
-  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!probed) return;
+  UiSystem* ui = probed->GetSystem<UiSystem>();
   if (!ui) return;
   ui->Layout();  // as the next drawing will place them
   for (const Canvas* c : ui->Canvases())

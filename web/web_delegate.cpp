@@ -5,6 +5,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
+#include "ui_probe.h"
 #include "platform/scene/world.h"
 
 // Strings arrive as pointers to static text: the page decodes one only when it changes.
@@ -59,6 +60,8 @@ void WebDelegate::PublishStopped() { web_publish_stopped(); }
 
 void WebDelegate::OnLevelLoaded(World& world) {
   runner_.OnLevelLoaded(world);
+  // The level select has no game manager to find the world by.
+  SetUiProbeWorld(&world);
   summarised_ = false;
   handedBack_ = false;
   Publish(world);

@@ -13,6 +13,10 @@ class WebDelegate : public AppDelegate {
   // (as the desktop's --frames N), for comparing a run with the desktop's.
   WebDelegate(RunnerDelegate& runner, bool autopilot, int stopAfter = 0)
       : runner_(runner), autopilot_(autopilot), stopAfter_(stopAfter) {}
+  // The campaign's scene, as the runner's delegate chooses it.
+  std::string SceneFile(Engine& engine, const std::string& authored) override {
+    return runner_.SceneFile(engine, authored);
+  }
   void OnLevelLoaded(World& world) override;
   void BeforeFrame(World& world, InputState& state) override;
   void AfterFrame(World& world) override;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/campaign/campaign_play.h"
+#include "campaign_start.h"
+#include "game/progress/progress_file.h"
 #include "game/game_types.h"
-#include "game/levelgen/level_generator.h"
 #include "game/track/track_fairness.h"
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
@@ -123,16 +123,12 @@ fs::path StartFolder() {
   return Here();
 }
 
+void WarnOnStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 // The campaign beside the default level, with the player's kept progress: in the file given,
-// else (for a player in a window) the default file, else none.
-std::unique_ptr<CampaignPlay> StartCampaign(const std::string& given, bool reset, bool unattended) {
-  const std::string list = Resolve("levels/default/campaign.json", Here());
-  Campaign campaign;
-  std::vector<std::string> problems;
-  if (!campaign.Load(list, problems)) {
-    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", Printable(p).c_str());
-    return nullptr;
-  }
+// else (for a player in a window) the default file, else none. A player in a window who has
+// gone past level 1 starts on the level select.
+std::unique_ptr<CampaignPlay> OpenCampaign(const std::string& given, bool reset, bool unattended) {
   std::string path = given;
   if (path.empty() && (!unattended || reset)) path = ProgressFile::DefaultPath();
   std::unique_ptr<ProgressFile> file;
@@ -144,13 +140,8 @@ std::unique_ptr<CampaignPlay> StartCampaign(const std::string& given, bool reset
   }
   // Reset for an unattended run: the run itself keeps nothing.
   if (unattended && given.empty()) file.reset();
-  auto play = std::make_unique<CampaignPlay>(std::move(campaign), std::move(file));
-  play->MakeEndlessWith([](int number, const Campaign& c, std::string* why) {
-    return LevelGenerator::WriteEndless(c.Folder(), number, c.EndlessDifficulty(), c.EndlessLength(), why);
-  });
-  std::string warning;
-  play->Start(&warning);
-  if (!warning.empty()) std::fprintf(stderr, "warning: %s\n", Printable(warning).c_str());
+  auto play = StartCampaign(Resolve("levels/default/campaign.json", Here()), std::move(file), WarnOnStderr);
+  if (play) play->SelectAtStart(!unattended);
   return play;
 }
 
@@ -280,7 +271,7 @@ int main(int argc, char** argv) {
   if (autopilot && !opt.headless) reloadAtEnd = true;
   RunnerDelegate delegate(opt, autopilot, reloadAtEnd);
   if (!levelGiven) {
-    auto campaign = StartCampaign(progressFile, resetProgress, opt.headless || autopilot);
+    auto campaign = OpenCampaign(progressFile, resetProgress, opt.headless || autopilot);
     if (!campaign) return 2;
     delegate.PlayCampaign(std::move(campaign));
   }

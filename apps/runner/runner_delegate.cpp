@@ -43,7 +43,8 @@ void RunnerDelegate::OnLevelLoaded(World& world) {
   resultFrames_ = 0;
   std::printf("loaded %s (%zu objects)\n", Printable(sceneFile_.empty() ? options_.level : sceneFile_).c_str(),
               ObjectsOf(world).size());
-  if (campaign_) std::printf("campaign level %d\n", campaign_->Current());
+  if (campaign_ && campaign_->OnSelect()) std::printf("level select (campaign at level %d)\n", campaign_->Current());
+  else if (campaign_) std::printf("campaign level %d\n", campaign_->Current());
 }
 
 void RunnerDelegate::BeforeFrame(World& world, InputState& state) {

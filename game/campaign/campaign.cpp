@@ -61,6 +61,21 @@ bool Campaign::Load(const std::string& file, std::vector<std::string>& problems)
   if (folder_.empty()) folder_ = ".";
   files_.clear();
   ids_.clear();
+  select_.clear();
+  // A level file inside the folder, relative to it; empty (with the problem) when it is not.
+  auto levelInFolder = [&](const std::string& name, const std::string& at) -> fs::path {
+    const fs::path rel = fs::path(name).lexically_normal();
+    // Levels read only inside their folder; so does the list.
+    if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || rel.extension() != ".json") {
+      problem(at, "a .json file inside the campaign's folder, found \"" + name + "\"");
+      return {};
+    }
+    if (!fs::is_regular_file(fs::path(folder_) / rel, ec)) {
+      problem(at, "a level file, found none at " + (fs::path(folder_) / rel).string());
+      return {};
+    }
+    return rel;
+  };
   bool good = true;
   for (size_t i = 0; i < levels->size(); ++i) {
     const nlohmann::json& entry = (*levels)[i];
@@ -69,18 +84,20 @@ bool Campaign::Load(const std::string& file, std::vector<std::string>& problems)
       good = problem(at, "a level file name");
       continue;
     }
-    const fs::path rel = fs::path(entry.get<std::string>()).lexically_normal();
-    // Levels read only inside their folder; so does the list.
-    if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || rel.extension() != ".json") {
-      good = problem(at, "a .json file inside the campaign's folder, found \"" + entry.get<std::string>() + "\"");
-      continue;
-    }
-    if (!fs::is_regular_file(fs::path(folder_) / rel, ec)) {
-      good = problem(at, "a level file, found none at " + (fs::path(folder_) / rel).string());
+    const fs::path rel = levelInFolder(entry.get<std::string>(), at);
+    if (rel.empty()) {
+      good = false;
       continue;
     }
     files_.push_back(rel.string());
     ids_.push_back(LevelIdOf(fs::path(folder_) / rel));
+  }
+  if (auto select = doc.find("select"); select != doc.end()) {
+    if (!select->is_string()) good = problem("/select", "the level select's scene file");
+    else if (const fs::path rel = levelInFolder(select->get<std::string>(), "/select"); !rel.empty())
+      select_ = rel.string();
+    else
+      good = false;
   }
   if (auto endless = doc.find("endless"); endless != doc.end()) {
     if (!endless->is_object()) return problem("/endless", "an object with difficulty and length");
@@ -106,6 +123,8 @@ std::string Campaign::File(int number) const {
   if (number < 1 || number > Count()) return {};
   return (fs::path(folder_) / files_[static_cast<size_t>(number - 1)]).string();
 }
+
+std::string Campaign::Select() const { return select_.empty() ? "" : (fs::path(folder_) / select_).string(); }
 
 std::string Campaign::LevelId(int number) const {
   if (number > Count()) return "endless_" + std::to_string(number);

@@ -4,7 +4,8 @@
 
 // The campaign: an ordered list of level files, level data in a `campaign.json` beside them:
 //   { "levels": ["level.json", "campaign_02.json", ...],
-//     "endless": { "difficulty": 1, "length": 620 } }
+//     "endless": { "difficulty": 1, "length": 620 },
+//     "select": "select.json" }
 // Past its last level the campaign goes on with levels the generator makes by seed at the
 // endless difficulty.
 class Campaign {
@@ -20,6 +21,8 @@ class Campaign {
   // stem; for an endless level "endless_<number>".
   std::string LevelId(int number) const;
   const std::string& Folder() const { return folder_; }
+  // The scene of the level select a session may start on, as a path; empty when there is none.
+  std::string Select() const;
   float EndlessDifficulty() const { return endlessDifficulty_; }
   float EndlessLength() const { return endlessLength_; }
 
@@ -27,6 +30,7 @@ class Campaign {
   std::string folder_;
   std::vector<std::string> files_;  // relative to folder_
   std::vector<std::string> ids_;
+  std::string select_;  // relative to folder_
   float endlessDifficulty_ = 1;
   float endlessLength_ = 620;
 };

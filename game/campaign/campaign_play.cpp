@@ -4,15 +4,19 @@
 
 #include "platform/core/kept_values.h"
 
-CampaignPlay::CampaignPlay(Campaign campaign, std::unique_ptr<ProgressFile> file)
-    : campaign_(std::move(campaign)), file_(std::move(file)) {}
+CampaignPlay::CampaignPlay(Campaign campaign, std::unique_ptr<ProgressStore> store)
+    : campaign_(std::move(campaign)), store_(std::move(store)) {}
 
 void CampaignPlay::Start(std::string* warning) {
-  if (file_) progress_ = file_->Load(warning);
+  if (store_) progress_ = store_->Load(warning);
   current_ = progress_.HighestLevel();
 }
 
 std::string CampaignPlay::SceneFile(std::string* note) {
+  const bool first = !started_;
+  started_ = true;
+  onSelect_ = first && selectAtStart_ && !campaign_.Select().empty() && progress_.HighestLevel() > 1;
+  if (onSelect_) return campaign_.Select();
   if (current_ <= campaign_.Count()) return campaign_.File(current_);
   if (endlessMade_ == current_) return endlessFile_;
   std::string why = "this build makes no endless levels";
@@ -47,10 +51,10 @@ bool CampaignPlay::RunEnded(bool success, const std::string& levelId, int points
   if (!success) return true;
   if (!levelId.empty()) progress_.RecordRun(levelId, points, stars);
   progress_.ReachLevel(current_ + 1);
-  if (!file_) return true;
-  if (!file_->Save(progress_, why)) return false;
-  // What another window reached meanwhile is in the file now; keep it here too.
-  progress_.MergeFrom(file_->Load(nullptr));
+  if (!store_) return true;
+  if (!store_->Save(progress_, why)) return false;
+  // What another window reached meanwhile is kept now; keep it here too.
+  progress_.MergeFrom(store_->Load(nullptr));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/campaign/level_select.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/scene/engine.h"
@@ -15,6 +16,16 @@
 namespace {
 // The campaign's figures, as CampaignPlay leaves them in the engine before a load.
 int Kept(const World& world, const std::string& key) { return EngineOf(world).kept.Get(key, 0); }
+
+// How many %d a label's format holds; -1 when it holds anything else printf would read.
+int CountOfNumbers(const std::string& format) {
+  int n = 0;
+  for (auto at = format.find('%'); at != std::string::npos; at = format.find('%', at + 2)) {
+    if (format.compare(at, 2, "%d") != 0) return -1;
+    ++n;
+  }
+  return n;
+}
 }  // namespace
 
 void LevelSelect::Reflect(Reflector& r) {
@@ -25,6 +36,12 @@ void LevelSelect::Reflect(Reflector& r) {
   r("cellSize", cellSize);
   r("starOn", starOn);
   r("starOff", starOff);
+  r("openAtStart", openAtStart);
+  r("starsLabel", starsLabel);
+  r("starsFormat", starsFormat);
+  r("lockedTextAlpha", lockedTextAlpha, FieldBounds{0, 1});
+  r("playLabel", playLabel);
+  r("playFormat", playFormat);
 }
 
 void LevelSelect::CheckLevel(LevelCheck& check) const {
@@ -33,15 +50,26 @@ void LevelSelect::CheckLevel(LevelCheck& check) const {
   if (!buttonObj) check.Problem("buttonObj", "a level button template", "nothing");
   else if (!buttonObj->GetComponent<Button>())
     check.Problem("buttonObj", "a template with a Button", "one without");
+  if (starsLabel && CountOfNumbers(starsFormat) != 2)
+    check.Problem("starsFormat", "a text with two %d (stars won, stars there are)", "\"" + starsFormat + "\"");
+  if (playLabel && CountOfNumbers(playFormat) != 1)
+    check.Problem("playFormat", "a text with one %d (the level PLAY plays)", "\"" + playFormat + "\"");
 }
 
-bool LevelSelect::HasMethod(std::string_view method) const { return method == "Open" || method == "Close"; }
+bool LevelSelect::HasMethod(std::string_view method) const {
+  return method == "Open" || method == "Close" || method == "Play";
+}
 
 bool LevelSelect::Invoke(std::string_view method) {
   if (method == "Open") Open();
   else if (method == "Close") Close();
+  else if (method == "Play") Play();
   else return false;
   return true;
+}
+
+void LevelSelect::OnStart() {
+  if (openAtStart) Open();
 }
 
 void LevelSelect::Open() {
@@ -63,6 +91,14 @@ bool LevelSelect::Pick(int number) {
   return true;
 }
 
+bool LevelSelect::Play() {
+  World& world = GetWorld();
+  if (Kept(world, "campaign/count") <= 0) return false;
+  // No pick: the campaign goes on at its current level, an endless one too.
+  EngineOf(world).LoadScene(0);
+  return true;
+}
+
 void LevelSelect::Build() {
   if (built_ || !grid || !buttonObj) return;
   built_ = true;
@@ -79,6 +115,7 @@ void LevelSelect::Build() {
   }
   const int rows = (count + cols - 1) / cols;
   buttons_.reserve(static_cast<size_t>(count));
+  int won = 0;
   for (int n = 1; n <= count; ++n) {
     SceneObject* b = world.Clone(*buttonObj, &grid->Node());
     if (!b) continue;
@@ -90,7 +127,11 @@ void LevelSelect::Build() {
     }
     const bool reached = n <= highest;
     const int stars = Kept(world, "campaign/" + std::to_string(n) + "/stars");
-    if (auto* label = b->GetComponentInChildren<Text>(true)) label->text = std::to_string(n);
+    won += stars;
+    if (auto* label = b->GetComponentInChildren<Text>(true)) {
+      label->text = std::to_string(n);
+      if (!reached) label->color.a *= lockedTextAlpha;
+    }
     std::vector<Image*> images;
     b->GetComponentsInChildren(images, true);
     int star = 0;
@@ -106,5 +147,14 @@ void LevelSelect::Build() {
     button->interactable = reached;
     button->AddListener([this, n] { Pick(n); });
     buttons_.push_back(button);
+  }
+  char text[96];
+  if (starsLabel) {
+    std::snprintf(text, sizeof text, starsFormat.c_str(), won, 3 * count);
+    starsLabel->text = text;
+  }
+  if (playLabel) {
+    std::snprintf(text, sizeof text, playFormat.c_str(), Kept(world, "campaign/level"));
+    playLabel->text = text;
   }
 }

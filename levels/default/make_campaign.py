@@ -38,6 +38,8 @@ LEVELS = [
     (613, 1.00, 700),
 ]
 ENDLESS = {"difficulty": 1, "length": 700}
+# The screen a session starts on once the player has gone past level 1 (hand-made).
+SELECT = "select.json"
 
 
 def main():
@@ -54,7 +56,7 @@ def main():
         subprocess.run([args.levelgen, "--seed", str(seed), "--difficulty", str(difficulty), "--length", str(length),
                         "--name", name, "--folder", str(HERE)], check=True, stdout=subprocess.DEVNULL)
         files.append(name + ".json")
-    doc = {"levels": files, "endless": ENDLESS}
+    doc = {"levels": files, "endless": ENDLESS, "select": SELECT}
     (HERE / "campaign.json").write_text(json.dumps(doc, indent=1) + "\n")
     print(f"wrote {HERE / 'campaign.json'}: {len(files)} levels")
     return 0

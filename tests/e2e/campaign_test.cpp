@@ -1,19 +1,25 @@
 // The campaign as the runner plays it: every level of its list is a sound level that the
-// autopilot wins, and a won level opens the next one, which the panel's button then plays.
+// autopilot wins, and a won level opens the next one, which the panel's button then plays, in
+// the main loop and in a real window.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/campaign/campaign_play.h"
+#include "game/progress/progress_file.h"
 #include "game/game_types.h"
 #include "game/track/track_fairness.h"
 #include "platform/level/level_loader.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/world.h"
 #include "runner_delegate.h"
+#include "runner_process.h"
 
 namespace fs = std::filesystem;
 
@@ -93,5 +99,51 @@ TEST(CampaignRun, AWonLevelOpensTheNextWhichThePanelsButtonPlays) {
   EXPECT_GT(kept.Levels().begin()->second.bestScore, 0);
   EXPECT_GE(kept.Levels().begin()->second.stars, 1);
   fs::remove(progress);
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A player's session in a window on a virtual display, the watched autopilot playing: level 1
+// won, the success panel's button tapped, level 2 up with "Level 2" on its HUD, and the progress
+// file holding what was won. The campaign is a short one of two quick levels (the runner reads
+// levels/default/campaign.json in the folder it starts in), so the session lasts seconds.
+TEST(CampaignWindow, NextAfterAWinPlaysLevelTwoWithItsNumberAndTheFileKeepsIt) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb): the window session is not tested";
+  const fs::path dir = fs::temp_directory_path() / ("campaign_window_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "levels");
+  fs::copy(std::string(SOURCE_DIR) + "/tests/e2e/levels/short_campaign", dir / "levels/default");
+  // Frames advance one fixed step on every backend: level 1's panel comes up at frame 107, the
+  // watched autopilot taps its button two seconds later, and the session ends well into level 2
+  // (a window plays on until Esc or the frame limit).
+  const RunnerOutput out = RunRunner(dir.string(), {"--autopilot", "--progress", "progress.json", "--dump", "dump.json",
+                                                    "--no-live-reload", "--mute", "--frames", "260"},
+                                     "xvfb-run -a -s '-screen 0 540x960x24'");
+  const std::string dump = Slurp(dir / "dump.json");
+  std::string warning;
+  const Progress kept = ProgressFile((dir / "progress.json").string()).Load(&warning);
+  fs::remove_all(dir);
+
+  EXPECT_EQ(out.text.find("no window"), std::string::npos) << out.text;
+  const std::string order[] = {"one.json", "campaign level 1\n", "result panel: success", "two.json",
+                               "campaign level 2\n", "result: timeout\n", "reloads: 1\n"};
+  size_t at = 0;
+  for (const std::string& line : order) {
+    at = out.text.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" after what came before:\n" << out.text;
+  }
+  EXPECT_NE(dump.find("\"Level 2\""), std::string::npos) << "the HUD of the second level shows its number";
+  EXPECT_EQ(dump.find("\"Level 1\""), std::string::npos);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(kept.HighestLevel(), 2);
+  ASSERT_TRUE(kept.Find("short_one"));
+  EXPECT_GE(kept.Find("short_one")->stars, 1);
+  EXPECT_FALSE(kept.Find("short_two")) << "level 2 is not won yet";
 }
 }  // namespace

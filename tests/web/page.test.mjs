@@ -18,6 +18,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { summaryOf } from './desktop.mjs';
 import { serve } from './serve.mjs';
+import { fingerTap, framesPass } from './taps.mjs';
 import { uiSizeProblems } from './ui_sizes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -77,23 +78,6 @@ async function screenshot(page, name) {
   await mkdir(shotDir, { recursive: true });
   await writeFile(join(shotDir, name), png);
   return png;
-}
-
-// A finger's tap on a button: down for a few of the game's frames, then up, as a person's tap
-// lasts about a tenth of a second. (Playwright's tap puts both in one task, which the game also
-// takes, over two frames.)
-async function fingerTap(page, x, y) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-  await framesPass(page, 3);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-}
-
-// Waits until the game has run at least `frames` more frames.
-async function framesPass(page, frames) {
-  const from = (await status(page)).frames;
-  await page.waitForFunction((f) => window.gameStatus.frames >= f, from + frames, poll);
 }
 
 // Steers with one finger in small moves, each seen by the game, until the runner has moved

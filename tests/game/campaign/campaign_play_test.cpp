@@ -1,4 +1,5 @@
 #include "game/campaign/campaign_play.h"
+#include "game/progress/progress_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -134,6 +135,22 @@ TEST(CampaignPlay, WithoutAFileNothingIsWritten) {
 #include "platform/scene/world.h"
 #include "platform/scene/world_objects.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace {
+// The level select of a level file loaded into `world`, null (with the loader's first line as a
+// failure) when there is none.
+LevelSelect* LoadSelect(World& world, const std::string& file) {
+  LevelLoader loader;
+  if (!loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/" + file)) {
+    ADD_FAILURE() << loader.Errors().front();
+    return nullptr;
+  }
+  for (const auto& o : ObjectsOf(world))
+    if (auto* s = o->GetComponent<LevelSelect>()) return s;
+  return nullptr;
+}
+}  // namespace
 
 TEST(LevelSelect, ShowsEveryCampaignLevelWithItsStarsAndPlaysOnlyReachedOnes) {
   RegisterGameTypes();
@@ -143,11 +160,7 @@ TEST(LevelSelect, ShowsEveryCampaignLevelWithItsStarsAndPlaysOnlyReachedOnes) {
   engine.kept.Set("campaign/1/stars", 3);
   engine.kept.Set("campaign/2/stars", 1);
   World world(engine);
-  LevelLoader loader;
-  ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json")) << loader.Errors().front();
-  LevelSelect* select = nullptr;
-  for (const auto& o : ObjectsOf(world))
-    if (auto* s = o->GetComponent<LevelSelect>()) select = s;
+  LevelSelect* select = LoadSelect(world, "level.json");
   ASSERT_TRUE(select);
   ASSERT_TRUE(select->Invoke("Open"));
   EXPECT_TRUE(select->panel->ActiveSelf());
@@ -199,4 +212,105 @@ TEST(CampaignPlay, PastTheLastLevelEndlessLevelsAreMadeByNumberElseTheLastIsPlay
   EXPECT_EQ(play.SceneFile(nullptr), (dir / "a.json").string());
   EXPECT_EQ(play.SceneFile(nullptr), (dir / "a.json").string());
   EXPECT_EQ(asked, std::vector<int>{3}) << "made once per level";
+}
+
+TEST(CampaignPlay, APlayerPastLevelOneStartsOnTheLevelSelectOnce) {
+  const fs::path dir = Folder("select");
+  Write(dir / "select.json", "{}");
+  Write(dir / "campaign.json", R"({"levels": ["a.json", "b.json"], "select": "select.json"})");
+  Campaign c;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(c.Load((dir / "campaign.json").string(), problems)) << problems.front();
+  EXPECT_EQ(c.Select(), (dir / "select.json").string());
+  for (const char* bad : {R"({"levels": ["a.json"], "select": "../select.json"})",
+                          R"({"levels": ["a.json"], "select": "missing.json"})", R"({"levels": ["a.json"], "select": 1})"}) {
+    Write(dir / "bad.json", bad);
+    Campaign refused;
+    problems.clear();
+    EXPECT_FALSE(refused.Load((dir / "bad.json").string(), problems)) << bad;
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("/select: expected"), std::string::npos) << problems.front();
+  }
+
+  const fs::path progress = dir / "progress.json";
+  // A first session: nothing reached past level 1, so the level itself.
+  {
+    CampaignPlay first(c, std::make_unique<ProgressFile>(progress.string()));
+    first.SelectAtStart(true);
+    first.Start(nullptr);
+    EXPECT_EQ(first.SceneFile(nullptr), (dir / "a.json").string());
+    EXPECT_FALSE(first.OnSelect());
+    ASSERT_TRUE(first.RunEnded(true, "a", 100, 1, nullptr));
+  }
+  struct Case {
+    bool selectAtStart;
+    std::string firstScene;
+  };
+  for (const Case& k : {Case{true, (dir / "select.json").string()}, Case{false, (dir / "b.json").string()}}) {
+    CampaignPlay play(c, std::make_unique<ProgressFile>(progress.string()));
+    play.SelectAtStart(k.selectAtStart);
+    play.Start(nullptr);
+    KeptValues kept;
+    play.BeforeReload(kept);
+    EXPECT_EQ(play.SceneFile(nullptr), k.firstScene);
+    EXPECT_EQ(play.OnSelect(), k.selectAtStart);
+    play.Share(kept);
+    EXPECT_EQ(kept.Get("campaign/level", 0), 2) << "PLAY goes on at the level reached";
+    // PLAY (a reload without a pick) and any later reload play levels, never the select.
+    play.BeforeReload(kept);
+    EXPECT_EQ(play.SceneFile(nullptr), (dir / "b.json").string());
+    EXPECT_FALSE(play.OnSelect());
+  }
+}
+
+TEST(LevelSelect, TheShippedSelectOpensAtStartWithTheStarsWonAndPlayGoesOn) {
+  RegisterGameTypes();
+  Engine engine;
+  engine.kept.Set("campaign/level", 3);
+  engine.kept.Set("campaign/count", 13);
+  engine.kept.Set("campaign/highest", 3);
+  engine.kept.Set("campaign/1/stars", 3);
+  engine.kept.Set("campaign/2/stars", 2);
+  World world(engine);
+  LevelSelect* select = LoadSelect(world, "select.json");
+  ASSERT_TRUE(select);
+  world.Tick(1 / 30.0f);
+  EXPECT_TRUE(select->panel->ActiveInHierarchy());
+  ASSERT_EQ(select->LevelButtons().size(), 13u);
+  ASSERT_TRUE(select->starsLabel);
+  EXPECT_EQ(select->starsLabel->text, "STARS 5/39");
+  ASSERT_TRUE(select->playLabel);
+  EXPECT_EQ(select->playLabel->text, "PLAY LEVEL 3");
+  // A locked level's number shows dimmed.
+  auto numberAlpha = [&](int n) { return select->LevelButtons()[n - 1]->Object().GetComponentInChildren<Text>(true)->color.a; };
+  EXPECT_FLOAT_EQ(numberAlpha(3), 1.0f);
+  EXPECT_LT(numberAlpha(4), 0.5f);
+  ASSERT_TRUE(select->Invoke("Play"));
+  EXPECT_EQ(engine.requestedScene, 0);
+  EXPECT_EQ(engine.kept.Get("campaign/choice", 0), 0) << "no pick: the campaign goes on where it is";
+}
+
+TEST(LevelSelect, ALabelsFormatMustHoldItsNumbersAndNothingElse) {
+  RegisterGameTypes();
+  struct Case {
+    const char* fields;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"("starsLabel": "/S", "starsFormat": "%d stars")", "/starsFormat: expected a text with two %d"},
+      {R"("starsLabel": "/S", "starsFormat": "%s of %d")", "/starsFormat: expected a text with two %d"},
+      {R"("playLabel": "/S", "playFormat": "PLAY %d %n")", "/playFormat: expected a text with one %d"},
+  };
+  for (const Case& k : cases) {
+    const std::string text = std::string(R"({"objects": [{"name": "S", "components": [{"type": "Text"},
+        {"type": "LevelSelect", "panel": "/S", "grid": "/S", "buttonObj": "/B", )") + k.fields + R"(}]},
+        {"name": "B", "components": [{"type": "Button"}]}]})";
+    Engine engine;
+    World world(engine);
+    LevelLoader loader;
+    EXPECT_FALSE(loader.LoadText(world, text, "level.json", ".")) << k.fields;
+    std::string all;
+    for (const std::string& e : loader.Errors()) all += e + "\n";
+    EXPECT_NE(all.find(k.says), std::string::npos) << all;
+  }
 }
