@@ -19,7 +19,6 @@ foreach(h ${stb_headers})
   file(CREATE_LINK ${h} ${web_links}/${name} SYMBOLIC)
 endforeach()
 
-file(CREATE_LINK ${WEB_HOST_INCLUDE}/tiny_gltf.h ${web_links}/tiny_gltf.h SYMBOLIC)  # glTF models
 add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE ${web_links})
 add_library(glm::glm ALIAS web_headers)

@@ -6,19 +6,19 @@
 
 class LevelFiles;
 class Mesh;
+struct GltfDocument;  // what the file says, parsed and checked
 
-namespace tinygltf {
-class Model;
-}
 
 // A glTF 2.0 file (.glb, or .gltf with its buffers embedded as data URIs or in files beside
 // it) read once, from which a level takes meshes by name. A buffer file must lie inside the
 // level's folder (links resolved first); images are never read (models take their colours from
 // the level's materials).
 //
-// Before the parser sees a byte, the file is checked here: a binary file's chunks must lie
-// inside it, the JSON must nest at most 64 deep (the parser recurses), and every buffer view
-// must lie inside its buffer. Every size is computed with overflow checks.
+// Read on the JSON library the level files use, which keeps the page small. Before the JSON
+// parser sees a byte, the file is checked here: a binary file's chunks must lie inside it and
+// the JSON must nest at most 64 deep (the parser recurses); then every buffer view must lie
+// inside its buffer, every buffer hold the bytes it declares, and every accessor be read only
+// inside its view. Every size is computed with overflow checks.
 //
 // glTF is right-handed with counter-clockwise front faces; the engine is left-handed with
 // clockwise ones. Extract mirrors x (the same shape in the engine's axes), reverses each
@@ -51,5 +51,5 @@ class GltfModel {
   static constexpr int kMaxDepth = 64;
 
  private:
-  std::unique_ptr<tinygltf::Model> model_;
+  std::unique_ptr<GltfDocument> model_;
 };

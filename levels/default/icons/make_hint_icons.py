@@ -8,7 +8,7 @@ again after changing a shape.
 """
 import os
 
-from picture import inside, write_png
+from picture import inside, write_shipped_png
 
 # The hand in picture units (-0.5 .. 0.5, y up), index finger up, the other fingers folded.
 HAND = [(-0.22, -0.46), (0.19, -0.46), (0.25, -0.17), (0.27, 0.05), (0.19, 0.11), (0.12, 0.07),
@@ -87,9 +87,9 @@ def render(size, color):
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     hand = render(96, hand_color)
-    write_png(os.path.join(here, "hand_up.png"), 96, 96, b"".join(hand))
-    write_png(os.path.join(here, "hand_down.png"), 96, 96, b"".join(hand[::-1]))
-    write_png(os.path.join(here, "ring.png"), 128, 128, b"".join(render(128, ring_color)))
-    write_png(os.path.join(here, "disc.png"), 64, 64, b"".join(render(64, disc_color)))
-    write_png(os.path.join(here, "star.png"), 128, 128, b"".join(render(128, rimmed(STAR, 0.03))))
-    write_png(os.path.join(here, "arrow.png"), 64, 64, b"".join(render(64, rimmed(ARROW, 0.05))))
+    write_shipped_png(os.path.join(here, "hand_up.png"), 96, 96, b"".join(hand))
+    write_shipped_png(os.path.join(here, "hand_down.png"), 96, 96, b"".join(hand[::-1]))
+    write_shipped_png(os.path.join(here, "ring.png"), 128, 128, b"".join(render(128, ring_color)))
+    write_shipped_png(os.path.join(here, "disc.png"), 64, 64, b"".join(render(64, disc_color)))
+    write_shipped_png(os.path.join(here, "star.png"), 128, 128, b"".join(render(128, rimmed(STAR, 0.03))))
+    write_shipped_png(os.path.join(here, "arrow.png"), 64, 64, b"".join(render(64, rimmed(ARROW, 0.05))))

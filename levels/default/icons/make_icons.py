@@ -7,7 +7,7 @@ standard library is used; run it again after changing an outline.
 """
 import os
 
-from picture import inside, write_png
+from picture import inside, write_shipped_png
 
 SIZE = 96
 
@@ -89,4 +89,4 @@ def render(name, icon):
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     for name, icon in ICONS.items():
-        write_png(os.path.join(here, name + ".png"), SIZE, SIZE, render(name, icon))
+        write_shipped_png(os.path.join(here, name + ".png"), SIZE, SIZE, render(name, icon))

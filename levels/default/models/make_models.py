@@ -8,7 +8,9 @@ no modelling tool.
 Shapes are made in the engine's frame (left-handed: +x right, +y up, +z forward, front faces
 wound clockwise) and written in glTF's (right-handed, counter-clockwise): x mirrored and each
 triangle's order reversed; the loader undoes both. Every face has its own vertices
-(flat shading, the faceted low-poly look). One glTF mesh per part that has its own material or
+(flat shading, the faceted low-poly look), so no normals are written: the loader shades a
+primitive without them flat, each face by its own normal, which is what they would say (a fifth
+of the page's model bytes gzipped). One glTF mesh per part that has its own material or
 moves on its own (a limb); parts of one material are merged into one mesh, so that each costs a
 single draw.
 """
@@ -522,14 +524,11 @@ def write_glb(path, meshes):
 
     for name, part in meshes.items():
         pos = [(-x, y, z) for x, y, z in part.pos]
-        nor = [(-x, y, z) for x, y, z in part.nor]
         uv = [(u, 1.0 - v) for u, v in part.uv]
         r = lambda v: round(v, 5) + 0.0
         pos = [tuple(map(r, p)) for p in pos]
-        nor = [tuple(map(r, p)) for p in nor]
         uv = [tuple(map(r, p)) for p in uv]
         pv = push(b"".join(struct.pack("<3f", *p) for p in pos), 34962)
-        nv = push(b"".join(struct.pack("<3f", *p) for p in nor), 34962)
         tv = push(b"".join(struct.pack("<2f", *p) for p in uv), 34962)
         small = len(pos) < 65536
         ccw = [part.idx[t + k] for t in range(0, len(part.idx), 3) for k in (0, 2, 1)]
@@ -539,12 +538,11 @@ def write_glb(path, meshes):
         a = len(accessors)
         accessors += [
             {"bufferView": pv, "componentType": 5126, "count": len(pos), "type": "VEC3", "min": lo, "max": hi},
-            {"bufferView": nv, "componentType": 5126, "count": len(nor), "type": "VEC3"},
             {"bufferView": tv, "componentType": 5126, "count": len(uv), "type": "VEC2"},
             {"bufferView": iv, "componentType": 5123 if small else 5125, "count": len(part.idx), "type": "SCALAR"},
         ]
         gl_meshes.append({"name": name, "primitives": [
-            {"attributes": {"POSITION": a, "NORMAL": a + 1, "TEXCOORD_0": a + 2}, "indices": a + 3, "mode": 4}]})
+            {"attributes": {"POSITION": a, "TEXCOORD_0": a + 1}, "indices": a + 2, "mode": 4}]})
         nodes.append({"name": name, "mesh": len(gl_meshes) - 1})
     while len(bin_data) % 4:
         bin_data.append(0)

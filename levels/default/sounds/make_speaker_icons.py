@@ -9,7 +9,7 @@ import sys
 
 # The level's picture helpers live with its icons.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons"))
-from picture import inside, write_png  # noqa: E402
+from picture import inside, write_shipped_png  # noqa: E402
 
 SIZE = 64
 
@@ -65,5 +65,5 @@ def render(muted):
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    write_png(os.path.join(here, "speaker_on.png"), SIZE, SIZE, render(False))
-    write_png(os.path.join(here, "speaker_off.png"), SIZE, SIZE, render(True))
+    write_shipped_png(os.path.join(here, "speaker_on.png"), SIZE, SIZE, render(False))
+    write_shipped_png(os.path.join(here, "speaker_off.png"), SIZE, SIZE, render(True))

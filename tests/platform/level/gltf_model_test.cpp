@@ -45,6 +45,8 @@ void Put(std::vector<unsigned char>& b, std::initializer_list<T> values) {
 // without normals; a second mesh "other" reuses it. Parts of the text can be swapped for faults.
 struct Fixture {
   std::string uri;
+  bool noUri = false;
+  int byteLength = 68;
   int indexCount = 3;
   int lastIndex = 2;
   int mode = 4;
@@ -56,7 +58,7 @@ struct Fixture {
     Put<uint16_t>(b, {0, 1, static_cast<uint16_t>(lastIndex), 0});  // indices (+ padding), 8 bytes
     const std::string data = uri.empty() ? "data:application/octet-stream;base64," + Base64(b) : uri;
     return R"({"asset": {"version": "2.0"},
-      "buffers": [{"byteLength": 68, "uri": ")" + data + R"("}],
+      "buffers": [{"byteLength": )" + std::to_string(byteLength) + (noUri ? "" : R"(, "uri": ")" + data + "\"") + R"(}],
       "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
                       {"buffer": 0, "byteOffset": 36, "byteLength": 24},
                       {"buffer": 0, "byteOffset": 60, "byteLength": 6}],
@@ -118,8 +120,14 @@ TEST_F(GltfModelTest, RefusesFilesThatReachOutsideOrBeyondTheirData) {
     bool opens;
     const char* message;
   };
-  Fixture outside, beyond, badIndex, lines, partial;
+  Fixture outside, beyond, badIndex, lines, partial, notBase64, otherMedia, shortData, noUri, shortFile;
   outside.uri = "../secret.bin";
+  notBase64.uri = "data:application/octet-stream;base64,AAA*";
+  otherMedia.uri = "data:text/plain;base64,AAAA";
+  shortData.byteLength = 66;  // the views still fit, the data is longer than declared
+  noUri.noUri = true;
+  shortFile.uri = "short.bin";
+  std::ofstream(dir / "short.bin", std::ios::binary) << std::string(60, '\0');
   beyond.indexCount = 40;
   badIndex.lastIndex = 7;
   lines.mode = 1;
@@ -131,6 +139,11 @@ TEST_F(GltfModelTest, RefusesFilesThatReachOutsideOrBeyondTheirData) {
       {"an index past the vertices", badIndex, true, "index 7 of 3 vertices"},
       {"lines, not triangles", lines, true, "mode 1 in mesh"},
       {"a broken triangle", partial, true, "2 indices in a primitive"},
+      {"a data URI that is not base64", notBase64, false, "buffer 0 with a data URI that is not base64 binary data"},
+      {"a data URI of another media type", otherMedia, false, "buffer 0 with a data URI that is not base64"},
+      {"more data than the buffer declares", shortData, false, "buffer 0 of 68 bytes, declaring 66"},
+      {"a text file's buffer without a URI", noUri, false, "buffer 0 of 68 bytes without a URI, and not a binary file"},
+      {"a buffer file shorter than declared", shortFile, false, "buffer 0 of 60 bytes, declaring 68"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,6 +244,7 @@ struct Glb {
   float badFloat = 0;     // written over one float of the named attribute
   int badAt = -1;         // 0: a position, 1: a normal, 2: a uv
   int binLengthDelta = 0; // added to the BIN chunk's length field
+  int bufferLengthDelta = 0;  // added to the buffer's byteLength
   int primitives = 1;
   std::string viewLength;  // of the positions' view; the data's when empty
 
@@ -254,7 +268,7 @@ struct Glb {
       prims += std::string(i ? "," : "") + R"({"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3})";
     auto str = [](size_t v) { return std::to_string(v); };
     std::string json = R"({"asset": {"version": "2.0"}, "extras": )" + extras + R"(,
-      "buffers": [{"byteLength": )" + str(b.size()) + R"(}],
+      "buffers": [{"byteLength": )" + str(b.size() + static_cast<size_t>(bufferLengthDelta)) + R"(}],
       "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": )" + (viewLength.empty() ? str(p) : viewLength) + R"(},
                       {"buffer": 0, "byteOffset": )" + str(p) + R"(, "byteLength": )" + str(p) + R"(},
                       {"buffer": 0, "byteOffset": )" + str(2 * p) + R"(, "byteLength": )" + str(u) + R"(},
@@ -289,13 +303,15 @@ TEST_F(GltfModelTest, HostileModelsAreRefusedWithTheFileTheAccessorAndTheReason)
     Glb glb;
     std::string line;  // after "level.json: /assets/meshes/t"; empty: the model loads
   };
-  Glb sound, wrapPositions, wrapIndices, deep, binPastEnd, viewPastBuffer, nanPosition, infNormal, nanUv, shared;
+  Glb sound, wrapPositions, wrapIndices, deep, binPastEnd, viewPastBuffer, nanPosition, infNormal, nanUv, shared,
+      bufferPastBin;
   // (count - 1) * 12 + 12 wraps past 2^64 to 20 bytes, which the view holds.
   wrapPositions.positionCount = "1537228672809129303";
   wrapIndices.indexCount = "9223372036854775809";  // (count - 1) * 2 wraps to 0
   deep.extras = std::string(30000, '[') + std::string(30000, ']');
   binPastEnd.binLengthDelta = 8;  // counts past the end by its own header
   viewPastBuffer.viewLength = "1000";
+  bufferPastBin.bufferLengthDelta = 4;
   nanPosition.badAt = 0, nanPosition.badFloat = std::nanf("");
   infNormal.badAt = 1, infNormal.badFloat = INFINITY;
   nanUv.badAt = 2, nanUv.badFloat = -std::nanf("");
@@ -319,6 +335,8 @@ TEST_F(GltfModelTest, HostileModelsAreRefusedWithTheFileTheAccessorAndTheReason)
       {"a buffer view past its buffer", viewPastBuffer,
        "/file: expected a glTF 2.0 file whose buffer views lie inside their buffers, " + file +
            "buffer view 0 (1000 bytes from 0) beyond buffer 0 of 104 bytes"},
+      {"a buffer longer than the BIN chunk", bufferPastBin,
+       "/file: expected a glTF 2.0 file, " + file + "buffer 0 of 108 bytes without a URI, and a BIN chunk of 104"},
       {"a NaN position", nanPosition,
        "/mesh: expected finite positions, normals and texture coordinates, " + file +
            "accessor 0 (POSITION of mesh \"tri\"): element 1 is not a finite number"},
