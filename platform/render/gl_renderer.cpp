@@ -289,9 +289,7 @@ void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bo
   stats_ = {};
   instances_.Renew();
   mergedVertices_.Renew();
-  glBindVertexArray(mergedVao_);
   mergedIndices_.Renew();
-  glBindVertexArray(0);
   RestoreSceneState();
   SetLight(system);
   shadowsDrawn_ = false;
@@ -556,15 +554,20 @@ void GlRenderer::DrawSky() {
   boundVariant_ = -1;
 }
 
+// The store is orphaned on the frame's first write, not when the frame begins: a new store
+// is cleared by the driver, and a frame that draws nothing (a headless frame nobody reads)
+// should cost nothing.
 void GlRenderer::StreamBuffer::Renew() {
   cursor = 0;
-  if (capacity == 0) return;
-  glBindBuffer(target, id);
-  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  renewed = false;
 }
 
 size_t GlRenderer::StreamBuffer::Write(const void* data, size_t bytes) {
   glBindBuffer(target, id);
+  if (!renewed) {
+    renewed = true;
+    if (capacity > 0) glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
   if (cursor + bytes > capacity) {
     // A larger store; draws already queued keep reading the old one.
     capacity = std::max({capacity * 2, bytes, static_cast<size_t>(64 * 1024)});
@@ -720,7 +723,9 @@ void GlRenderer::DrawGizmos(RenderSystem& system) {
 }
 
 bool GlRenderer::ReadBack(RenderTarget& target) {
-  if (!resources_.Find(target)) return false;  // never drawn: nothing on the GPU
+  // Never drawn here (the CPU draws it, or nothing has yet): the CPU pixels are the latest.
+  const GlResources::TextureEntry* found = resources_.Find(target);
+  if (!found || !found->drawn) return false;
   // CPU pixels applied since are uploaded first, so the read gives what a draw would show.
   GlResources::TextureEntry* e = &resources_.UseTarget(target);
   if (!e->framebuffer) return false;

@@ -130,6 +130,7 @@ class GlRenderer {
     uint32_t id = 0;
     uint32_t target = 0;  // GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER (its vertex array bound)
     size_t capacity = 0, cursor = 0;
+    bool renewed = true;  // orphaned since the frame began (or never written)
     void Renew();
     size_t Write(const void* data, size_t bytes);  // byte offset of the data
   };
