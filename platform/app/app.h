@@ -18,6 +18,7 @@ class AudioDevice;
 class LevelFiles;
 class LiveReload;
 class GpuDevice;
+class HeadlessOpening;
 class Texture;
 class ContactSheet;
 class PacingReport;
@@ -109,6 +110,8 @@ class App {
   void OpenBackend();
   // The platform the options and the machine allow: a window, a headless context, the page.
   void PickBackend(std::string& error);
+  // The headless GPU opened beside the level's load, once the level is in (before any frame).
+  void TakeHeadless();
   void OpenAudio();
   void SyncScreen();
   void WriteFrame(int frame);
@@ -120,6 +123,9 @@ class App {
   std::unique_ptr<World> world_;
   std::unique_ptr<AppBackend> backend_;
   std::unique_ptr<GpuDevice> gpu_;
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<HeadlessOpening> opening_;  // a headless GPU being opened on its own thread
+#endif
   // A window's sound card or the page's Web Audio; otherwise the null device, which records.
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Texture> framePixels_;  // reused for every written frame

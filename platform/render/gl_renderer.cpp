@@ -79,8 +79,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   const std::string header = gl_shaders::Header(gles);
   const std::string skyFragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSkyFragment;
   r->header_ = header;
-  // Every feature at once: the source that holds all the others compiles.
-  if (!r->BuildVariant(kLitBit | kTransBit | kShadowBit | kFogBit | kMainTexBit | kPatternBit, error)) return nullptr;
+  // The scene shader's variants are built when first drawn: a headless run that draws no
+  // picture compiles none (a test builds them all).
   if (!r->shadowProgram_.Build(header, gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
                                {{0, "aPosition"}, {kModelSlot, "iModel0"}, {kModelSlot + 1, "iModel1"},
                                 {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"}},
@@ -196,6 +196,12 @@ bool GlRenderer::BuildVariant(uint32_t bits, std::string& error) {
   glUniform1i(v.loc.transTex, 2);
   glUniform1i(v.loc.shadowMap, kShadowUnit);
   v.cameraSerial = 0;
+  return true;
+}
+
+bool GlRenderer::BuildEveryVariant(std::string& error) {
+  for (uint32_t bits = 0; bits < kVariants; ++bits)
+    if (!variants_[bits].program && !BuildVariant(bits, error)) return false;
   return true;
 }
 

@@ -40,6 +40,8 @@ class GlRenderer {
   bool Blit(const Texture& source, RenderTarget& target);
   void ReleaseResources() { resources_.ReleaseAll(); }
   const RenderStats& Stats() const { return stats_; }
+  // Builds the scene shader's variants not yet built; false with the first one's error.
+  bool BuildEveryVariant(std::string& error);
   // Overlays count their own draws here.
   void CountDraw(int triangles) {
     ++stats_.drawCalls;

@@ -61,6 +61,7 @@ bool GpuDevice::ReadScreen(Texture& out) { return gl_->ReadScreen(out); }
 bool GpuDevice::Blit(const Texture& source, RenderTarget& target) { return gl_->Blit(source, target); }
 const RenderStats& GpuDevice::Stats() const { return gl_->Stats(); }
 void GpuDevice::ReleaseResources() { gl_->ReleaseResources(); }
+bool GpuDevice::BuildEveryShader(std::string& error) { return gl_->BuildEveryVariant(error); }
 
 void GpuDevice::QueueScreenshot(std::string path) { shots_.push_back(std::move(path)); }
 

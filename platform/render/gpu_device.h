@@ -49,6 +49,9 @@ class GpuDevice {
   bool Blit(const Texture& source, RenderTarget& target);
   // Draw calls, triangles and objects of the last Render.
   const RenderStats& Stats() const;
+  // Compiles every variant of the scene shader now, rather than as draws first need them;
+  // false with the first error (a check for tests: a start compiles only what it draws).
+  bool BuildEveryShader(std::string& error);
   // Frees every GPU copy (after a level went away); what is drawn again is uploaded again.
   void ReleaseResources();
 
