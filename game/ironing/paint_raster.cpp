@@ -7,6 +7,7 @@
 
 #include "game/ironing/ironing_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/gpu_device.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -224,6 +225,11 @@ void Fill(RenderTarget& target, const PixelQuad& q, bool blend, const Sampler& s
 
 PaintRaster::PaintRaster(World& world) : world_(world) {}
 
+bool PaintRaster::OnCpu() const {
+  const GpuDevice* gpu = EngineOf(world_).gpu;
+  return !gpu || gpu->cpuDrawsTargets;
+}
+
 void PaintRaster::Watch(IroningController& iron) {
   if (std::find(irons_.begin(), irons_.end(), &iron) == irons_.end()) irons_.push_back(&iron);
   // Room for a column list as wide as the target, before the pressing starts.
@@ -233,16 +239,16 @@ void PaintRaster::Watch(IroningController& iron) {
 }
 
 void PaintRaster::RunPhase(FramePhase phase) {
-  if (phase == FramePhase::CameraRig) {
-    // After the frame's behaviours and tasks, before the cameras draw: a paint camera with
-    // nothing to draw is left out, on the GPU as here (the station is not in use).
-    for (const IroningController* iron : irons_)
-      if (!iron->Object().IsDestroyed() && iron->paintCam) iron->paintCam->idle = !Draws(*iron);
-    return;
+  // After the frame's behaviours and tasks, before the cameras draw: a paint camera with
+  // nothing to draw is left out, on the GPU as here (the station is not in use). Drawn here,
+  // the GPU leaves it alone too, and the frame's picture shows this frame's strokes.
+  if (phase != FramePhase::CameraRig) return;
+  const bool here = OnCpu();
+  for (const IroningController* iron : irons_) {
+    if (iron->Object().IsDestroyed()) continue;
+    if (iron->paintCam) iron->paintCam->idle = here || !Draws(*iron);
+    if (here) Draw(*iron);
   }
-  if (phase != FramePhase::Render || EngineOf(world_).gpu) return;
-  for (const IroningController* iron : irons_)
-    if (!iron->Object().IsDestroyed()) Draw(*iron);
 }
 
 namespace {

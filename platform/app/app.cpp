@@ -14,6 +14,7 @@
 #else
 #include "platform/audio/sdl_audio_device.h"
 #include "platform/app/headless_backend.h"
+#include "platform/app/headless_opening.h"
 #include "platform/app/sdl_window_backend.h"
 #endif
 #include "platform/core/printable.h"
@@ -40,6 +41,9 @@ App::App(AppOptions options, AppDelegate& delegate) : options_(std::move(options
 }
 
 App::~App() {
+#ifndef __EMSCRIPTEN__
+  opening_.reset();  // waits for a headless GPU still opening, and closes it
+#endif
   // The level's assets go before the GPU that holds their copies, and the GPU before its context.
   world_.reset();
   tools_.Close();
@@ -69,9 +73,30 @@ void App::PickBackend(std::string& error) {
     if (!backend_) std::fprintf(stderr, "no window (%s); running headless\n", error.c_str());
   }
   if (!backend_ && want != "none") {
-    backend_ = HeadlessBackend::Create(options_.width, options_.height, error);
-    if (!backend_) std::fprintf(stderr, "no headless GL (%s); nothing is drawn\n", error.c_str());
+    // Opened beside the level's load; until then nothing is drawn (TakeHeadless).
+    opening_ = std::make_unique<HeadlessOpening>(options_.width, options_.height);
+    backend_ = std::make_unique<NullBackend>(options_.width, options_.height);
   }
+#endif
+}
+
+void App::TakeHeadless() {
+#ifndef __EMSCRIPTEN__
+  if (!opening_) return;
+  HeadlessOpening::Opened opened = opening_->Take();
+  opening_.reset();
+  if (!opened.backend) {
+    std::fprintf(stderr, "no headless GL (%s); nothing is drawn\n", opened.error.c_str());
+    return;
+  }
+  if (!opened.gpu) {
+    std::fprintf(stderr, "GPU device: %s; nothing is drawn\n", opened.error.c_str());
+    return;
+  }
+  backend_ = std::move(opened.backend);
+  gpu_ = std::move(opened.gpu);
+  engine_.gpu = gpu_.get();
+  SyncScreen();
 #endif
 }
 
@@ -124,6 +149,7 @@ bool App::Start() {
   pacer_ = FramePacer(kDefaultFrameRate, backend_->PacedByDisplay());
   OpenTools();
   if (!LoadScene(0)) return false;
+  TakeHeadless();
   watch_.Start();
   return true;
 }

@@ -17,6 +17,7 @@
 class AppBackend;
 class AudioDevice;
 class GpuDevice;
+class HeadlessOpening;
 class PacingReport;
 class World;
 
@@ -66,6 +67,8 @@ class App : private LevelHost {
   // The platform the options and the machine allow: a window, a headless context, the page.
   void OpenBackend();
   void PickBackend(std::string& error);
+  // The headless GPU opened beside the level's load, once the level is in (before any frame).
+  void TakeHeadless();
   void OpenAudio();
   // A window's level editor and live reload (desktop only).
   void OpenTools();
@@ -90,6 +93,9 @@ class App : private LevelHost {
   std::unique_ptr<World> world_;
   std::unique_ptr<AppBackend> backend_;
   std::unique_ptr<GpuDevice> gpu_;
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<HeadlessOpening> opening_;  // a headless GPU being opened on its own thread
+#endif
   // A window's sound card or the page's Web Audio; otherwise the null device, which records.
   std::unique_ptr<AudioDevice> audio_;
   InputTape tape_;

@@ -15,3 +15,5 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(int width, int height, 
 HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::Present() { context_->EndFrame(); }
+void HeadlessBackend::MakeCurrent() { context_->MakeCurrent(); }
+void HeadlessBackend::ReleaseCurrent() { context_->ReleaseCurrent(); }

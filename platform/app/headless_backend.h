@@ -18,6 +18,9 @@ class HeadlessBackend : public AppBackend {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void Present() override;
+  // The context current on the calling thread, or on none (for another thread to take it).
+  void MakeCurrent();
+  void ReleaseCurrent();
 
  private:
   HeadlessBackend() = default;

@@ -79,8 +79,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
   const std::string header = gl_shaders::Header(gles);
   const std::string skyFragment = std::string(gl_shaders::kBackdrop) + gl_shaders::kSkyFragment;
   r->header_ = header;
-  // Every feature at once: the source that holds all the others compiles.
-  if (!r->BuildVariant(kLitBit | kTransBit | kShadowBit | kFogBit | kMainTexBit | kPatternBit, error)) return nullptr;
+  // The scene shader's variants are built when first drawn: a headless run that draws no
+  // picture compiles none (a test builds them all).
   if (!r->shadowProgram_.Build(header, gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
                                {{0, "aPosition"}, {kModelSlot, "iModel0"}, {kModelSlot + 1, "iModel1"},
                                 {kModelSlot + 2, "iModel2"}, {kModelSlot + 3, "iModel3"}},
@@ -199,6 +199,12 @@ bool GlRenderer::BuildVariant(uint32_t bits, std::string& error) {
   return true;
 }
 
+bool GlRenderer::BuildEveryVariant(std::string& error) {
+  for (uint32_t bits = 0; bits < kVariants; ++bits)
+    if (!variants_[bits].program && !BuildVariant(bits, error)) return false;
+  return true;
+}
+
 GlRenderer::SceneVariant* GlRenderer::UseVariant(uint32_t bits) {
   SceneVariant& v = variants_[bits & (kVariants - 1)];
   if (!v.program && !v.failed) {
@@ -289,9 +295,7 @@ void GlRenderer::Render(RenderSystem& system, std::span<Camera* const> order, bo
   stats_ = {};
   instances_.Renew();
   mergedVertices_.Renew();
-  glBindVertexArray(mergedVao_);
   mergedIndices_.Renew();
-  glBindVertexArray(0);
   RestoreSceneState();
   SetLight(system);
   shadowsDrawn_ = false;
@@ -556,15 +560,20 @@ void GlRenderer::DrawSky() {
   boundVariant_ = -1;
 }
 
+// The store is orphaned on the frame's first write, not when the frame begins: a new store
+// is cleared by the driver, and a frame that draws nothing (a headless frame nobody reads)
+// should cost nothing.
 void GlRenderer::StreamBuffer::Renew() {
   cursor = 0;
-  if (capacity == 0) return;
-  glBindBuffer(target, id);
-  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  renewed = false;
 }
 
 size_t GlRenderer::StreamBuffer::Write(const void* data, size_t bytes) {
   glBindBuffer(target, id);
+  if (!renewed) {
+    renewed = true;
+    if (capacity > 0) glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
   if (cursor + bytes > capacity) {
     // A larger store; draws already queued keep reading the old one.
     capacity = std::max({capacity * 2, bytes, static_cast<size_t>(64 * 1024)});
@@ -720,7 +729,9 @@ void GlRenderer::DrawGizmos(RenderSystem& system) {
 }
 
 bool GlRenderer::ReadBack(RenderTarget& target) {
-  if (!resources_.Find(target)) return false;  // never drawn: nothing on the GPU
+  // Never drawn here (the CPU draws it, or nothing has yet): the CPU pixels are the latest.
+  const GlResources::TextureEntry* found = resources_.Find(target);
+  if (!found || !found->drawn) return false;
   // CPU pixels applied since are uploaded first, so the read gives what a draw would show.
   GlResources::TextureEntry* e = &resources_.UseTarget(target);
   if (!e->framebuffer) return false;

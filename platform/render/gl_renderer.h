@@ -40,6 +40,8 @@ class GlRenderer {
   bool Blit(const Texture& source, RenderTarget& target);
   void ReleaseResources() { resources_.ReleaseAll(); }
   const RenderStats& Stats() const { return stats_; }
+  // Builds the scene shader's variants not yet built; false with the first one's error.
+  bool BuildEveryVariant(std::string& error);
   // Overlays count their own draws here.
   void CountDraw(int triangles) {
     ++stats_.drawCalls;
@@ -130,6 +132,7 @@ class GlRenderer {
     uint32_t id = 0;
     uint32_t target = 0;  // GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER (its vertex array bound)
     size_t capacity = 0, cursor = 0;
+    bool renewed = true;  // orphaned since the frame began (or never written)
     void Renew();
     size_t Write(const void* data, size_t bytes);  // byte offset of the data
   };

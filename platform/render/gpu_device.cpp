@@ -27,6 +27,10 @@ std::unique_ptr<GpuDevice> GpuDevice::Create(std::string& error) {
   std::unique_ptr<GpuDevice> d(new GpuDevice());
   d->gl_ = GlRenderer::Create(gles, error);
   if (!d->gl_) return nullptr;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(software) != std::string::npos) d->cpuDrawsTargets = true;
   d->shots_.reserve(4);
   // One device at a time answers RenderTarget::ReadBack: the latest.
   g_device = d.get();
@@ -57,6 +61,7 @@ bool GpuDevice::ReadScreen(Texture& out) { return gl_->ReadScreen(out); }
 bool GpuDevice::Blit(const Texture& source, RenderTarget& target) { return gl_->Blit(source, target); }
 const RenderStats& GpuDevice::Stats() const { return gl_->Stats(); }
 void GpuDevice::ReleaseResources() { gl_->ReleaseResources(); }
+bool GpuDevice::BuildEveryShader(std::string& error) { return gl_->BuildEveryVariant(error); }
 
 void GpuDevice::QueueScreenshot(std::string path) { shots_.push_back(std::move(path)); }
 

@@ -49,6 +49,9 @@ class GpuDevice {
   bool Blit(const Texture& source, RenderTarget& target);
   // Draw calls, triangles and objects of the last Render.
   const RenderStats& Stats() const;
+  // Compiles every variant of the scene shader now, rather than as draws first need them;
+  // false with the first error (a check for tests: a start compiles only what it draws).
+  bool BuildEveryShader(std::string& error);
   // Frees every GPU copy (after a level went away); what is drawn again is uploaded again.
   void ReleaseResources();
 
@@ -59,6 +62,12 @@ class GpuDevice {
 
   // Debug shapes of the behaviours (OnDrawGizmos), drawn over the main camera's picture.
   bool showGizmos = false;
+  // Whether the CPU should draw the small targets it knows how to (the ironing's paint) instead
+  // of this device: true on a software rasteriser (llvmpipe, SwiftShader), where a draw through
+  // the driver (binning, threads, a finish to read it back) costs far more than the few
+  // thousand pixels a brush stamp changes. The target's pixels are then uploaded only when a
+  // drawn picture shows them. Tests clear it to exercise the GPU's own drawing.
+  bool cpuDrawsTargets = false;
   // Whether anything shows or reads this frame's screen. A headless main loop clears it for
   // frames nobody looks at, so they cost only what the game itself reads (paint targets).
   bool screenWanted = true;

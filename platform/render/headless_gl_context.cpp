@@ -82,6 +82,10 @@ void HeadlessGlContext::MakeCurrent() {
                  static_cast<EGLContext>(context_));
 }
 
+void HeadlessGlContext::ReleaseCurrent() {
+  eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void HeadlessGlContext::EndFrame() { glFinish(); }
 
 HeadlessGlContext::~HeadlessGlContext() {

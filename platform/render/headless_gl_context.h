@@ -16,6 +16,8 @@ class HeadlessGlContext {
 
   bool IsGles() const { return gles_; }
   void MakeCurrent();
+  // Current on no thread, so that another thread may make it current.
+  void ReleaseCurrent();
   // Ends a frame as a swap would: waits until the GPU has run what was sent. With no swap the
   // driver never has to submit, and it keeps every command, buffer and deleted texture a frame
   // used alive for as long as the context lives.

@@ -13,6 +13,7 @@ inline HeadlessGlContext* SharedContext() {
 }
 
 // A GPU device on the shared context, or null (with the reason) when the machine has none.
+// It draws the paint itself, as a hardware GPU does, though the context is a software one.
 inline std::unique_ptr<GpuDevice> MakeHeadlessGpu(std::string& why) {
   if (!SharedContext()) {
     why = "no headless GL context on this machine";
@@ -20,6 +21,8 @@ inline std::unique_ptr<GpuDevice> MakeHeadlessGpu(std::string& why) {
   }
   SharedContext()->MakeCurrent();
   auto gpu = GpuDevice::Create(why);
-  if (gpu) gpu->SetScreen(32, 32, true);
+  if (!gpu) return gpu;
+  gpu->SetScreen(32, 32, true);
+  gpu->cpuDrawsTargets = false;
   return gpu;
 }

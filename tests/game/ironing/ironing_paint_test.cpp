@@ -141,6 +141,27 @@ TEST_F(IroningPaintTest, TheCpuRasterPressesWhatTheGpuPresses) {
 
 }  // namespace
 
+// On a software GPU the raster draws the paint in the GPU's place: the GPU never draws into
+// the target (nothing of it to read back), and the garment is pressed as the GPU presses it.
+TEST_F(IroningPaintTest, OnASoftwareGpuTheCpuDrawsThePaintInTheGpusPlace) {
+  IronAcrossA(0);
+  IronAcross(*this, -0.6f, 2.2f, true);
+  const Texture gpuResult = *a->transTex;
+  gpu->cpuDrawsTargets = true;
+  CpuStation soft;
+  soft.engine.gpu = gpu.get();
+  soft.SetUp();
+  soft.iron->paintCam->background = Rgba{1, 0, 0, 1};
+  IronAcross(soft, 0);
+  IronAcross(soft, -0.6f, 2.2f, true);
+  EXPECT_FALSE(soft.paint->ReadBack()) << "the GPU drew into the paint target";
+  const Texture& result = *soft.a->transTex;
+  ASSERT_EQ(result.Width(), gpuResult.Width());
+  ASSERT_EQ(result.Height(), gpuResult.Height());
+  EXPECT_TRUE(result.Pixels() == gpuResult.Pixels());
+  EXPECT_TRUE(PressedColumn(result, 0.5f));
+}
+
 // The paint camera draws only while it has something to draw: a selection's clear and seeding
 // or the brush. Waiting, or moving between garments, it is idle and costs the frame nothing.
 TEST_F(IroningPaintTest, ThePaintCameraIsIdleWhileTheStationDoesNotPaint) {

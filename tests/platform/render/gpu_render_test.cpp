@@ -24,6 +24,13 @@ DirectionalLight* HeadLight(World& world, Quat rotation) {
 
 class GpuRender : public GpuTest {};
 
+// Variants are compiled when first drawn, so one a level never draws would otherwise fail
+// unseen: each combination of the scene shader's features compiles and links.
+TEST_F(GpuRender, EveryVariantOfTheSceneShaderCompiles) {
+  std::string error;
+  EXPECT_TRUE(gpu->BuildEveryShader(error)) << error;
+}
+
 TEST_F(GpuRender, ColouredCubeWhereExpectedAndBackgroundAround) {
   MakeCamera("Cam", nullptr, kBackground);
   HeadLight(*world, math::kIdentity);
