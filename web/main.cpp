@@ -1,7 +1,9 @@
 // The game's page: plays the default level on the page's canvas, driven by the browser's
 // animation frames. `?autopilot=1` lets the autopilot play; `?level=rush` plays another level
 // of the packed folder; `?frames=N` stops the game after N frames with its summary in the
-// console, as the desktop's --frames N does.
+// console, as the desktop's --frames N does; `?replay=NAME` plays the input recording NAME
+// (fetched from beside the page before the game starts, see shell.html) as the desktop's
+// --replay does.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -69,6 +71,11 @@ int FrameLimit() {
   return n >= 1 && n <= 100000000 ? static_cast<int>(n) : 0;
 }
 
+// Where the page's script put the recording `?replay=NAME` names, and whether it arrived.
+constexpr const char* kReplayFile = "/replay.input";
+
+EM_JS(int, web_replay_fetched, (), { return Module.replayFetched ? 1 : 0; });
+
 }  // namespace
 
 int main() {
@@ -83,13 +90,22 @@ int main() {
     return 1;
   }
   if (*level && std::strcmp(level, "default") != 0) options.level = std::string("levels/default/") + level + ".json";
+  char replay[2];
+  web_query_value("replay", replay, sizeof replay);
+  if (*replay) {
+    if (!web_replay_fetched()) {
+      WebDelegate::PublishError("the recording could not be fetched (see the console)");
+      return 1;
+    }
+    options.replay = kReplayFile;
+  }
   // A page runs until it is closed.
   options.maxSeconds = std::numeric_limits<float>::infinity();
   static RunnerDelegate runner(options, autopilot, false);
   static WebDelegate delegate(runner, autopilot, FrameLimit());
   static App app(options, delegate);
   if (!app.Start()) {
-    WebDelegate::PublishError("the level could not be loaded");
+    WebDelegate::PublishError(*replay ? "the recording could not be played (see the console)" : "the level could not be loaded");
     return 1;
   }
   std::printf("playing %s on %s%s\n", options.level.c_str(), app.BackendName(), autopilot ? " with the autopilot" : "");
