@@ -2,7 +2,9 @@
 // frames, with the player's progress kept in the browser's localStorage. `?autopilot=1` lets
 // the autopilot play (keeping no progress unless `&progress=1`); `?level=rush` plays one level
 // of the packed folder on its own; `?frames=N` stops the game after N frames with its summary in
-// the console, as the desktop's --frames N does.
+// the console, as the desktop's --frames N does; `?replay=NAME` plays the input recording NAME
+// (fetched from beside the page before the game starts, see shell.html) on its level, as the
+// desktop's --replay does.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -92,6 +94,11 @@ std::unique_ptr<CampaignPlay> PageCampaign(bool autopilot) {
   return play;
 }
 
+// Where the page's script put the recording `?replay=NAME` names, and whether it arrived.
+constexpr const char* kReplayFile = "/replay.input";
+
+EM_JS(int, web_replay_fetched, (), { return Module.replayFetched ? 1 : 0; });
+
 }  // namespace
 
 int main() {
@@ -107,10 +114,20 @@ int main() {
     return 1;
   }
   if (*level && std::strcmp(level, "default") != 0) options.level = std::string("levels/default/") + level + ".json";
+  char replay[2];
+  web_query_value("replay", replay, sizeof replay);
+  if (*replay) {
+    if (!web_replay_fetched()) {
+      WebDelegate::PublishError("the recording could not be fetched (see the console)");
+      return 1;
+    }
+    options.replay = kReplayFile;
+  }
   // A page runs until it is closed.
   options.maxSeconds = std::numeric_limits<float>::infinity();
   static RunnerDelegate runner(options, autopilot, false);
-  if (!*level) {
+  // A recording plays the one level it was made on, never the campaign's select or next level.
+  if (!*level && !*replay) {
     auto campaign = PageCampaign(autopilot);
     if (!campaign) {
       WebDelegate::PublishError("the campaign could not be read");
@@ -121,7 +138,7 @@ int main() {
   static WebDelegate delegate(runner, autopilot, FrameLimit());
   static App app(options, delegate);
   if (!app.Start()) {
-    WebDelegate::PublishError("the level could not be loaded");
+    WebDelegate::PublishError(*replay ? "the recording could not be played (see the console)" : "the level could not be loaded");
     return 1;
   }
   std::printf("playing %s on %s%s\n", *level ? options.level.c_str() : "the campaign", app.BackendName(),

@@ -58,11 +58,11 @@ void RackHint::OnUpdate() {
   const float dip = bob * std::fabs(std::sin(math::kPi * phase));
   Vec2 point = atScene_ ? scenePoint : trayPoint;
   if (const RectTransform* button = atScene_ ? nullptr : WantedButton()) {
-    // Over the button's centre: the hand moves by how far its own centre is off it.
+    // trayPoint off the button's centre: the hand moves by how far its own centre is from there.
     Vec2 bMin, bSize, hMin, hSize;
     button->CanvasRect(bMin, bSize);
     hand->CanvasRect(hMin, hSize);
-    point.x = hand->anchoredPosition.x + (bMin.x + bSize.x * 0.5f) - (hMin.x + hSize.x * 0.5f);
+    point = hand->anchoredPosition + trayPoint + (bMin + bSize * 0.5f) - (hMin + hSize * 0.5f);
   }
   hand->anchoredPosition = point + Vec2(0, dip);
 }

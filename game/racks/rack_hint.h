@@ -24,8 +24,9 @@ class RackHint : public Behaviour {
   // Authored.
   SceneObject* hint = nullptr;    // the hand and caption, shown and hidden as one
   RectTransform* hand = nullptr;  // placed at trayPoint or scenePoint, bobbing
-  Vec2 trayPoint{0, 0};           // anchored positions of the hand; at the tray its x follows
-                                  // the button it points at
+  Vec2 trayPoint{0, 0};           // the hand's centre from the centre of the tray button it
+                                  // points at, in a row or a column (without a button, an
+                                  // anchored position, as scenePoint is)
   Vec2 scenePoint{0, 600};
   float bob = 30;                 // canvas units of the tapping motion
   float bobPeriod = 0.8f;

@@ -44,6 +44,12 @@ void Canvas::OnDisable() {
   if (UiSystem* ui = GetSystem<UiSystem>(GetWorld())) ui->RemoveCanvas(this);
 }
 
+bool Canvas::Turned() const {
+  if (IsWorld() || !turnWithScreen) return false;
+  const Engine& e = EngineOf(GetWorld());
+  return (e.screenWidth > e.screenHeight) != (referenceResolution.x > referenceResolution.y);
+}
+
 float Canvas::ScaleFactor() const {
   if (IsWorld()) return 1;
   const Engine& e = EngineOf(GetWorld());
@@ -51,8 +57,7 @@ float Canvas::ScaleFactor() const {
       referenceResolution.y <= 0)
     return 1;
   Vec2 reference = referenceResolution;
-  if (turnWithScreen && (e.screenWidth > e.screenHeight) != (reference.x > reference.y))
-    reference = Vec2(reference.y, reference.x);
+  if (Turned()) reference = Vec2(reference.y, reference.x);
   const float byWidth = static_cast<float>(e.screenWidth) / reference.x;
   const float byHeight = static_cast<float>(e.screenHeight) / reference.y;
   switch (screenMatchMode) {
@@ -78,6 +83,7 @@ UiFrame Canvas::RootFrame() const {
     return f;
   }
   f.rectSize = Size();
+  f.turned = Turned();
   if (!fitSafeArea) return f;
   const ScreenInsets& in = EngineOf(GetWorld()).safeArea;
   const float k = 1 / ScaleFactor();

@@ -29,7 +29,9 @@ inline std::span<const char* const> EnumNames(ScreenMatchMode) {
 // space so that a screen twice as wide and half as high keeps the scale at 0.5). With
 // turnWithScreen a screen held the other way than the reference resolution (a portrait
 // reference on a phone on its side) turns the reference with it, so that the UI keeps the size
-// it has with the phone held upright rather than shrinking to fit the short side. With
+// it has with the phone held upright rather than shrinking to fit the short side; an element
+// with a TurnedRect takes another placement while the reference is turned (a tray at the side
+// of a phone on its side rather than across its short height). With
 // fitSafeArea its children are laid out in the screen's safe area (Engine::safeArea), clear of a
 // notch and the system's bars. Drawn over every camera's picture.
 //
@@ -67,6 +69,9 @@ class Canvas : public Component {
   // Screen pixels per canvas unit; canvas units per screen pixel is 1 / ScaleFactor(). 1 for
   // a world canvas (its node maps the units).
   float ScaleFactor() const;
+  // Whether the reference resolution is turned for the screen now (turnWithScreen, and the
+  // screen held the other way than the reference). Never for a world canvas.
+  bool Turned() const;
   // The canvas's size in canvas units: the screen divided by the scale factor, or the world
   // panel's size.
   Vec2 Size() const;

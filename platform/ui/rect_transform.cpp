@@ -5,6 +5,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/turned_rect.h"
 #include "platform/ui/ui_system.h"
 
 void RectTransform::Reflect(Reflector& r) {
@@ -16,8 +17,21 @@ void RectTransform::Reflect(Reflector& r) {
 }
 
 // A row depends on which of its children are active.
-void RectTransform::OnEnable() { MarkUiLayoutDirty(GetWorld()); }
-void RectTransform::OnDisable() { MarkUiLayoutDirty(GetWorld()); }
+void RectTransform::OnEnable() {
+  turned_ = Object().GetComponent<TurnedRect>();
+  MarkUiLayoutDirty(GetWorld());
+}
+
+void RectTransform::OnDisable() {
+  turned_ = nullptr;
+  MarkUiLayoutDirty(GetWorld());
+}
+
+void RectTransform::LinkTurned(const TurnedRect* turned) {
+  if (turned_ == turned) return;
+  turned_ = turned;
+  MarkUiLayoutDirty(GetWorld());
+}
 
 namespace {
 void SetAndMark(RectTransform& rt, Vec2& field, Vec2 v) {
@@ -47,16 +61,19 @@ void UiFrame::CanvasRect(Vec2& min, Vec2& size) const {
 }
 
 UiFrame RectTransform::FrameIn(const UiFrame& parent) const {
-  const Vec2 aMin = parent.rectMin + parent.rectSize * anchorMin;
-  const Vec2 aMax = parent.rectMin + parent.rectSize * anchorMax;
-  const Vec2 size = (aMax - aMin) + sizeDelta;
-  const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  const TurnedRect* t = parent.turned ? turned_ : nullptr;
+  const Vec2 pivotOf = t ? t->pivot : pivot;
+  const Vec2 aMin = parent.rectMin + parent.rectSize * (t ? t->anchorMin : anchorMin);
+  const Vec2 aMax = parent.rectMin + parent.rectSize * (t ? t->anchorMax : anchorMax);
+  const Vec2 size = (aMax - aMin) + (t ? t->sizeDelta : sizeDelta);
+  const Vec2 pivotPos = aMin + (aMax - aMin) * pivotOf + (t ? t->anchoredPosition : anchoredPosition);
   const Vec3 s = Node().LocalScale();
   UiFrame f;
   f.origin = parent.origin + parent.scale * pivotPos;
   f.scale = parent.scale * Vec2(s.x, s.y);
-  f.rectMin = -size * pivot;
+  f.rectMin = -size * pivotOf;
   f.rectSize = size;
+  f.turned = parent.turned;
   return f;
 }
 

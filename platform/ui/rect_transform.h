@@ -3,6 +3,7 @@
 #include "platform/scene/component.h"
 
 class SceneObject;
+class TurnedRect;
 
 // Where a UI element's own space lies in canvas units: canvas = origin + scale * own.
 struct UiFrame {
@@ -10,6 +11,7 @@ struct UiFrame {
   Vec2 scale{1, 1};
   Vec2 rectMin{0, 0};  // the element's rectangle in its own space
   Vec2 rectSize{0, 0};
+  bool turned = false;  // the canvas's reference resolution is turned (see TurnedRect)
 
   // The rectangle in canvas units (origin bottom left of the canvas).
   void CanvasRect(Vec2& min, Vec2& size) const;
@@ -18,7 +20,8 @@ struct UiFrame {
 // The placement of a UI element inside its parent's rectangle, in canvas units (the canvas's
 // reference resolution). Anchors and pivot are fractions of the parent rectangle / own size.
 // The node's local scale (x, y) scales the element and its children about its pivot; rotation
-// and z are ignored.
+// and z are ignored. While the canvas is turned, a TurnedRect on the same object gives the
+// placement instead.
 //
 // Drawing and pointer tests read the fields as they are. Layout groups run only when something
 // they read changed: code that changes a rect in play uses the setters, which tell them.
@@ -49,4 +52,10 @@ class RectTransform : public Component {
   // The frame of any object of a canvas: a canvas root spans the canvas; an object without a
   // rect transform shares its parent's frame; outside any canvas the frame is empty.
   static UiFrame FrameOf(const SceneObject& object);
+
+  // The TurnedRect on the same object while both are active (set by either's OnEnable).
+  void LinkTurned(const TurnedRect* turned);
+
+ private:
+  const TurnedRect* turned_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/turned_rect.h"
 
 void RegisterUiTypes(TypeRegistry& registry) {
   registry.Add<Canvas>();
@@ -18,4 +19,5 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Add<Text>();
   registry.Add<Button>();
   registry.Add<HorizontalLayoutGroup>();
+  registry.Add<TurnedRect>();
 }

@@ -353,6 +353,13 @@ test('the autopilot plays to the end, and the tray and the panel fit every scree
     await trayButtons();
     const tray = (await buttonsInside(page, `${name} tray`)).filter((b) => b.path.includes('/TrayPanel/'));
     assert.ok(tray.length >= 1, `no tray buttons at ${name}`);
+    // Across the bottom of an upright phone; at the side of one on its side, its short height
+    // left to the racks.
+    const turned = screen[0] > screen[1];
+    for (const b of tray) {
+      assert.ok(turned ? b.left > 0.7 * screen[0] : b.top > 0.75 * screen[1],
+        `${name}: tray button at ${JSON.stringify(b)} is not ${turned ? 'at the side' : 'at the bottom'}`);
+    }
     sizeProblems.push(...(await uiSizeProblems(page, `${name} tray`)).problems);
     await screenshot(page, `web_${name}.png`);
   }

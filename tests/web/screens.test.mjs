@@ -9,7 +9,8 @@
 // --test (see page.test.mjs).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -106,4 +107,34 @@ test('the page plays the desktop\'s game, to the digest', async (t) => {
   if (!haveRunner()) return t.skip(`no desktop runner at ${runner}`);
   assert.ok(pageSummary, 'the page runs above did not finish');
   assert.deepEqual(pageSummary, desktopSummary(['--frames', String(frames)]));
+});
+
+// The desktop's input recording, made by its autopilot on a phone on its side, played on the
+// page (an upright phone, no autopilot) through the same replay path: the same summary.
+test('a recording made on the desktop replays on the page to the same digest', { timeout: 900 * 1000 }, async (t) => {
+  if (!haveRunner()) return t.skip(`no desktop runner at ${runner}`);
+  const dir = await mkdtemp(join(tmpdir(), 'replay-'));
+  t.after(() => rm(dir, { recursive: true, force: true }));
+  const recording = join(dir, 'run.input');
+  const recorded = desktopSummary(['--screen', '844x390', '--frames', String(frames), '--record-input', recording]);
+  assert.ok(recorded.length > 5, recorded.join('\n'));
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const bytes = await readFile(recording);
+  await page.route('**/run.input', (route) => route.fulfill({ body: bytes, contentType: 'text/plain' }));
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await page.goto(server.url + `index.html?replay=run.input&frames=${frames}`);
+  await page.waitForFunction(() => window.gameStatus.stopped || window.gameStatus.state === 'error', null,
+    { timeout: 900000, polling: 250 });
+  const s = await page.evaluate(() => ({ ...window.gameStatus }));
+  assert.equal(s.autopilot, false, JSON.stringify(s));
+  assert.deepEqual(summaryOf(lines), recorded, lines.join('\n'));
+
+  // A recording that cannot be fetched is said so, and nothing plays.
+  const missing = await context.newPage();
+  await missing.goto(server.url + 'index.html?replay=none.input');
+  await missing.waitForFunction(() => window.gameStatus.state === 'error', null, { timeout: 120000, polling: 100 });
+  assert.match(await missing.evaluate(() => window.gameStatus.error), /recording could not be fetched/);
 });

@@ -118,6 +118,8 @@ TEST_F(RackHintTest, AtTheTrayPointsAtAButtonOfATypeTheCurrentRackTakes) {
   Tick();
   ASSERT_TRUE(shown->ActiveSelf());
   EXPECT_NEAR(hand->anchoredPosition.x, 300, 0.01f) << "over the skirt, not the middle button";
+  // trayPoint above the button's centre (its height as well: a tray in a column moves it).
+  EXPECT_NEAR(hand->anchoredPosition.y, -400 + 100, 20.01f);
   // A type the rack does not take keeps the hand at the tray.
   om->selOutfitUI = buttons[0];
   Tick();

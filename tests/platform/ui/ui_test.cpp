@@ -194,18 +194,21 @@ TEST(UiLayout, CanvasScalesFromItsReferenceResolution) {
   }
 }
 
-// A bottom tray of six buttons and a centred panel button, laid out as the game's are, on the
-// phone screens players have, with and without a notch and a home bar.
+// A tray of six buttons and a centred panel button, laid out as the game's are, on the phone
+// screens players have, with and without a notch and a home bar: the tray across the bottom of
+// an upright phone, a column of rows at the right side of a turned one.
 constexpr const char* kPhoneLevel = R"({
   "objects": [
     {"name": "Canvas", "components": [{"type": "Canvas", "screenMatchMode": "Expand", "fitSafeArea": true}],
      "children": [
       {"name": "Tray", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
-         "anchoredPosition": [0, 40], "sizeDelta": [-60, 240]}], "children": [
+         "anchoredPosition": [0, 40], "sizeDelta": [-60, 240]},
+        {"type": "TurnedRect", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [1, 0.5],
+         "anchoredPosition": [-30, 0], "sizeDelta": [350, 620]}], "children": [
         {"name": "Row", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-30, -20]},
-          {"type": "HorizontalLayoutGroup", "spacing": 12}], "children": [
+          {"type": "HorizontalLayoutGroup", "spacing": 12, "wrap": true}], "children": [
           {"name": "B0", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
           {"name": "B1", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
           {"name": "B2", "components": [{"type": "RectTransform", "sizeDelta": [150, 180]}, {"type": "Image"}, {"type": "Button"}]},
@@ -245,13 +248,24 @@ TEST(UiLayout, ExpandedCanvasKeepsEveryButtonInsideThePhoneScreensSafeArea) {
     const float scale = world.Find("/Canvas")->GetComponent<Canvas>()->ScaleFactor();
     Vec2 trayMin, traySize;
     world.Find("/Canvas/Tray")->GetComponent<RectTransform>()->CanvasRect(trayMin, traySize);
+    const bool turned = c.width > c.height;
     for (const char* path : {"/Canvas/Tray/Row/B0", "/Canvas/Tray/Row/B5", "/Canvas/Next"}) {
       SceneObject* o = world.Find(path);
       Vec2 min, size;
       o->GetComponent<RectTransform>()->CanvasRect(min, size);
       if (o->Node().Parent()->Object().name == "Row") {
-        EXPECT_GE(min.x, trayMin.x) << what << " " << path << " sticks out of the tray";
-        EXPECT_LE(min.x + size.x, trayMin.x + traySize.x) << what << " " << path << " sticks out of the tray";
+        for (int axis : {0, 1}) {
+          EXPECT_GE(min[axis], trayMin[axis]) << what << " " << path << " sticks out of the tray";
+          EXPECT_LE(min[axis] + size[axis], trayMin[axis] + traySize[axis]) << what << " " << path << " sticks out of the tray";
+        }
+        // Across the bottom upright; at the side, clear of the bottom, turned.
+        const Vec2 centre = (min + size * 0.5f) * scale;
+        if (turned) {
+          EXPECT_GT(centre.x, 0.75f * static_cast<float>(c.width)) << what << " " << path;
+          EXPECT_GT(min.y * scale, 0.15f * static_cast<float>(c.height)) << what << " " << path;
+        } else {
+          EXPECT_LT(centre.y, 0.2f * static_cast<float>(c.height)) << what << " " << path;
+        }
       }
       min *= scale;
       size *= scale;
@@ -339,6 +353,48 @@ TEST(UiLayout, HorizontalLayoutCentresActiveChildrenInARow) {
     items[static_cast<size_t>(i)]->CanvasRect(min, size);
     EXPECT_FLOAT_EQ(min.x, expected[i]) << i;
     EXPECT_FLOAT_EQ(min.y, 960 - 40) << i;
+  }
+}
+
+// Seven items of 100 with gaps of 10 in a row 340 wide with wrap: rows of three, three and one,
+// each centred, the block of rows centred in the rect's height.
+TEST(UiLayout, WrappedRowFlowsIntoCentredRows) {
+  Engine engine;
+  engine.screenWidth = 1080;
+  engine.screenHeight = 1920;
+  World world{engine};
+  SceneObject* root = world.CreateObject("Canvas");
+  world.AddComponent<Canvas>(*root);
+  SceneObject* row = world.CreateObject("Row", &root->Node());
+  world.AddComponent<RectTransform>(*row)->sizeDelta = {340, 600};  // canvas x 370..710, y 660..1260
+  auto* layout = world.AddComponent<HorizontalLayoutGroup>(*row);
+  layout->spacing = 10;
+  layout->wrap = true;
+  std::vector<RectTransform*> items;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject* o = world.CreateObject("Item", &row->Node());
+    items.push_back(world.AddComponent<RectTransform>(*o));
+    items.back()->sizeDelta = {100, i == 4 ? 120.0f : 80.0f};  // the second row is 120 high
+  }
+  items[3]->Object().SetActive(false);
+  world.Activate(*root);
+  world.Tick(0.1f);
+
+  // Rows 80, 120, 80 high with two gaps: 300, from 960 + 150 = 1110 down.
+  struct Expect {
+    int item;
+    float left, bottom;
+  };
+  const Expect expected[] = {
+      {0, 370 + 10, 1110 - 80},       {1, 370 + 120, 1110 - 80},        {2, 370 + 230, 1110 - 80},
+      {4, 370 + 10, 1020 - 60 - 60},  {5, 370 + 120, 1020 - 60 - 40},   {6, 370 + 230, 1020 - 60 - 40},
+      {7, 370 + 120, 890 - 80},
+  };
+  for (const Expect& e : expected) {
+    Vec2 min, size;
+    items[static_cast<size_t>(e.item)]->CanvasRect(min, size);
+    EXPECT_FLOAT_EQ(min.x, e.left) << e.item;
+    EXPECT_FLOAT_EQ(min.y, e.bottom) << e.item;
   }
 }
 
