@@ -2,6 +2,7 @@
 // in, messages that name the absolute path tried and never echo raw control bytes, options that
 // need another refused, and outputs that cannot be written refused before the run starts.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -156,6 +157,12 @@ TEST_F(CommandLine, ARecordingReplaysOnlyOnTheLevelAndSeedItWasMadeOn) {
     EXPECT_EQ(out.code, c.code) << out.text;
     EXPECT_NE(out.text.find(c.says), std::string::npos) << out.text;
   }
+  // The same values laid out otherwise (as the page packs its levels) are the same level.
+  const nlohmann::json tiny = nlohmann::json::parse(kTinyLevel);
+  std::ofstream(dir / "levels" / "tiny.json") << tiny.dump(4);
+  const RunnerOutput relaid = RunRunner(D(), {"--level", "levels/tiny.json", "--replay", "input.txt", "--headless",
+                                              "--frames", "3"});
+  EXPECT_NE(relaid.text.find("result: timeout"), std::string::npos) << relaid.text;
   // The same level edited is another level.
   std::ofstream(dir / "levels" / "tiny.json") << R"({"objects": [{"name": "Thing"}, {"name": "More"}]})";
   const RunnerOutput edited = RunRunner(D(), {"--level", "levels/tiny.json", "--replay", "input.txt", "--headless",
