@@ -63,6 +63,14 @@ struct RunFigures {
   float gameTime = 0;
   int frames = 0;
   int code = 0;
+  // Over the frames that waited for no core (see level_runs::MeasuredRun), for the scaling.
+  int runFrames = 0;
+  double runGameSeconds = 0, runFrameSeconds = 0;
+  // Per frame: over the frames that waited for nothing when they are most of them (a run
+  // without a GPU), else over all (with a GPU every frame waits for the drawing).
+  double GamePerFrame() const { return Steady() ? runGameSeconds / runFrames : gameSeconds / frames; }
+  double FramePerFrame() const { return Steady() ? runFrameSeconds / runFrames : frameSeconds / frames; }
+  bool Steady() const { return runFrames * 2 >= frames && runFrames > 0; }
 };
 
 RunFigures Run(const std::string& level, bool observe, int frames = -1, bool gpu = false) {
@@ -80,6 +88,9 @@ RunFigures Run(const std::string& level, bool observe, int frames = -1, bool gpu
   f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.gameSeconds = run.gameSeconds;
   f.frameSeconds = run.frameSeconds;
+  f.runFrames = run.runFrames;
+  f.runGameSeconds = run.runGameSeconds;
+  f.runFrameSeconds = run.runFrameSeconds;
   f.gameTime = run.gameTime;
   f.frames = run.frames;
   return f;
@@ -300,9 +311,11 @@ std::string LongLevel() {
 // Per-frame cost over the first frames, scaled level over default, both measured in each trial
 // (one after the other, so that the machine's load falls on both alike): the game's part
 // (ratio) and the whole frame with the autopilot (frame_ratio); with gpu through the headless
-// GPU, which draws what the game reads. Each figure is the median of the trials.
+// GPU, which draws what the game reads. Each figure is the median of the trials. Without a GPU
+// a frame that waited for a core (its wall time past its thread's CPU time) is left out.
 void Scaling(benchmark::State& state, const std::string& scaled, bool gpu = false) {
   bench_trials::Trials ratio, frameRatio, base, big;
+  long waited = 0;
   for (auto _ : state) {
     const RunFigures a = Run(kDefaultLevel, false, kScalingFrames, gpu);
     const RunFigures b = Run(scaled, false, kScalingFrames, gpu);
@@ -310,16 +323,19 @@ void Scaling(benchmark::State& state, const std::string& scaled, bool gpu = fals
       state.SkipWithError("a level did not play its frames (did it load?)");
       return;
     }
-    base.Add(a.gameSeconds / a.frames * 1e6);
-    big.Add(b.gameSeconds / b.frames * 1e6);
-    ratio.Add((b.gameSeconds / b.frames) / (a.gameSeconds / a.frames));
-    frameRatio.Add((b.frameSeconds / b.frames) / (a.frameSeconds / a.frames));
+    base.Add(a.GamePerFrame() * 1e6);
+    big.Add(b.GamePerFrame() * 1e6);
+    ratio.Add(b.GamePerFrame() / a.GamePerFrame());
+    frameRatio.Add(b.FramePerFrame() / a.FramePerFrame());
+    waited += (a.frames - a.runFrames) + (b.frames - b.runFrames);
     state.SetIterationTime(a.wallSeconds + b.wallSeconds);
   }
   ratio.Report(state, "ratio");
   frameRatio.Report(state, "frame_ratio");
   state.counters["default_us_per_frame"] = base.Median();
   state.counters["scaled_us_per_frame"] = big.Median();
+  // Frames left out for having waited for a core (without a GPU), over all the trials.
+  state.counters["waited_frames"] = static_cast<double>(waited);
 }
 
 void BM_ScalingPooled(benchmark::State& state) {

@@ -5,6 +5,7 @@
 // autopilot's and the observer's, which run before and after it.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class MeasuredRun : public RunnerDelegate {
     reached_.clear();
   }
   void BeforeFrame(World& world, InputState& state) override {
+    cpuStart_ = ThreadSeconds();
     frameStart_ = Clock::now();
     RunnerDelegate::BeforeFrame(world, state);
     if (allocations_) allocStart_ = allocations_();
@@ -73,7 +75,14 @@ class MeasuredRun : public RunnerDelegate {
       trackDone_ = true;
     }
     if (observe_) RunnerDelegate::AfterFrame(world);
-    frameSeconds += std::chrono::duration<double>(Clock::now() - frameStart_).count();
+    const double frame = std::chrono::duration<double>(Clock::now() - frameStart_).count();
+    frameSeconds += frame;
+    // The clock reads of the thread's CPU time lie outside both timed spans.
+    if (frame - (ThreadSeconds() - cpuStart_) < kWaitedSeconds) {
+      ++runFrames;
+      runGameSeconds += seconds;
+      runFrameSeconds += frame;
+    }
   }
   bool Finished(World& world) override { return observe_ && RunnerDelegate::Finished(world); }
   // Quiet: the figures are the caller's to print.
@@ -85,6 +94,10 @@ class MeasuredRun : public RunnerDelegate {
   int frames = 0;
   double gameSeconds = 0;  // wall time spent in the game's part of the frames
   double frameSeconds = 0;  // and in the whole frames: the autopilot, the game, the observer
+  // The same over the frames in which the thread ran throughout: on a busy machine a frame
+  // that waited for a core counts its wait, hundreds of times the frame itself.
+  int runFrames = 0;
+  double runGameSeconds = 0, runFrameSeconds = 0;
   float gameTime = 0;      // game time simulated
   int steadyFrames = 0;
   long steadyAllocations = 0;
@@ -93,6 +106,14 @@ class MeasuredRun : public RunnerDelegate {
 
  private:
   using Clock = std::chrono::steady_clock;
+  // A frame whose wall time exceeds its thread's CPU time by more waited (a scheduler's slice
+  // is a millisecond or more; a frame without a GPU does not wait for anything else).
+  static constexpr double kWaitedSeconds = 50e-6;
+  static double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
 
   // Steady play starts once the third closet (the first of the second set) has taken a
   // garment: the first set's closets, and the sets cloned while the pools were empty, have then
@@ -116,6 +137,7 @@ class MeasuredRun : public RunnerDelegate {
   bool trackDone_ = false;
   std::vector<const Closet*> reached_;
   long allocStart_ = 0;
+  double cpuStart_ = 0;
   Clock::time_point start_, frameStart_;
 };
 

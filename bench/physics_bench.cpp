@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
@@ -32,6 +33,7 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/scene/world.h"
 #include "bench/smoke.h"
+#include "bench/trials.h"
 
 #ifdef HAVE_BULLET
 #include <btBulletCollisionCommon.h>
@@ -467,6 +469,53 @@ BENCHMARK(BM_PhysicsOurs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
 #ifdef HAVE_BULLET
 void BM_PhysicsBullet(benchmark::State& state) { RunFrames<Bullet>(state, kConfigs[state.range(0)]); }
 BENCHMARK(BM_PhysicsBullet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// This thread's CPU time: a batch that is preempted on a busy machine is not charged for the
+// time it waited.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A batch of frames of one engine, in seconds of this thread's CPU time per frame.
+template <class Engine>
+double Batch(Engine& engine, int& frame, int frames) {
+  if (engine.Entered().size() > 3000) engine.Entered().clear();
+  const double start = ThreadSeconds();
+  for (int i = 0; i < frames; ++i) engine.Frame(frame++);
+  return (ThreadSeconds() - start) / frames;
+}
+
+// Ours over Bullet, side by side: each trial runs a batch of frames of ours, then one of
+// Bullet's (a few milliseconds each), so both meet the same load; the ratio is taken per trial
+// and its median reported with the spread of the trials.
+void BM_PhysicsRatio(benchmark::State& state) {
+  const Config& cfg = kConfigs[state.range(0)];
+  const int frames = static_cast<int>(state.range(1));
+  const Scene scene = MakeScene(cfg.statics, cfg.movers, cfg.length);
+  Ours ours(scene);
+  Bullet bullet(scene);
+  int oursFrame = 0, bulletFrame = 0;
+  Batch(ours, oursFrame, kWarmup);
+  Batch(bullet, bulletFrame, kWarmup);
+  bench_trials::Trials ratio, oursUs, bulletUs;
+  for (auto _ : state) {
+    const double a = Batch(ours, oursFrame, frames);
+    const double b = Batch(bullet, bulletFrame, frames);
+    ratio.Add(a / b);
+    oursUs.Add(a * 1e6);
+    bulletUs.Add(b * 1e6);
+    state.SetIterationTime(a + b);
+  }
+  ratio.Report(state, "ratio");
+  state.counters["ours_us"] = oursUs.Median();
+  state.counters["bullet_us"] = bulletUs.Median();
+  state.counters["colliders"] = static_cast<double>(scene.bodies.size());
+}
+// Frames per batch: about 2 ms of ours.
+BENCHMARK(BM_PhysicsRatio)->ArgNames({"scene", "frames"})->Args({0, 4000})->Args({1, 500})->Args({2, 25})
+    ->Iterations(bench_smoke::Runs(15))->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
 // Runs frames, returning the count of entries of each pair and every frame's query hits.

@@ -345,18 +345,26 @@ struct PhysicsWorld::Impl {
                                           : Pair{Key(b.joinId, a.joinId), b.collider, a.collider});
   }
 
+  static constexpr int kCursorSteps = 8;
   void FindPairs() {
     current.clear();
     // Pairs of two resting colliders overlap as they did.
     for (const Pair& p : previous)
       if (Resting(*p.a, static_cast<uint32_t>(p.key >> 32)) && Resting(*p.b, static_cast<uint32_t>(p.key)))
         current.push_back(p);
-    const auto& m = moving.entries;
-    const auto& r = resting.entries;
-    for (size_t i = 0; i < m.size(); ++i) {
-      const Entry& ei = m[i];
-      for (size_t j = i + 1; j < m.size() && m[j].lo.z <= ei.hi.z; ++j) Test(ei, m[j]);
-      for (auto it = resting.First(ei.lo.z); it != r.end() && it->lo.z <= ei.hi.z; ++it) Test(ei, *it);
+    const Entry* m = moving.entries.data();
+    const Entry* const mEnd = m + moving.entries.size();
+    const Entry* const rEnd = resting.entries.data() + resting.entries.size();
+    // The moving list is sorted by lo.z, so each one's window into the resting list starts no
+    // earlier than the one before's: a few steps on from there, or a search when far.
+    const Entry* start = resting.entries.data();
+    for (const Entry* ei = m; ei != mEnd; ++ei) {
+      for (const Entry* ej = ei + 1; ej != mEnd && ej->lo.z <= ei->hi.z; ++ej) Test(*ei, *ej);
+      const float from = ei->lo.z - resting.maxSizeZ;
+      int steps = 0;
+      while (start != rEnd && start->lo.z < from && ++steps <= kCursorSteps) ++start;
+      if (steps > kCursorSteps) start = &*resting.First(ei->lo.z);
+      for (const Entry* it = start; it != rEnd && it->lo.z <= ei->hi.z; ++it) Test(*ei, *it);
     }
     entered.clear();
     for (const Pair& p : current)

@@ -20,23 +20,19 @@ uint64_t lastWorldStamp = 0;
 }  // namespace
 
 const Mat4& SceneNode::CheckWorldMatrix() const {
-  if (!parent_) {
-    if (worldStamp_ == 0) {
-      world_ = LocalMatrix();
-      worldStamp_ = ++lastWorldStamp;
-    }
-    checkedAt_ = parentChanges_;
-    return world_;
-  }
   // The same product as without the cache, so the values are the same to the bit.
-  const Mat4& parentWorld = parent_->WorldMatrix();
-  if (worldStamp_ == 0 || parentStamp_ != parent_->worldStamp_) {
-    world_ = parentWorld * LocalMatrix();
-    worldStamp_ = ++lastWorldStamp;
-    parentStamp_ = parent_->worldStamp_;
-  }
-  checkedAt_ = parentChanges_;
+  if (parent_) world_ = parent_->WorldMatrix() * LocalMatrix();
+  else world_ = LocalMatrix();
+  worldStamp_ = ++lastWorldStamp;
   return world_;
+}
+
+void SceneNode::MarkChildren() const {
+  for (const SceneNode* child : children_) {
+    if (child->worldStamp_ == 0) continue;  // and so is everything below it
+    child->worldStamp_ = 0;
+    if (!child->children_.empty()) child->MarkChildren();
+  }
 }
 
 Mat4 SceneNode::LocalToWorld() const { return WorldMatrix(); }

@@ -102,32 +102,21 @@ class SceneNode {
   friend class World;
   void Detach();
   // After every change of the local placement or the parent.
+  // A node whose matrix is to be made again has every node below it to be made again too (a
+  // matrix is made from its parent's, which is made first), so a change marks the nodes below
+  // only when this one was current, and stops at any below that are marked already. Readers,
+  // far more frequent than changes, then look at one stamp and never walk up.
   void Changed() {
+    if (worldStamp_ != 0 && !children_.empty()) MarkChildren();
     worldStamp_ = 0;
-    // Every matrix below it has to be checked against it again.
-    if (!children_.empty()) ++parentChanges_;
     if (watched_) NoteMoved();
   }
+  void MarkChildren() const;
   void NoteMoved();
-  // The local-to-world matrix, kept until this node or an ancestor changes: each node
-  // remembers the stamp of its parent's matrix it was made from (stamps are never reused).
-  // Checking the ancestors walks up to the root; a node checked since the last change of any
-  // node with children has nothing to check.
-  const Mat4& WorldMatrix() const {
-    if (worldStamp_ != 0) {
-      if (checkedAt_ == parentChanges_) return world_;
-      // Made from the parent's matrix as it is now, which is current: so is this one.
-      if (parent_ && parent_->worldStamp_ == parentStamp_ && parent_->checkedAt_ == parentChanges_) {
-        checkedAt_ = parentChanges_;
-        return world_;
-      }
-    }
-    return CheckWorldMatrix();
-  }
+  // The local-to-world matrix, kept until this node or an ancestor changes (stamps are never
+  // reused).
+  const Mat4& WorldMatrix() const { return worldStamp_ != 0 ? world_ : CheckWorldMatrix(); }
   const Mat4& CheckWorldMatrix() const;
-
-  // Changes of nodes with children, in every world (scenes are used from one thread).
-  static inline uint64_t parentChanges_ = 1;
 
   SceneObject* object_;
   SceneNode* parent_ = nullptr;
@@ -137,8 +126,6 @@ class SceneNode {
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1};
   mutable uint64_t worldStamp_ = 0;  // 0: to be made again
-  mutable uint64_t parentStamp_ = 0;
-  mutable uint64_t checkedAt_ = 0;  // parentChanges_ when world_ was last found current
   mutable Mat4 inverse_{1};
   mutable uint64_t inverseStamp_ = 0;  // the world matrix's stamp inverse_ was made from
   mutable bool watched_ = false;  // bookkeeping of the watchers, not the node's state
