@@ -67,7 +67,7 @@ void IroningController::PrepareStorage() {
   RenderTarget* target = paintCam ? paintCam->targetTexture : nullptr;
   if (!target) return;
   const int h = target->Height();
-  ExtensionMethod::ReserveScaleTexture(target->Width(), h, h);
+  ExtensionMethod::ReserveScaleTexture(target->Width(), h, h, h);
   for (const auto& o : ObjectsOf(GetWorld()))
     if (auto* dress = o->GetComponent<IroningDress>()) dress->ReadBackTexture().Resize(h, h);
 }

@@ -59,6 +59,13 @@ struct ScaleScratch {
   std::vector<Tap> columns, rows;
   std::vector<float> unit, weights;  // weights: each column's, once a channel
   std::vector<float> blended[2];
+  // The last read-back's source and result, so that the next one redoes only the target rows
+  // whose source rows or own pixels changed since: between two read-backs the iron touches a
+  // few rows of its garment.
+  std::vector<uint8_t> lastSource, lastOut, sourceRowChanged;
+  int lastSw = -1, lastSh = -1, lastW = -1, lastH = -1;
+  WrapMode lastWrap = WrapMode::Clamp;
+  bool identity = false;
 };
 thread_local ScaleScratch g_scratch;
 
@@ -97,7 +104,12 @@ PER_PIXEL void BlendRows(const float* __restrict lo, const float* __restrict hi,
 
 const RenderTarget* ExtensionMethod::ActiveRenderTarget() { return g_active; }
 
-void ExtensionMethod::ReserveScaleTexture(int sourceWidth, int targetWidth, int targetHeight) {
+void ExtensionMethod::ReserveScaleTexture(int sourceWidth, int sourceHeight, int targetWidth,
+                                          int targetHeight) {
+  const size_t sw = static_cast<size_t>(std::max(0, sourceWidth)), sh = static_cast<size_t>(std::max(0, sourceHeight));
+  g_scratch.lastSource.reserve(sw * sh * 4);
+  g_scratch.sourceRowChanged.reserve(sh);
+  g_scratch.lastOut.reserve(static_cast<size_t>(std::max(0, targetWidth)) * static_cast<size_t>(std::max(0, targetHeight)) * 4);
   g_scratch.columns.reserve(static_cast<size_t>(std::max(0, targetWidth)));
   g_scratch.rows.reserve(static_cast<size_t>(std::max(0, targetHeight)));
   g_scratch.unit.reserve(static_cast<size_t>(std::max(0, sourceWidth)) * 4);
@@ -115,19 +127,27 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
   const int w = std::max(0, targetWidth), h = std::max(0, targetHeight);
   if (dest.Width() != w || dest.Height() != h) dest.Resize(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  ScaleScratch& last = g_scratch;
   if (src.Width() <= 0 || src.Height() <= 0) {
     std::fill(dest.Pixels().begin(), dest.Pixels().end(), uint8_t{0});
     dest.Apply();
+    last.lastSw = -1;
     return true;
   }
   // Lower-left corners, no half-pixel offset: a same-size copy blends x-1 and x. This is
   // src.GetPixelBilinear(x / w, y / h) for every pixel, with the same arithmetic, but with the
   // taps and weights of each column and row worked out once: the iron reads its garment back
   // every frame it leaves one.
+  // The taps, weights and results depend on the sizes and the wrap alone: kept while they hold.
+  const int sh = src.Height();
+  const bool comparable = last.lastSw == src.Width() && last.lastSh == sh && last.lastW == w &&
+                          last.lastH == h && last.lastWrap == src.wrap;
   std::vector<Tap>& columns = g_scratch.columns;
   std::vector<Tap>& rows = g_scratch.rows;
-  Taps(w, fw, src.Width(), src.wrap, columns);
-  Taps(h, fh, src.Height(), src.wrap, rows);
+  if (!comparable) {
+    Taps(w, fw, src.Width(), src.wrap, columns);
+    Taps(h, fh, src.Height(), src.wrap, rows);
+  }
   // The blend along x of each source row in use, made once for every target row that taps it;
   // then each target row is one pass over floats, the channels side by side.
   const Tap* const cols = columns.data();
@@ -140,14 +160,18 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
     blended[k] = g_scratch.blended[k].data();
   }
   // A same-size copy (the iron's) taps each column's own texel and the one before it.
-  bool identity = w == src.Width();
-  for (int x = 1; x < w && identity; ++x) identity = cols[x].i0 == x - 1 && cols[x].i1 == x;
+  bool& identity = last.identity;
+  if (!comparable) {
+    identity = w == src.Width();
+    for (int x = 1; x < w && identity; ++x) identity = cols[x].i0 == x - 1 && cols[x].i1 == x;
+  }
   // Its columns' weights once a channel, for the blend over floats.
   float* weights = nullptr;
   if (identity) {
     g_scratch.weights.resize(rowFloats);
     weights = g_scratch.weights.data();
-    for (size_t j = 0; j < rowFloats; ++j) weights[j] = cols[j / 4].t;
+    if (!comparable)
+      for (size_t j = 0; j < rowFloats; ++j) weights[j] = cols[j / 4].t;
   }
   int cached[2] = {-1, -1};
   const uint8_t* const in = src.Pixels().data();
@@ -178,14 +202,34 @@ bool ExtensionMethod::ScaleTexture(RenderTarget* renTex, int targetWidth, int ta
     cached[k] = i;
     return out;
   };
+  // A target row is its two source rows' function alone (same sizes, same wrap): where both
+  // and the row itself are as the last read-back left them, it already holds its result.
+  last.lastSource.resize(static_cast<size_t>(sh) * srcFloats);
+  last.lastOut.resize(static_cast<size_t>(h) * rowFloats);
+  last.sourceRowChanged.resize(static_cast<size_t>(sh));
+  uint8_t* const prevIn = last.lastSource.data();
+  for (int i = 0; i < sh; ++i) {
+    const size_t at = static_cast<size_t>(i) * srcFloats;
+    const bool changed = !comparable || std::memcmp(in + at, prevIn + at, srcFloats) != 0;
+    last.sourceRowChanged[static_cast<size_t>(i)] = changed;
+    if (changed) std::memcpy(prevIn + at, in + at, srcFloats);
+  }
+  const uint8_t* const rowChanged = last.sourceRowChanged.data();
   uint8_t* const pixels = dest.Pixels().data();
+  uint8_t* const prevOut = last.lastOut.data();
   for (int y = 0; y < h; ++y) {
     const Tap& r = rows[static_cast<size_t>(y)];
+    uint8_t* const row = pixels + static_cast<size_t>(y) * rowFloats;
+    uint8_t* const prevRow = prevOut + static_cast<size_t>(y) * rowFloats;
+    if (comparable && !rowChanged[r.i0] && !rowChanged[r.i1] && std::memcmp(row, prevRow, rowFloats) == 0)
+      continue;
     const float* const lo = rowOf(r.i0, -1);
     const int slot0 = cached[0] == r.i0 ? 0 : 1;
     const float* const hi = rowOf(r.i1, slot0);
-    BlendRows(lo, hi, r.t, pixels + static_cast<size_t>(y) * rowFloats, rowFloats);
+    BlendRows(lo, hi, r.t, row, rowFloats);
+    std::memcpy(prevRow, row, rowFloats);
   }
+  last.lastSw = src.Width(), last.lastSh = sh, last.lastW = w, last.lastH = h, last.lastWrap = src.wrap;
   dest.Apply();
   return true;
 }

@@ -23,12 +23,13 @@ const RenderTarget* ActiveRenderTarget();
 // copy is shifted by half a pixel and a smaller one skips source pixels. renTex stays active.
 std::unique_ptr<Texture> ScaleTexture(RenderTarget* renTex, int targetWidth, int targetHeight);
 // The same into an existing texture (resized), for a caller that reads back repeatedly and
-// keeps one texture per owner instead of a new one each time. False (dest untouched) when
-// renTex is null.
+// keeps one texture per owner instead of a new one each time. A read-back at the sizes of the
+// last one rewrites only the rows whose source rows or own pixels changed since. False (dest
+// untouched) when renTex is null.
 bool ScaleTexture(RenderTarget* renTex, int targetWidth, int targetHeight, Texture& dest);
 // Room for ScaleTexture's working lists at these sizes, so that a read-back in play allocates
 // nothing.
-void ReserveScaleTexture(int sourceWidth, int targetWidth, int targetHeight);
+void ReserveScaleTexture(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
 
 // texture stretched to sizeX x sizeY with point filtering (each destination pixel takes the
 // source pixel under its centre). A scratch render target of that size becomes active.

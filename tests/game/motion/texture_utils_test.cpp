@@ -95,6 +95,37 @@ TEST(ScaleTexture, EqualsABilinearSampleAtEveryPixel) {
   }
 }
 
+// A read-back after the last one at the same sizes redoes only what changed: every step must
+// still equal a fresh bilinear sample, whatever changed in the source, the wrap or the texture.
+TEST(ScaleTexture, RepeatedReadBacksFollowEveryChangeOfSourceWrapAndTexture) {
+  RenderTarget rt(8, 6);
+  rt.wrap = WrapMode::Clamp;
+  uint32_t seed = 777;
+  for (uint8_t& b : rt.Pixels()) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  Texture a, b;
+  auto check = [&](Texture& dest, const char* step) {
+    ASSERT_TRUE(ExtensionMethod::ScaleTexture(&rt, 8, 6, dest));
+    Texture expected(8, 6);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x)
+        expected.SetPixel(x, y, rt.GetPixelBilinear(static_cast<float>(x) / 8, static_cast<float>(y) / 6));
+    EXPECT_EQ(dest.Pixels(), expected.Pixels()) << step;
+  };
+  check(a, "first");
+  check(a, "unchanged");
+  rt.SetPixel(3, 2, Rgba{1, 0, 1, 1});  // rows 2 and 3 read source row 2
+  check(a, "one source pixel");
+  rt.SetPixel(7, 5, Rgba{0, 1, 0, 0});  // the top row, and the wrap's neighbour
+  check(a, "the top row");
+  a.SetPixel(0, 4, Rgba{1, 1, 1, 1});  // the texture changed by someone else
+  check(a, "the texture written");
+  check(b, "another texture");
+  rt.SetPixel(0, 0, Rgba{0, 0, 0, 1});
+  check(a, "back to the first");
+  rt.wrap = WrapMode::Repeat;
+  check(a, "the wrap");
+}
+
 TEST(GetPixelFromUV, RoundsHalvesToEven) {
   struct Case {
     int size;
