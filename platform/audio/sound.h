@@ -10,9 +10,9 @@
 class AudioDevice;
 struct MusicScore;
 
-// A sound: mono 16-bit samples at their own rate, decoded once at load, or kept encoded when
-// nothing will play them (then decoded by the first device that does). The device that played
-// it is told when it goes, so that no voice outlives its samples.
+// A sound: mono 16-bit samples at their own rate, decoded (or rendered from a score) once at
+// load, or kept encoded when nothing will play them (then decoded by the first device that
+// does). The device that played it is told when it goes, so that no voice outlives its samples.
 class Sound : public Asset {
  public:
   static constexpr const char* kTypeName = "Sound";
