@@ -46,12 +46,12 @@ std::string Progress::ToJson() const {
   return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::optional<Progress> Progress::FromJson(std::string_view text, std::string* why) {
+std::optional<Progress> Progress::FromJson(const std::string& text, std::string* why) {
   auto fail = [&](const std::string& reason) -> std::optional<Progress> {
     if (why) *why = reason;
     return std::nullopt;
   };
-  const nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return fail("not JSON");
   if (!j.is_object()) return fail("not an object");
   if (!j.contains("version") || j["version"] != kVersion)

@@ -2,7 +2,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The best a player has done on one level.
 struct LevelRecord {
@@ -34,8 +33,9 @@ class Progress {
   void MergeFrom(const Progress& other);
 
   std::string ToJson() const;
-  // The record in `text`, or nothing with the reason in `why` when it is not one.
-  static std::optional<Progress> FromJson(std::string_view text, std::string* why);
+  // The record in `text`, or nothing with the reason in `why` when it is not one. A string, as
+  // the level files are parsed: the page links one copy of the JSON parser.
+  static std::optional<Progress> FromJson(const std::string& text, std::string* why);
 
   bool operator==(const Progress&) const = default;
 

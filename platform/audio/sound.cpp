@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/music_score.h"
+#include "platform/audio/music_synth.h"
 #include "platform/audio/ogg_vorbis.h"
 
 Sound::~Sound() {
@@ -17,6 +19,12 @@ float Sound::Seconds() const {
 }
 
 bool Sound::DecodeSamples() {
+  if (score) {
+    samples = MusicSynth::Render(*score);
+    score.reset();
+    encodedFrames = 0;
+    return !samples.empty();
+  }
   if (!samples.empty() || encoded.empty()) return !samples.empty();
   // Its length was held to the level's limit when it was loaded; a packet that does not
   // decode leaves the sound silent.

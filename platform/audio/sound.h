@@ -1,16 +1,18 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/asset.h"
 
 class AudioDevice;
+struct MusicScore;
 
-// A sound: mono 16-bit samples at their own rate, decoded once at load, or kept encoded when
-// nothing will play them (then decoded by the first device that does). The device that played
-// it is told when it goes, so that no voice outlives its samples.
+// A sound: mono 16-bit samples at their own rate, decoded (or rendered from a score) once at
+// load, or kept encoded when nothing will play them (then decoded by the first device that
+// does). The device that played it is told when it goes, so that no voice outlives its samples.
 class Sound : public Asset {
  public:
   static constexpr const char* kTypeName = "Sound";
@@ -26,8 +28,10 @@ class Sound : public Asset {
   float Peak() const;
   float Rms() const;
 
-  // The Ogg Vorbis file a sound left encoded came from, and its length; empty once decoded.
+  // The Ogg Vorbis file a sound left encoded came from, or the score it is rendered from, and
+  // its length; empty once decoded.
   std::string encoded;
+  std::shared_ptr<const MusicScore> score;
   size_t encodedFrames = 0;
   // Decodes what was left encoded; true when there are samples.
   bool DecodeSamples();

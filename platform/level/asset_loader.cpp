@@ -1,9 +1,11 @@
 #include "platform/level/asset_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/music_synth.h"
 #include "platform/audio/ogg_vorbis.h"
 #include "platform/audio/sound.h"
 #include "platform/core/easing_curve.h"
@@ -11,6 +13,7 @@
 #include "platform/level/gltf_model.h"
 #include "platform/level/image_file.h"
 #include "platform/level/level_files.h"
+#include "platform/level/music_score_reader.h"
 #include "platform/level/texture_generator.h"
 #include "platform/render/font.h"
 #include "platform/render/font_atlas.h"
@@ -92,8 +95,8 @@ std::span<const AssetLoader::Kind> AssetLoader::Kinds() {
        {"texture", "uvMin", "uvMax", "pixelsPerUnit"}, &AssetLoader::MakeSprite},
       {"materials", object, "an object", {"shader", "color", "texture", "colors", "floats", "textures"},
        &AssetLoader::MakeMaterial},
-      {"sounds", [](const json& v) { return v.is_object() && v.contains("file"); }, "an object with a \"file\"",
-       {"file"}, &AssetLoader::MakeSound}};
+      {"sounds", [](const json& v) { return v.is_object() && (v.contains("file") != v.contains("score")); },
+       "an object with a \"file\" or a \"score\"", {"file", "score"}, &AssetLoader::MakeSound}};
   return kinds;
 }
 
@@ -434,13 +437,19 @@ std::unique_ptr<Asset> AssetLoader::MakeMaterial(const json& v, const std::strin
 }
 
 std::unique_ptr<Asset> AssetLoader::MakeSound(const json& v, const std::string&, const std::string& p) {
-  const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
-  if (file.empty()) return nullptr;
   // A level loaded for a device that plays nothing (a headless run) keeps its sounds encoded:
   // decoding them is most of the loading. Without a device (the validator) they are decoded.
   const AudioDevice* audio = EngineOf(ctx_.world).audio;
   const bool decodeSamples = !audio || audio->NeedsSamples();
   auto sound = std::make_unique<Sound>();
+  if (v.contains("score") && !ScoreSound(v["score"], p + "/score", decodeSamples, *sound)) return nullptr;
+  if (v.contains("score"))
+    return Budget(ctx_.soundSamples, sound->Frames(), LevelContext::kMaxSoundSamples, p,
+                  "sounds of at most 16777216 samples in all")
+               ? std::move(sound)
+               : nullptr;
+  const std::string file = ctx_.SafeFilePath(v["file"], p + "/file");
+  if (file.empty()) return nullptr;
   std::string bytes, found;
   if (!ReadLevelFile(ctx_.files, file, LevelContext::kMaxFileBytes, bytes, found) ||
       !DecodeOggVorbis(bytes, *sound, kMaxSoundSeconds, found, decodeSamples)) {
@@ -452,4 +461,31 @@ std::unique_ptr<Asset> AssetLoader::MakeSound(const json& v, const std::string&,
               "sounds of at most 16777216 samples in all"))
     return nullptr;
   return sound;
+}
+
+bool AssetLoader::ScoreSound(const json& v, const std::string& p, bool decodeSamples, Sound& out) {
+  const std::string file = ctx_.SafeFilePath(v, p);
+  if (file.empty()) return false;
+  std::string text, found;
+  if (!ReadLevelFile(ctx_.files, file, LevelContext::kMaxFileBytes, text, found)) {
+    ctx_.Problem(p, "a score file", LevelContext::Describe(v) + ", " + found);
+    return false;
+  }
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    ctx_.Problem(p, "a score file of JSON", LevelContext::Describe(v));
+    return false;
+  }
+  // The score's problems name its own file and the place in it.
+  auto score = std::make_shared<MusicScore>();
+  const std::string levelFile = ctx_.file;
+  ctx_.file = (std::filesystem::path(ctx_.folder) / v.get<std::string>()).string();
+  const bool ok = MusicScoreReader(ctx_).Read(doc, *score);
+  ctx_.file = levelFile;
+  if (!ok) return false;
+  out.sampleRate = score->sampleRate;
+  out.encodedFrames = MusicSynth::Frames(*score);
+  out.score = std::move(score);
+  if (decodeSamples) out.DecodeSamples();
+  return true;
 }

@@ -11,6 +11,7 @@
 class Asset;
 class GltfModel;
 class Mesh;
+class Sound;
 
 // Makes the assets of a level file's "assets" section, kind by kind in an order where each
 // kind may refer to the kinds before it: colors, curves, textures, renderTargets, meshes, fonts,
@@ -50,7 +51,10 @@ class AssetLoader {
   std::unique_ptr<Asset> MakeFont(const nlohmann::json& v, const std::string& name, const std::string& ptr);
   std::unique_ptr<Asset> MakeSprite(const nlohmann::json& v, const std::string& name, const std::string& ptr);
   std::unique_ptr<Asset> MakeMaterial(const nlohmann::json& v, const std::string& name, const std::string& ptr);
+  // An Ogg Vorbis file ({"file": ...}) or music rendered from a score ({"score": ...}).
   std::unique_ptr<Asset> MakeSound(const nlohmann::json& v, const std::string& name, const std::string& ptr);
+  // Reads the score file under v into out, rendered when decodeSamples.
+  bool ScoreSound(const nlohmann::json& v, const std::string& ptr, bool decodeSamples, Sound& out);
   // An image's "width" and "height" (the defaults stay when absent), checked against the limit.
   bool ReadSize(const nlohmann::json& v, const std::string& ptr, int& w, int& h);
   // Reports keys of an asset's object that are not in allowed.

@@ -1,33 +1,22 @@
 #!/usr/bin/env python3
-"""Composes the level's music loop and writes it as a raw mono wav (16-bit) at RATE.
+"""Composes the level's music loop and writes it as a score the game renders at load.
 
-    make_music.py OUT.wav RATE
+    make_music.py OUT.json
 
 Sixteen bars at 128 bpm (30 s) over C Am F G | C Am F G | F G Em Am | Dm G C G: a bass on
 the beats, a soft kick, chords struck on the off-beats, a shaker on the off-eighths and a
-lead that enters in the second half. The voices are plain waveforms, which Vorbis keeps in
-few bytes at a low rate. sox makes each note's timbre; this script places the
-notes and shapes them.
+lead that enters in the second half. The voices are plain waveforms (triangles, a swept sine,
+filtered noise) with an attack, a decay and a release, which the game's synthesiser makes
+from these few kilobytes of notes instead of a recording of tens.
 
-The loop has no seam: the piece is rendered with room for the last notes' tails, and what
-rings past the end is added onto the start, as the previous time round would have left it.
-So the file is one period of a piece that never stops, and its last sample leads into its
-first as any two neighbouring samples do. Nothing is filtered after that fold (a filter
-started at the file's first sample would be a seam of its own).
-
-Vorbis codes a file's first and last blocks without a neighbour, and where the music is loud
-there the decoded ends no longer meet: a click at every turn. So the period is turned to start
-a few milliseconds before the first downbeat, at the quietest moment of the last half beat.
+The loop has no seam: the synthesiser adds what rings past the end onto the start, as the
+previous time round would have left it, so its last sample leads into its first.
 """
-import array
-import os
-import subprocess
+import json
 import sys
-import tempfile
 
 BPM = 128
 BARS = 16
-TAIL = 2.0  # seconds of room past the end for ringing notes
 
 # Roots (MIDI) and chord tones of each bar.
 CHORDS = {
@@ -53,115 +42,48 @@ LEAD = [
 ]
 
 
-def freq(midi):
-    return 440.0 * 2 ** ((midi - 69) / 12)
-
-
-class Synth:
-    """Each distinct note is rendered by sox once, as float samples."""
-
-    def __init__(self, rate, tmp):
-        self.rate, self.tmp, self.cache = rate, tmp, {}
-
-    def sox(self, key, seconds, *effects):
-        if key in self.cache:
-            return self.cache[key]
-        path = os.path.join(self.tmp, "note.f32")
-        subprocess.run(["sox", "-R", "-n", "-r", str(self.rate), "-c", "1", "-b", "32", "-e", "floating-point",
-                        "-t", "raw", path, "synth", str(seconds), *effects], check=True)
-        samples = array.array("f")
-        with open(path, "rb") as f:
-            samples.frombytes(f.read())
-        self.cache[key] = samples
-        return samples
-
-    def bass(self, midi):
-        return self.sox(("bass", midi), 0.9, "triangle", "%.3f" % freq(midi), "gain", "-3", "lowpass", "700")
-
-    def kick(self):
-        return self.sox(("kick",), 0.25, "sine", "150-50")
-
-    def pluck(self, midi):
-        return self.sox(("pluck", midi), 0.7, "triangle", "%.3f" % freq(midi))
-
-    def hat(self):
-        return self.sox(("hat",), 0.06, "whitenoise", "sinc", "2200-3600")
-
-    def lead(self, midi):
-        # A soft triangle with a slow tremolo, long enough for the longest note.
-        return self.sox(("lead", midi), 2.2, "triangle", "%.3f" % freq(midi), "tremolo", "5", "12")
-
-
-def envelope(n, rate, attack, decay, release, hold=None):
-    """Attack, exponential decay, then a release ending in silence at n (or after hold s)."""
-    import math
-    end = n if hold is None else min(n, int((hold + release) * rate))
-    rel_start = end - int(release * rate)
-    out = array.array("f", bytes(4 * end))
-    a = max(1, int(attack * rate))
-    for i in range(end):
-        g = min(1.0, i / a)
-        if decay:
-            g *= math.exp(-i / (decay * rate))
-        if i >= rel_start:
-            g *= (end - i) / (end - rel_start)
-        out[i] = g
-    return out
-
-
 def main():
-    out_path, rate = sys.argv[1], int(sys.argv[2])
-    beat = 60.0 / BPM
-    length = int(round(BARS * 4 * beat * rate))
-    mix = array.array("f", bytes(4 * (length + int(TAIL * rate))))
-    env_cache = {}
-
-    def place(samples, at_beats, gain, env_key, *env_args, hold=None):
-        key = (env_key, len(samples), hold)
-        if key not in env_cache:
-            env_cache[key] = envelope(len(samples), rate, *env_args, hold=hold)
-        env = env_cache[key]
-        start = int(round(at_beats * beat * rate))
-        for i in range(len(env)):
-            mix[start + i] += samples[i] * env[i] * gain
-
-    with tempfile.TemporaryDirectory() as tmp:
-        s = Synth(rate, tmp)
-        for bar, name in enumerate(PROGRESSION):
-            root, tones = CHORDS[name]
-            b0 = bar * 4
-            # Bass: root on 1, a push on the "and" of 2, the octave on 3, the fifth on 4.
-            for at, note in ((0, root), (1.5, root), (2, root + 12), (3, root + 7)):
-                place(s.bass(note), b0 + at, 0.55, "bass", 0.006, 0.35, 0.08)
-            for at in (0, 2):
-                place(s.kick(), b0 + at, 0.5, "kick", 0.002, 0.07, 0.03)
-            for at in (0.5, 1.5, 2.5, 3.5):
-                for t in tones:
-                    place(s.pluck(t), b0 + at, 0.16, "pluck", 0.003, 0.3, 0.1)
-            for i in range(8):
-                place(s.hat(), b0 + i * 0.5 + 0.25, 0.05 if i % 2 else 0.035, "hat", 0.001, 0.02, 0.01)
-        for bar, at, note, held in LEAD:
-            place(s.lead(note), bar * 4 + at, 0.09, "lead", 0.02, 0, 0.12, hold=held * beat)
-
-    # Fold what rings past the end onto the start.
-    for i in range(len(mix) - length):
-        mix[i] += mix[length + i]
-    del mix[length:]
-    # The quietest 10 ms of the last half beat, where the file begins and ends.
-    half, win = int(beat * rate / 2), int(0.005 * rate)
-    def loudness(i):
-        return sum(mix[(i + k) % length] ** 2 for k in range(-win, win))
-    cut = min(range(length - half, length), key=loudness)
-    mix = mix[cut:] + mix[:cut]
-    peak = max(abs(v) for v in mix)
-    scale = 0.89 / peak  # -1 dBFS
-    pcm = array.array("h", (int(round(v * scale * 32767)) for v in mix))
-    import wave
-    with wave.open(out_path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(pcm.tobytes())
+    # Each voice's sound and envelope (attack, decay, release in seconds), then its notes as
+    # [beat, MIDI note, beats held, accent], the trailing ones left off where they do not apply.
+    voices = {
+        # A triangle 3 dB down through a 700 Hz low-pass.
+        "bass": {"wave": "triangle", "seconds": 0.9, "gain": round(0.55 * 10 ** (-3 / 20), 4), "lowpass": 700,
+                 "attack": 0.006, "decay": 0.35, "release": 0.08, "notes": []},
+        "kick": {"wave": "sine", "seconds": 0.25, "gain": 0.5, "hz": [150, 50],
+                 "attack": 0.002, "decay": 0.07, "release": 0.03, "notes": []},
+        "chords": {"wave": "triangle", "seconds": 0.7, "gain": 0.16,
+                   "attack": 0.003, "decay": 0.3, "release": 0.1, "notes": []},
+        "shaker": {"wave": "noise", "seconds": 0.06, "gain": 0.05, "band": [2200, 3600],
+                   "attack": 0.001, "decay": 0.02, "release": 0.01, "notes": []},
+        # A soft triangle with a slow tremolo, each note held for its beats.
+        "lead": {"wave": "triangle", "seconds": 2.2, "gain": 0.09, "tremolo": [5, 0.12],
+                 "attack": 0.02, "release": 0.12, "notes": []},
+    }
+    for bar, name in enumerate(PROGRESSION):
+        root, tones = CHORDS[name]
+        b0 = bar * 4
+        # Bass: root on 1, a push on the "and" of 2, the octave on 3, the fifth on 4.
+        for at, note in ((0, root), (1.5, root), (2, root + 12), (3, root + 7)):
+            voices["bass"]["notes"].append([b0 + at, note])
+        for at in (0, 2):
+            voices["kick"]["notes"].append([b0 + at])
+        for at in (0.5, 1.5, 2.5, 3.5):
+            for t in tones:
+                voices["chords"]["notes"].append([b0 + at, t])
+        for i in range(8):
+            voices["shaker"]["notes"].append([b0 + i * 0.5 + 0.25] + ([] if i % 2 else [0, 0, 0.7]))
+    for bar, at, note, held in LEAD:
+        voices["lead"]["notes"].append([bar * 4 + at, note, held])
+    score = {"rate": 16000, "bpm": BPM, "beats": BARS * 4, "peak": 0.89, "voices": voices}
+    # One voice a line, its notes on one line: short, and a diff shows which voice changed.
+    lines = ['{"rate": %d, "bpm": %d, "beats": %d, "peak": %s, "voices": {' %
+             (score["rate"], BPM, BARS * 4, score["peak"])]
+    for i, (name, v) in enumerate(voices.items()):
+        text = json.dumps(v, separators=(",", ":")).replace(".0,", ",").replace(".0]", "]")
+        lines.append(' "%s": %s%s' % (name, text, "," if i + 1 < len(voices) else ""))
+    lines.append("}}")
+    with open(sys.argv[1], "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

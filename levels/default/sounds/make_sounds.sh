@@ -90,11 +90,9 @@ $SOX -n -r $RATE -c 1 -b 16 "$tmp/go2.wav" synth 0.16 triangle %21 synth 0.16 si
 $SOX -m "$tmp/go1.wav" "$tmp/go2.wav" "$tmp/go.wav" gain -n -2
 oggenc -Q -q 0 -s 1 -o go.ogg "$tmp/go.wav"
 
-# The music loop: 30 s composed by make_music.py (it tells how the loop's ends meet). Mono at
-# 8 kHz and Vorbis' lowest quality keep it near 35 KB, a twelfth of the page: it plays
-# quietly under the effects, where the missing top octave is not missed.
-python3 make_music.py "$tmp/music.wav" 8000
-oggenc -Q -q -1 -s 1 -o music.ogg "$tmp/music.wav"
+# The music loop: 30 s composed by make_music.py as a score of notes (5 KB), which the game
+# renders at load (it tells how the loop's ends meet).
+python3 make_music.py music.json
 
 for f in *.ogg; do
   printf '%-12s %s s\n' "$f" "$(sox --i -D "$f")"

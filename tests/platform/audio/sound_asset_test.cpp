@@ -85,8 +85,8 @@ TEST_F(SoundAssetTest, RefusesWhatIsNotAReadableSoundInsideTheFolder) {
       {R"({"s": {"file": "missing.ogg"}})", "level.json: /assets/sounds/s/file: expected " VORBIS ", found \"missing.ogg\", nothing at that path"},
       {R"({"s": {"file": "."}})", "level.json: /assets/sounds/s/file: expected " VORBIS ", found \".\", a folder"},
       {R"({"s": {"file": "../hit.ogg"}})", "level.json: /assets/sounds/s/file: expected a file path inside the level's folder, found \"../hit.ogg\""},
-      {R"({"s": "hit.ogg"})", "level.json: /assets/sounds/s: expected an object with a \"file\", found \"hit.ogg\""},
-      {R"({"s": {"file": "hit.ogg", "loop": true}})", "level.json: /assets/sounds/s/loop: expected one of file, found \"loop\""},
+      {R"({"s": "hit.ogg"})", "level.json: /assets/sounds/s: expected an object with a \"file\" or a \"score\", found \"hit.ogg\""},
+      {R"({"s": {"file": "hit.ogg", "loop": true}})", "level.json: /assets/sounds/s/loop: expected one of file, score, found \"loop\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sounds);
