@@ -68,7 +68,7 @@ class MeasuredRun : public RunnerDelegate {
       steadyStartFrame = world.Time().frameCount;
     }
     // The track's end (the finish, the racks, the panels) is a change of scene, not steady play.
-    if (steady_ && GameManager::instance && GameManager::instance->gameState != GameState::Playing) {
+    if (const GameManager* gm = GameManager::instance(world); steady_ && gm && gm->gameState != GameState::Playing) {
       steady_ = false;
       trackDone_ = true;
     }

@@ -291,8 +291,8 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
       }
     }
     // Frames of a run that ended early would measure the failure panel over the track.
-    const GameManager* gm = GameManager::instance;
-    if (!bench_smoke::On() && !(gm && gm->IsIn(*level.world) && gm->gameState == GameState::Completed))
+    const GameManager* gm = GameManager::instance(*level.world);
+    if (!bench_smoke::On() && !(gm && gm->gameState == GameState::Completed))
       return state.SkipWithError("the autopilot did not reach the success panel");
   }
   state.counters["draw_calls_max"] = drawCalls;

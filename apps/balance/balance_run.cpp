@@ -37,9 +37,9 @@ void BalanceRun::Track(World& world) {
 void BalanceRun::AfterFrame(World& world) {
   stats_.Observe(world);
   Track(world);
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* pm = PlayerMovement::instance;
-  if (!gm || !pm || !gm->IsIn(world) || !pm->IsIn(world)) return;
+  const GameManager* gm = GameManager::instance(world);
+  const PlayerMovement* pm = PlayerMovement::instance(world);
+  if (!gm || !pm) return;
   const float z = pm->Node().Position().z;
   if (!started_) {
     started_ = true;
@@ -72,8 +72,8 @@ void BalanceRun::AfterFrame(World& world) {
 
 int BalanceRun::Summary(World& world) {
   if (outcome_.end == RunOutcome::End::Timeout) {
-    const GameManager* gm = GameManager::instance;
-    const bool racks = reachedRacks_ || (gm && gm->IsIn(world) && gm->gameState != GameState::Playing);
+    const GameManager* gm = GameManager::instance(world);
+    const bool racks = reachedRacks_ || (gm && gm->gameState != GameState::Playing);
     outcome_.cause = racks ? "timeout at the racks" : "timeout on the track";
   }
   outcome_.closetsFilled = stats_.closetsFilled();
@@ -81,7 +81,7 @@ int BalanceRun::Summary(World& world) {
   outcome_.outfitsHung = stats_.outfitsHung;
   outcome_.garmentsIroned = stats_.garmentsIroned;
   outcome_.troop = stats_.troop;
-  if (const ScoreKeeper* k = ScoreKeeper::instance; k && k->IsIn(world)) {
+  if (const ScoreKeeper* k = ScoreKeeper::instance(world)) {
     outcome_.score = k->Points();
     outcome_.stars = k->Stars(outcome_.end == RunOutcome::End::Success);
   }

@@ -145,7 +145,7 @@ void SimPlayer::Perceive(World& world) {
     if (!camera || !Sight::Sees(*camera, box, model_.sightDistance)) continue;
     t.seenAt = now_;
     t.reactAt = now_ + Reaction();
-    t.seenAhead = box.Min().z - PlayerMovement::instance->Node().Position().z;
+    t.seenAhead = box.Min().z - PlayerMovement::instance(world)->Node().Position().z;
     if (trace_)
       std::fprintf(trace_, "t=%.2f sees %s x %.2f..%.2f, %.1f m ahead; acts at %.2f\n", now_, t.object->name.c_str(),
                    box.Min().x, box.Max().x, t.seenAhead, t.reactAt);
@@ -173,11 +173,11 @@ void SimPlayer::Play(World& world, InputState& state) {
     if (--tapRelease_ == 0) state.pointerDown = false;
     return;
   }
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* pm = PlayerMovement::instance;
-  if (!gm || !pm || !gm->IsIn(world) || !pm->IsIn(world)) return;
-  const UIManager* ui = UIManager::instance;
-  if (ui && ui->IsIn(world) && (Visible(ui->successGroup) || Visible(ui->failGroup))) {
+  const GameManager* gm = GameManager::instance(world);
+  const PlayerMovement* pm = PlayerMovement::instance(world);
+  if (!gm || !pm) return;
+  const UIManager* ui = UIManager::instance(world);
+  if (ui && (Visible(ui->successGroup) || Visible(ui->failGroup))) {
     state.pointerDown = false;
     return;
   }
@@ -237,9 +237,9 @@ void SimPlayer::Tap(const RectTransform& rect, InputState& state) {
 }
 
 void SimPlayer::Racks(World& world, InputState& state) {
-  RacksManager* rm = RacksManager::instance;
-  OutfitManager* om = OutfitManager::instance;
-  if (!rm || !om || !rm->IsIn(world) || rm->IsRackTransition() || rm->IsRacksCompleted() ||
+  RacksManager* rm = RacksManager::instance(world);
+  OutfitManager* om = OutfitManager::instance(world);
+  if (!rm || !om || rm->IsRackTransition() || rm->IsRacksCompleted() ||
       rm->CurRackInd() >= static_cast<int>(rm->rackHandlers.size())) {
     state.pointerDown = false;
     pressAt_ = -1;

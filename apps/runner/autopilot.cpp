@@ -140,11 +140,11 @@ void Autopilot::Play(World& world, InputState& state) {
     --tapRelease_;
     return;
   }
-  const GameManager* gm = GameManager::instance;
-  PlayerMovement* pm = PlayerMovement::instance;
+  const GameManager* gm = GameManager::instance(world);
+  PlayerMovement* pm = PlayerMovement::instance(world);
   if (!gm || !pm || &gm->GetWorld() != &world || &pm->GetWorld() != &world) return;
-  const UIManager* ui = UIManager::instance;
-  if (ui && ui->IsIn(world) && (Visible(ui->successGroup) || Visible(ui->failGroup)))
+  const UIManager* ui = UIManager::instance(world);
+  if (ui && (Visible(ui->successGroup) || Visible(ui->failGroup)))
     return Panel(world, state);
   switch (gm->gameState) {
     case GameState::Playing: {
@@ -272,8 +272,8 @@ void Autopilot::HazardsNear(float lo, float hi) {
 }
 
 void Autopilot::Finish(World& world, InputState& state) {
-  RacksManager* rm = RacksManager::instance;
-  OutfitManager* om = OutfitManager::instance;
+  RacksManager* rm = RacksManager::instance(world);
+  OutfitManager* om = OutfitManager::instance(world);
   if (!rm || !om || &rm->GetWorld() != &world || rm->IsRackTransition() || rm->IsRacksCompleted() ||
       rm->CurRackInd() >= static_cast<int>(rm->rackHandlers.size())) {
     state.pointerDown = false;
@@ -313,7 +313,7 @@ void Autopilot::Finish(World& world, InputState& state) {
 
 void Autopilot::Panel(World& world, InputState& state) {
   state.pointerDown = false;
-  const UIManager* ui = UIManager::instance;
+  const UIManager* ui = UIManager::instance(world);
   if (!reloadAtEnd_ || !ui) return;
   // Either panel's button plays again: a watched autopilot goes on round after round.
   CanvasGroup* panel = Visible(ui->successGroup) ? ui->successGroup : ui->failGroup;

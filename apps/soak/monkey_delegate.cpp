@@ -28,7 +28,7 @@ void MonkeyDelegate::BeforeFrame(World& world, InputState& state) {
   // On the track a random stretch often ends the run at a hazard; it takes fewer of them there so
   // that most assisted runs reach the finish, where it takes half.
   if (assisted_ && frames_ % kStretch == 0) {
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance(world);
     const bool onTrack = !gm || &gm->GetWorld() != &world || gm->gameState == GameState::Playing;
     monkeyPlays_ = coin_.Value() < (onTrack ? 0.1f : 0.5f);
   }

@@ -53,7 +53,7 @@ void Closet::OnStart() {
   isMoveable = rng.Value() < 0.5f;
   dress.clear();
   dress.reserve(kHangerCount);
-  availDress_ = GameManager::instance ? GameManager::instance->GetAvailDress() : nullptr;
+  availDress_ = GameManager::instance(*this) ? GameManager::instance(*this)->GetAvailDress() : nullptr;
   dir = 1;
   if (isMoveable) dir = rng.Value() < 0.5f ? 1 : -1;
   if (!dressHanger || !availDress_) return;
@@ -107,7 +107,7 @@ void Closet::OnTriggerEnter(Collider& other) {
     auto* bullet = o.GetComponent<ClothBullet>();
     if (!bullet) return;
     bullet->Deactivate(false);
-    SoundBoard::Play(SoundEvent::Hit);
+    SoundBoard::Play(GetWorld(), SoundEvent::Hit);
     Fill(*bullet);
     if (!shooted) startMoveZ = Node().Position().z;
     shooted = true;
@@ -122,9 +122,9 @@ void Closet::Fill(ClothBullet& clothBullet) {
   if (Dress* d = dress[static_cast<size_t>(curDressInd)]) d->Fill(clothBullet.bulletCol);
   ++curDressInd;
   if (IsDressAvailable()) return;
-  SoundBoard::Play(SoundEvent::Fill);
-  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::SpawnFX, Node().Position());
-  PopLabels::Show("+1", Node().Position() + Vec3(0, kPopHeight, 0));
+  SoundBoard::Play(GetWorld(), SoundEvent::Fill);
+  if (ParticleSpawner* fx = ParticleSpawner::instance(*this)) fx->SpawnFX(ParticleTypes::SpawnFX, Node().Position());
+  PopLabels::Show(GetWorld(), "+1", Node().Position() + Vec3(0, kPopHeight, 0));
   GoToSidePlat();
 }
 

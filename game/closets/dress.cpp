@@ -57,7 +57,7 @@ void Dress::Fill(Rgba col) {
     if (!mat_) mat_ = &meshRen_->GetMaterial();
     mat_->color = col;
   }
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   StartTask(GameManager::Swing(Node().Parent(), Vec3(1, 0, 0), kSwingAngle, kSwingSpeed,
                                gm ? gm->swingCurve : nullptr));
   StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));

@@ -49,11 +49,11 @@ void DeathTumble::OnStart() {
 FrameTask DeathTumble::WaitAndFall() {
   // Tested once a frame, as the panel's own wait runs: the fall starts on the frame after the
   // death, where the runner stands still.
-  co_await Until{[] {
-    const GameManager* gm = GameManager::instance;
+  co_await Until{[this] {
+    const GameManager* gm = GameManager::instance(*this);
     return gm && gm->gameState == GameState::Failed;
   }};
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!runner || !standIn) co_return;
   const SceneNode& body = runner->Node();
   CopyPose(body, standIn->Node());

@@ -12,12 +12,12 @@
 void GoCue::Reflect(Reflector& r) { r("minDrag", minDrag, FieldBounds{0, 10000}); }
 
 void GoCue::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   if (!gm || gm->gameState != GameState::Playing) return;
   const Input& input = EngineOf(GetWorld()).input;
   const bool key = input.GetAxis("Horizontal") != 0;
   const bool drag = input.TouchCount() > 0 && std::fabs(input.GetTouch(0).deltaPosition.x) >= minDrag;
   if (!key && !drag) return;
-  SoundBoard::Play(SoundEvent::Go);
+  SoundBoard::Play(GetWorld(), SoundEvent::Go);
   Object().SetActive(false);
 }

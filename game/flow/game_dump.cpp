@@ -9,9 +9,8 @@
 
 nlohmann::json DumpGame(const World& world) {
   nlohmann::json game = nlohmann::json::object();
-  const GameManager* gm = GameManager::instance;
-  // The static instance may belong to another world in tests; only this world's counts.
-  if (gm && gm->IsIn(world)) game["state"] = GameStateName(gm->gameState);
+  const GameManager* gm = GameManager::instance(world);
+  if (gm) game["state"] = GameStateName(gm->gameState);
   else game["state"] = nullptr;
   game["time"] = TimeOf(world).timeSinceLevelLoad;
   DumpRacks(world, game);

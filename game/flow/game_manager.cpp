@@ -17,11 +17,6 @@
 #include "platform/scene/world_clock.h"
 #include "platform/scene/world_objects.h"
 
-GameManager* GameManager::instance = nullptr;
-
-GameManager::~GameManager() {
-  if (instance == this) instance = nullptr;
-}
 
 void GameManager::Reflect(Reflector& r) {
   r("popCurve", popCurve);
@@ -68,7 +63,7 @@ void GameManager::CheckLevel(LevelCheck& check) const {
 }
 
 void GameManager::OnCreate() {
-  instance = this;
+  ClaimInstance();
   PublisherSdk::Start();
   EngineOf(GetWorld()).targetFrameRate = 30;
 }
@@ -79,8 +74,8 @@ void GameManager::SetInteractionCam(bool switchOn) {
 }
 
 void GameManager::GameCompleted(bool success, float delay) {
-  if (instance) instance->gameState = success ? GameState::Completed : GameState::Failed;
-  if (UIManager::instance) StartTask(UIManager::instance->ShowCompleted(success, delay));
+  if (GameManager* gm = instance(*this)) gm->gameState = success ? GameState::Completed : GameState::Failed;
+  if (UIManager::instance(*this)) StartTask(UIManager::instance(*this)->ShowCompleted(success, delay));
 }
 
 Dress* GameManager::GetAvailDress() {

@@ -21,12 +21,12 @@ void ProgressBar::CheckLevel(LevelCheck& check) const {
 }
 
 void ProgressBar::OnStart() {
-  if (PlayerMovement::instance) startZ_ = PlayerMovement::instance->Node().Position().z;
+  if (PlayerMovement::instance(*this)) startZ_ = PlayerMovement::instance(*this)->Node().Position().z;
 }
 
 void ProgressBar::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const GameManager* gm = GameManager::instance(*this);
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!fill || !runner || (gm && gm->gameState != GameState::Playing)) {
     Object().SetActive(false);
     return;
@@ -34,7 +34,7 @@ void ProgressBar::OnUpdate() {
   // Measured at the first frame, once every spawner has made its set-up placements.
   if (!measured_) {
     measured_ = true;
-    endZ_ = EndArea::instance ? EndArea::instance->FinalEndPlayerPos() : startZ_;
+    endZ_ = EndArea::instance(*this) ? EndArea::instance(*this)->FinalEndPlayerPos() : startZ_;
   }
   const float length = endZ_ - startZ_;
   const float done = length > 0 ? math::Clamp01((runner->Node().Position().z - startZ_) / length) : 0.0f;

@@ -19,7 +19,7 @@ void SituationHint::CheckLevel(LevelCheck& check) const {
 void SituationHint::OnStart() { Show(false); }
 
 bool SituationHint::MomentOn() {
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!runner) return false;
   if (moment == HintMoment::Ironing) {
     if (runner->ironControlled) return seen_ = true;
@@ -48,7 +48,7 @@ bool SituationHint::MomentOn() {
 }
 
 void SituationHint::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   const bool on = (!gm || gm->gameState == GameState::Playing) && MomentOn();
   if (gm && gm->gameState != GameState::Playing) over_ = true;
   Show(on && !over_);

@@ -19,12 +19,12 @@ void StartHint::Reflect(Reflector& r) {
 void StartHint::OnStart() {
   if (hand) handHome_ = hand->anchoredPosition;
   shownSince_ = TimeOf(GetWorld()).timeSinceLevelLoad;
-  if (const PlayerMovement* runner = PlayerMovement::instance) startX_ = runner->Node().Position().x;
+  if (const PlayerMovement* runner = PlayerMovement::instance(*this)) startX_ = runner->Node().Position().x;
 }
 
 void StartHint::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const GameManager* gm = GameManager::instance(*this);
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   const bool steered = runner && std::fabs(runner->Node().Position().x - startX_) >= steerDistance;
   if (steered || (gm && gm->gameState != GameState::Playing)) {
     Object().SetActive(false);

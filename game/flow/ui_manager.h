@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class CanvasGroup;
 class Sprite;
@@ -10,10 +11,9 @@ struct OutfitData;
 
 // The level's one UI behaviour: the result panels with their reload button, and the outfit
 // tray of the finish. One per level, reached through instance.
-class UIManager : public Behaviour {
+class UIManager : public Behaviour, public LevelInstance<UIManager> {
  public:
   COMPONENT_TYPE(UIManager, Behaviour)
-  ~UIManager() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   bool Invoke(std::string_view method) override;
@@ -30,8 +30,6 @@ class UIManager : public Behaviour {
   // the tray is shown; ShowOutfitUI switches the container's grandparent, the tray panel.
   void DisplayOutfits(const std::vector<std::vector<OutfitData*>>& outfits);
   void ShowOutfitUI(bool switchOn);
-
-  static UIManager* instance;
 
   // Authored. The panels are expected to start hidden; the code only ever shows them.
   CanvasGroup* successGroup = nullptr;

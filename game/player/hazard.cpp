@@ -18,12 +18,12 @@ void Hazard::CheckLevel(LevelCheck& check) const {
 
 void Hazard::OnTriggerEnter(Collider& other) {
   if (fired_ || other.Object().tag != "Player") return;
-  PlayerMovement* runner = PlayerMovement::instance;
-  const GameManager* gm = GameManager::instance;
+  PlayerMovement* runner = PlayerMovement::instance(*this);
+  const GameManager* gm = GameManager::instance(*this);
   if (!runner || !gm || gm->gameState != GameState::Playing) return;
   fired_ = true;
-  ScoreKeeper::EndedBy(cause);
-  SoundBoard::Play(SoundEvent::Hazard);
-  ScreenFx::Shake();
+  ScoreKeeper::EndedBy(GetWorld(), cause);
+  SoundBoard::Play(GetWorld(), SoundEvent::Hazard);
+  ScreenFx::Shake(GetWorld());
   runner->Die();
 }

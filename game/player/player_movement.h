@@ -4,6 +4,7 @@
 #include "game/player/cloth_data.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 #include "platform/scene/reflector.h"
 
 class ClothBullet;
@@ -14,10 +15,9 @@ class ParticleEmitter;
 // The runner: runs along +z by itself, is steered sideways by touch drag and the keyboard,
 // shoots pooled cloth projectiles at whatever lies ahead, and leads the troop of closets.
 // One per level, reached through instance.
-class PlayerMovement : public Behaviour {
+class PlayerMovement : public Behaviour, public LevelInstance<PlayerMovement> {
  public:
   COMPONENT_TYPE(PlayerMovement, Behaviour)
-  ~PlayerMovement() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
 
@@ -49,8 +49,6 @@ class PlayerMovement : public Behaviour {
 
   // The hand-over to and from the ironing station (defined with the ironing code).
   FrameTask MoveToPiping(IroningController* ironing, bool switchOn);
-
-  static PlayerMovement* instance;
 
   // Authored.
   float horSpeed = 5;

@@ -16,7 +16,7 @@ FrameTask PlayerMovement::MoveToPiping(IroningController* ironing, bool switchOn
   else if (SceneNode* body = Node().GetChild(0)) body->Object().SetActive(!switchOn);
   if (switchOn) {
     if (!ironing) co_return;
-    const EasingCurve* curve = GameManager::instance ? GameManager::instance->popCurve : nullptr;
+    const EasingCurve* curve = GameManager::instance(*this) ? GameManager::instance(*this)->popCurve : nullptr;
     co_await ExtensionMethod::MoveObject(&Node(), ironing->Node().Position(), Node().Rotation(),
                                          kSlideSpeed, true, curve, false);
     ironing->MoveStarted();

@@ -14,8 +14,8 @@ void PlayerMovement::AddModel(Closet* girlMove) {
   followPlayers.push_back(girlMove);
   // Members touch their neighbours all the way and take nothing from each other.
   if (auto* c = girlMove ? girlMove->Object().GetComponent<Collider>() : nullptr) c->group = kTroopColliders;
-  SoundBoard::Play(SoundEvent::Join);
-  ScoreKeeper::Count(ScoreEvent::ClosetFilled);
+  SoundBoard::Play(GetWorld(), SoundEvent::Join);
+  ScoreKeeper::Count(GetWorld(), ScoreEvent::ClosetFilled);
 }
 
 Vec3 PlayerMovement::TroopSlot(int index) const {
@@ -32,12 +32,12 @@ void PlayerMovement::FollowPlayer() {
 }
 
 void PlayerMovement::Die() {
-  if (GameManager::instance) GameManager::instance->GameCompleted(false, 3);
+  if (GameManager* gm = GameManager::instance(*this)) gm->GameCompleted(false, 3);
   SceneObject& self = Object();
   // No trigger volume may meet the runner any more.
   for (const auto& c : self.Components())
     if (auto* collider = ComponentCast<Collider>(c.get())) collider->SetEnabled(false);
-  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::KillFX, Node().Position());
+  if (ParticleSpawner* fx = ParticleSpawner::instance(*this)) fx->SpawnFX(ParticleTypes::KillFX, Node().Position());
   // The body disappears; the troop stays and keeps its slots.
   ShowBody(false);
 }

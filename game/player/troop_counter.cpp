@@ -42,8 +42,8 @@ void TroopCounter::Pulse() {
 }
 
 void TroopCounter::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const GameManager* gm = GameManager::instance(*this);
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!label || !runner || (gm && gm->gameState != GameState::Playing)) {
     Object().SetActive(false);
     return;

@@ -20,11 +20,11 @@ void TroopFraming::Reflect(Reflector& r) {
 
 void TroopFraming::OnStart() {
   if (follow) baseDistance_ = follow->cameraDistance;
-  if (const PlayerMovement* runner = PlayerMovement::instance) Node().SetPosition(runner->Node().Position());
+  if (const PlayerMovement* runner = PlayerMovement::instance(*this)) Node().SetPosition(runner->Node().Position());
 }
 
 void TroopFraming::OnUpdate() {
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!runner) return;
   const Vec3 p = runner->Node().Position();
   // The troop's line is at -walkDisX whatever the runner's x (its slots say so).

@@ -16,11 +16,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
 
-RacksManager* RacksManager::instance = nullptr;
-
-RacksManager::~RacksManager() {
-  if (instance == this) instance = nullptr;
-}
 
 void RacksManager::Reflect(Reflector& r) {
   r("fillCam", fillCam);
@@ -38,7 +33,7 @@ void RacksManager::CheckLevel(LevelCheck& check) const {
 }
 
 void RacksManager::OnCreate() {
-  instance = this;
+  ClaimInstance();
   cmFollow_ = fillCam ? fillCam->Object().GetComponent<ThirdPersonFollow>() : nullptr;
   rackHandlers.clear();
   // Depth first, a node before its children: this order is the filling order.
@@ -46,21 +41,21 @@ void RacksManager::OnCreate() {
 }
 
 void RacksManager::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   if (!gm || gm->gameState != GameState::FillRack) return;
   World& world = GetWorld();
   // Held, not only pressed: each frame of a press hangs one outfit. The UI ray cast is the
   // last and dearest test.
   if (!EngineOf(world).input.GetMouseButton(0) || rackTransition_) return;
   if (ExtensionMethod::IsPointerOverUIObject(world)) return;
-  if (OutfitManager::instance) OutfitManager::instance->Fill();
+  if (OutfitManager* inventory = OutfitManager::instance(*this)) inventory->Fill();
 }
 
 void RacksManager::FillStarted() {
-  if (OutfitManager::instance) OutfitManager::instance->SortIt();
+  if (OutfitManager* inventory = OutfitManager::instance(*this)) inventory->SortIt();
   // FillRack is set before the first move runs: when nothing can be hung, that move ends the
   // sequence at once and its Completed must be the state that stays.
-  if (GameManager::instance) GameManager::instance->gameState = GameState::FillRack;
+  if (GameManager* gm = GameManager::instance(*this)) gm->gameState = GameState::FillRack;
   StartTask(SelectRack());
 }
 
@@ -90,7 +85,7 @@ FrameTask RacksManager::SelectRack() {
 }
 
 void RacksManager::CheckSkipRack() {
-  const OutfitManager* inventory = OutfitManager::instance;
+  const OutfitManager* inventory = OutfitManager::instance(*this);
   while (curRackInd_ < RackCount()) {
     if (inventory && !inventory->IsEmptiedOutfitType(rackHandlers[static_cast<size_t>(curRackInd_)]))
       return;
@@ -102,7 +97,7 @@ void RacksManager::CheckSkipRack() {
 FrameTask RacksManager::CamTransition(CMFollowData data, SceneNode* target) {
   if (cmFollow_) {
     cmFollow_->shoulderOffset = data.shoulderOffset;
-    const float fillCamDis = GameManager::instance ? GameManager::instance->fillCamDis : 0;
+    const float fillCamDis = GameManager::instance(*this) ? GameManager::instance(*this)->fillCamDis : 0;
     cmFollow_->cameraDistance = data.camDis - fillCamDis;
   }
   if (fillCam) {
@@ -127,7 +122,7 @@ void RacksManager::Fill(OutfitData* outfitData) {
 
 void RacksManager::CheckRackCompleted() {
   const RackHandler* rack = rackHandlers[static_cast<size_t>(curRackInd_)];
-  const OutfitManager* inventory = OutfitManager::instance;
+  const OutfitManager* inventory = OutfitManager::instance(*this);
   if (rack->curSpaceInd < rack->totalSpaces && inventory && !inventory->IsEmptiedOutfitType(rack))
     return;
   ++curRackInd_;
@@ -143,12 +138,12 @@ void RacksManager::CheckRackCompleted() {
 void RacksManager::RacksCompleted(bool skipSelRack) {
   racksCompleted_ = true;
   if (!skipSelRack) StartTask(SelectRack());
-  if (GameManager::instance) GameManager::instance->gameState = GameState::Completed;
-  if (UIManager* ui = UIManager::instance) {
+  if (GameManager* gm = GameManager::instance(*this)) gm->gameState = GameState::Completed;
+  if (UIManager* ui = UIManager::instance(*this)) {
     ui->ShowOutfitUI(false);
     StartTask(ui->ShowCompleted(true, 2));
   }
-  if (EndArea::instance) EndArea::instance->GameCompleted();
+  if (EndArea* end = EndArea::instance(*this)) end->GameCompleted();
 }
 
 bool RacksManager::IsPreferredOutfit(OutfitType outfitType) const {

@@ -7,7 +7,6 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/world_clock.h"
 
-ScoreKeeper* ScoreKeeper::instance = nullptr;
 
 namespace {
 // Garments under one ironing station; a longer board only grows the list once.
@@ -15,10 +14,6 @@ constexpr size_t kIronedRoom = 16;
 // The longest cause a panel shows; a longer one is cut there.
 constexpr size_t kCauseRoom = 64;
 }  // namespace
-
-ScoreKeeper::~ScoreKeeper() {
-  if (instance == this) instance = nullptr;
-}
 
 void ScoreKeeper::Reflect(Reflector& r) {
   r("levelId", levelId);
@@ -38,13 +33,13 @@ void ScoreKeeper::CheckLevel(LevelCheck& check) const {
 }
 
 void ScoreKeeper::OnCreate() {
-  instance = this;
+  ClaimInstance();
   ironed_.reserve(kIronedRoom);
   cause_.reserve(kCauseRoom);
 }
 
-void ScoreKeeper::Count(ScoreEvent event, const void* what) {
-  ScoreKeeper* k = instance;
+void ScoreKeeper::Count(const World& world, ScoreEvent event, const void* what) {
+  ScoreKeeper* k = instance(world);
   if (!k) return;
   RunTally& t = k->tally_;
   switch (event) {
@@ -59,8 +54,8 @@ void ScoreKeeper::Count(ScoreEvent event, const void* what) {
   }
 }
 
-void ScoreKeeper::EndedBy(std::string_view cause) {
-  ScoreKeeper* k = instance;
+void ScoreKeeper::EndedBy(const World& world, std::string_view cause) {
+  ScoreKeeper* k = instance(world);
   if (!k || !k->cause_.empty()) return;
   k->cause_.assign(cause.substr(0, kCauseRoom));
 }

@@ -5,6 +5,7 @@
 
 #include "game/score/run_score.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class ProgressBar;
 
@@ -14,19 +15,18 @@ enum class ScoreEvent { ClosetFilled, GatePassed, OutfitHung, GarmentIroned };
 // The run's record for the result panels and the summary: what the score counts, what ended
 // the run and how far it got, and the level's best score of the session (kept in the engine,
 // so a reload reads it again). One per level, reached through instance; the game's behaviours
-// report to the static Count and EndedBy, which do nothing without a keeper.
-class ScoreKeeper : public Behaviour {
+// report to the static Count and EndedBy with their world, which do nothing without a keeper.
+class ScoreKeeper : public Behaviour, public LevelInstance<ScoreKeeper> {
  public:
   COMPONENT_TYPE(ScoreKeeper, Behaviour)
-  ~ScoreKeeper() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
 
   // what: for a garment ironed, the garment, so that pressing it again counts nothing.
-  static void Count(ScoreEvent event, const void* what = nullptr);
+  static void Count(const World& world, ScoreEvent event, const void* what = nullptr);
   // What ended the run, in the player's words ("Hit by spikes"); the first report stands.
-  static void EndedBy(std::string_view cause);
+  static void EndedBy(const World& world, std::string_view cause);
 
   const RunTally& Tally() const { return tally_; }
   int Points() const { return RunScore::Points(tally_); }
@@ -40,8 +40,6 @@ class ScoreKeeper : public Behaviour {
   bool RecordBest(bool success);
   int BestPoints() const;
   int BestStars() const;
-
-  static ScoreKeeper* instance;
 
   // Authored.
   std::string levelId;            // names the level's best score

@@ -13,7 +13,7 @@ constexpr float kDefaultDestructionDis = 20;
 }
 
 void AutoDestruct::OnStart() {
-  player_ = PlayerMovement::instance ? &PlayerMovement::instance->Node() : nullptr;
+  player_ = PlayerMovement::instance(*this) ? &PlayerMovement::instance(*this)->Node() : nullptr;
   if (destructionDis == 0) destructionDis = kDefaultDestructionDis;
 }
 

@@ -21,7 +21,7 @@ TEST(DefaultLevel, TenSecondsOfRunningAdvanceTheRunnerAndFillThePool) {
   // A runner that never steers meets the hazards the seed puts in the middle; this run is about
   // running and shooting.
   world.Find("/Hazards")->SetActive(false);
-  PlayerMovement* runner = PlayerMovement::instance;
+  PlayerMovement* runner = PlayerMovement::instance(world);
   ASSERT_TRUE(runner);
   const Vec3 start = runner->Node().Position();
   InputState none;

@@ -58,9 +58,9 @@ struct Panels : RunFixture {
     return img->color.a == 1 && img->color.g < 0.9f;
   }
   void Succeed(int closets) {
-    for (int i = 0; i < closets; ++i) ScoreKeeper::Count(ScoreEvent::ClosetFilled);
+    for (int i = 0; i < closets; ++i) ScoreKeeper::Count(*world, ScoreEvent::ClosetFilled);
     gm->gameState = GameState::Completed;
-    UIManager::instance->StartTask(UIManager::instance->ShowCompleted(true, 0));
+    UIManager::instance(*world)->StartTask(UIManager::instance(*world)->ShowCompleted(true, 0));
   }
 };
 

@@ -62,7 +62,7 @@ std::string Keeper(const std::string& id, const std::string& marks = "[300, 500]
 struct Keeping : RunFixture {
   ScoreKeeper* Build(const std::string& id) {
     Load(Level("", Keeper(id)));
-    return ScoreKeeper::instance;
+    return ScoreKeeper::instance(*world);
   }
 };
 
@@ -70,12 +70,12 @@ TEST_F(Keeping, CountsEachGarmentIronedOnceAndNamesWhatEndedTheRun) {
   ScoreKeeper* k = Build("default");
   ASSERT_TRUE(k);
   const int garment = 0, other = 0;
-  ScoreKeeper::Count(ScoreEvent::ClosetFilled);
-  ScoreKeeper::Count(ScoreEvent::GatePassed);
-  ScoreKeeper::Count(ScoreEvent::OutfitHung);
-  ScoreKeeper::Count(ScoreEvent::GarmentIroned, &garment);
-  ScoreKeeper::Count(ScoreEvent::GarmentIroned, &garment);
-  ScoreKeeper::Count(ScoreEvent::GarmentIroned, &other);
+  ScoreKeeper::Count(*world, ScoreEvent::ClosetFilled);
+  ScoreKeeper::Count(*world, ScoreEvent::GatePassed);
+  ScoreKeeper::Count(*world, ScoreEvent::OutfitHung);
+  ScoreKeeper::Count(*world, ScoreEvent::GarmentIroned, &garment);
+  ScoreKeeper::Count(*world, ScoreEvent::GarmentIroned, &garment);
+  ScoreKeeper::Count(*world, ScoreEvent::GarmentIroned, &other);
   EXPECT_EQ(k->Tally().garmentsIroned, 2);
   EXPECT_EQ(k->Points(), 100 + 50 + 10 + 300);
   EXPECT_EQ(k->Stars(false), 0);
@@ -84,7 +84,7 @@ TEST_F(Keeping, CountsEachGarmentIronedOnceAndNamesWhatEndedTheRun) {
   Ticks(20);  // the runner covers 10 a second and meets the spike
   EXPECT_EQ(gm->gameState, GameState::Failed);
   EXPECT_EQ(k->Cause(), "Hit by spikes");
-  ScoreKeeper::EndedBy("something later");
+  ScoreKeeper::EndedBy(*world, "something later");
   EXPECT_EQ(k->Cause(), "Hit by spikes") << "the first cause stands";
   EXPECT_FALSE(k->RecordBest(false)) << "a failed run keeps no best";
   EXPECT_EQ(k->BestPoints(), 0);
@@ -106,7 +106,7 @@ TEST_F(Keeping, TheBestScoreOfALevelOutlivesAReloadAndOnlyABetterRunReplacesIt) 
   };
   for (const Run& r : runs) {
     ScoreKeeper* k = Build(r.level);
-    for (int i = 0; i < r.closets; ++i) ScoreKeeper::Count(ScoreEvent::ClosetFilled);
+    for (int i = 0; i < r.closets; ++i) ScoreKeeper::Count(*world, ScoreEvent::ClosetFilled);
     EXPECT_EQ(k->RecordBest(true), r.newBest) << r.level << " " << r.closets;
     EXPECT_EQ(k->RecordBest(true), r.newBest) << "a second call answers as the first";
     EXPECT_EQ(k->BestPoints(), r.best) << r.level << " " << r.closets;

@@ -14,7 +14,7 @@ namespace {
 
 // What the track part needs of the level's game manager.
 void SetGameManagerFields(World& world) {
-  auto* gm = GameManager::instance;
+  auto* gm = GameManager::instance(world);
   ASSERT_NE(gm, nullptr);
   if (gm->availDress.empty())
     for (const char* t : {"template:ShirtDress", "template:TrouserDress", "template:SkirtDress"})
@@ -40,9 +40,9 @@ TEST(DefaultLevelTrack, StraightRunFillsClosetsThatJoinTheTroop) {
   int filledGarments = 0;
   for (int frame = 0; frame < 30 * 25; ++frame) {
     world.Tick(kDt);
-    if (GameManager::instance->gameState != GameState::Playing) break;
+    if (GameManager::instance(world)->gameState != GameState::Playing) break;
   }
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(world);
   ASSERT_NE(runner, nullptr);
   ASSERT_FALSE(runner->followPlayers.empty());
   const float sideX = world.Find("/TrackSpawners/SideTrack")->GetComponent<SpawnController>()->initialOffset.x;

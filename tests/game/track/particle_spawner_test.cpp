@@ -74,7 +74,7 @@ TEST_F(ParticleSpawnerTest, SetUpMakesNamedHolderUnderMainContainer) {
   ASSERT_NE(Pool().particleParent, nullptr);
   EXPECT_EQ(Pool().particleParent->Object().name, "KillFX");
   EXPECT_EQ(Pool().particleParent->Parent(), &spawner->Node());
-  EXPECT_EQ(ParticleSpawner::instance, spawner);
+  EXPECT_EQ(ParticleSpawner::instance(f.world), spawner);
 }
 
 TEST_F(ParticleSpawnerTest, InstancePlaysOneFrameLaterReturnsAndIsReusedInOrder) {
