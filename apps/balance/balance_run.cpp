@@ -1,7 +1,7 @@
 #include "balance_run.h"
 
 #include "game/flow/game_manager.h"
-#include "game/flow/progress_bar.h"
+#include "game/hud/progress_bar.h"
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
 #include "game/score/score_keeper.h"

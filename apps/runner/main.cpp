@@ -8,7 +8,7 @@
 #include "game/campaign/campaign_play.h"
 #include "game/game_types.h"
 #include "game/levelgen/level_generator.h"
-#include "game/track/track_fairness.h"
+#include "game/checks/track_fairness.h"
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
 #include "platform/app/app.h"

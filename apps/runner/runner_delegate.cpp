@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"

@@ -6,7 +6,7 @@
 #include "game/racks/outfit_ledger.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/racks_manager.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "game/track/spawn_controller.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/scene_object.h"

@@ -5,7 +5,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
 #include "game/sound/sound_board.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/core/game_time.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"

@@ -1,4 +1,4 @@
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 
 #include "game/flow/game_manager.h"
 #include "game/ironing/ironing_dump.h"

@@ -1,9 +1,9 @@
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 
 #include <limits>
 #include <string>
 
-#include "game/track/auto_destruct_particle.h"
+#include "game/feedback/auto_destruct_particle.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/scene_object.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/track/particle_container_data.h"
+#include "game/feedback/particle_container_data.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/level_instance.h"

@@ -1,4 +1,4 @@
-#include "game/feedback/go_cue.h"
+#include "game/flow/go_cue.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "game/feedback/pop_labels.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/core/game_time.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"

@@ -1,4 +1,4 @@
-#include "game/flow/progress_bar.h"
+#include "game/hud/progress_bar.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/flow/situation_hint.h"
+#include "game/hud/situation_hint.h"
 
 #include "game/closets/closet.h"
 #include "game/flow/game_manager.h"

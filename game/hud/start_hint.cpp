@@ -1,4 +1,4 @@
-#include "game/flow/start_hint.h"
+#include "game/hud/start_hint.h"
 
 #include <cmath>
 

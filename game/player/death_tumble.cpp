@@ -1,4 +1,4 @@
-#include "game/feedback/death_tumble.h"
+#include "game/player/death_tumble.h"
 
 #include <algorithm>
 #include <cmath>

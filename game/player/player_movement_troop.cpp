@@ -4,7 +4,7 @@
 #include "game/flow/game_manager.h"
 #include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"

@@ -1,4 +1,4 @@
-#include "game/closets/suitcase.h"
+#include "game/racks/suitcase.h"
 
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"

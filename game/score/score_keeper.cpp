@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/flow/progress_bar.h"
+#include "game/hud/progress_bar.h"
 #include "platform/core/math.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/world_clock.h"

@@ -21,7 +21,7 @@
 #include "game/racks/racks_manager.h"
 #include "game/score/run_score.h"
 #include "game/score/score_keeper.h"
-#include "game/track/track_fairness.h"
+#include "game/checks/track_fairness.h"
 #include "platform/level/level_loader.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/collider.h"

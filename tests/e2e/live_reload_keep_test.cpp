@@ -17,7 +17,7 @@
 #include "game/racks/racks_manager.h"
 #include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/app/app.h"
 #include "platform/scene/scene_node.h"
 #include "platform/scene/world.h"

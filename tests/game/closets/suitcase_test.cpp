@@ -2,7 +2,7 @@
 
 #include "game/closets/closet.h"
 #include "game/closets/dress.h"
-#include "game/closets/suitcase.h"
+#include "game/racks/suitcase.h"
 #include "game/flow/game_manager.h"
 #include "game/racks/outfit_manager.h"
 #include "platform/physics/collider.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "../player/run_fixture.h"
-#include "game/feedback/death_tumble.h"
+#include "game/player/death_tumble.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "game/game_types.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/closets/dress.h"
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "platform/ui/canvas_group.h"
 #include "tests/game/player/run_fixture.h"
 

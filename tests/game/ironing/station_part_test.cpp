@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "game/game_types.h"
 #include "game/ironing/ironing_dump.h"
 #include "game/ironing/interaction_area.h"

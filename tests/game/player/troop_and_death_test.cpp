@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/hazard.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/game_types.h"

@@ -1,10 +1,10 @@
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/track/auto_destruct_particle.h"
+#include "game/feedback/auto_destruct_particle.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_emitter.h"
 #include "tests/game/track/game_fixture.h"
