@@ -6,7 +6,7 @@
 #include "game/flow/game_manager.h"
 #include "game/ironing/ironing_dress.h"
 #include "game/ironing/paint_raster.h"
-#include "game/motion/texture_utils.h"
+#include "game/ironing/texture_utils.h"
 #include "game/player/player_movement.h"
 #include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"

@@ -4,7 +4,6 @@
 
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
-#include "game/motion/small_helpers.h"
 #include "game/racks/end_area.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/rack_handler.h"
@@ -15,7 +14,15 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
+#include "platform/ui/ui_system.h"
 
+namespace {
+// Whether any UI element lies under the pointer, asked afresh at this frame's pointer position
+// (which follows a touch): a press on the tray is not a press on the scene.
+bool IsPointerOverUIObject(World& world) {
+  return UiOf(world).IsPointerOverUI(EngineOf(world).input.MousePosition());
+}
+}  // namespace
 
 void RacksManager::Reflect(Reflector& r) {
   r("fillCam", fillCam);
@@ -47,7 +54,7 @@ void RacksManager::OnUpdate() {
   // Held, not only pressed: each frame of a press hangs one outfit. The UI ray cast is the
   // last and dearest test.
   if (!EngineOf(world).input.GetMouseButton(0) || rackTransition_) return;
-  if (ExtensionMethod::IsPointerOverUIObject(world)) return;
+  if (IsPointerOverUIObject(world)) return;
   if (OutfitManager* inventory = OutfitManager::instance(*this)) inventory->Fill();
 }
 
