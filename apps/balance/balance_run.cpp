@@ -1,6 +1,6 @@
 #include "balance_run.h"
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/hud/progress_bar.h"
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
@@ -37,20 +37,20 @@ void BalanceRun::Track(World& world) {
 void BalanceRun::AfterFrame(World& world) {
   stats_.Observe(world);
   Track(world);
-  const GameManager* gm = GameManager::instance(world);
+  const GameState* runState = GameStateOf(world);
   const PlayerMovement* pm = PlayerMovement::instance(world);
-  if (!gm || !pm) return;
+  if (!runState || !pm) return;
   const float z = pm->Node().Position().z;
   if (!started_) {
     started_ = true;
     startZ_ = z;
   }
-  if (gm->gameState == GameState::Playing) {
+  if (*runState == GameState::Playing) {
     outcome_.distance = z - startZ_;
     if (bar_) outcome_.progress = bar_->Shown() < 0 ? 0 : bar_->Shown();
   }
-  reachedRacks_ = reachedRacks_ || gm->gameState == GameState::FillRack;
-  if (gm->gameState == GameState::Failed) {
+  reachedRacks_ = reachedRacks_ || *runState == GameState::FillRack;
+  if (*runState == GameState::Failed) {
     outcome_.end = RunOutcome::End::Hazard;
     outcome_.cause = "unknown";
     for (const Hazard* h : hazards_)
@@ -72,8 +72,8 @@ void BalanceRun::AfterFrame(World& world) {
 
 int BalanceRun::Summary(World& world) {
   if (outcome_.end == RunOutcome::End::Timeout) {
-    const GameManager* gm = GameManager::instance(world);
-    const bool racks = reachedRacks_ || (gm && gm->gameState != GameState::Playing);
+    const GameState* runState = GameStateOf(world);
+    const bool racks = reachedRacks_ || (runState && *runState != GameState::Playing);
     outcome_.cause = racks ? "timeout at the racks" : "timeout on the track";
   }
   outcome_.closetsFilled = stats_.closetsFilled();

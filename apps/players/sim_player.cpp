@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/closets/closet.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"
 #include "game/ironing/ironing_dress.h"
@@ -173,15 +173,15 @@ void SimPlayer::Play(World& world, InputState& state) {
     if (--tapRelease_ == 0) state.pointerDown = false;
     return;
   }
-  const GameManager* gm = GameManager::instance(world);
+  const GameState* runState = GameStateOf(world);
   const PlayerMovement* pm = PlayerMovement::instance(world);
-  if (!gm || !pm) return;
+  if (!runState || !pm) return;
   const UIManager* ui = UIManager::instance(world);
   if (ui && (Visible(ui->successGroup) || Visible(ui->failGroup))) {
     state.pointerDown = false;
     return;
   }
-  switch (gm->gameState) {
+  switch (*runState) {
     case GameState::Playing:
       Perceive(world);
       return Steer(world, state);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/closets/closet.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"
 #include "game/ironing/ironing_dress.h"
@@ -140,13 +140,13 @@ void Autopilot::Play(World& world, InputState& state) {
     --tapRelease_;
     return;
   }
-  const GameManager* gm = GameManager::instance(world);
+  const GameState* runState = GameStateOf(world);
   PlayerMovement* pm = PlayerMovement::instance(world);
-  if (!gm || !pm || &gm->GetWorld() != &world || &pm->GetWorld() != &world) return;
+  if (!runState || !pm) return;
   const UIManager* ui = UIManager::instance(world);
   if (ui && (Visible(ui->successGroup) || Visible(ui->failGroup)))
     return Panel(world, state);
-  switch (gm->gameState) {
+  switch (*runState) {
     case GameState::Playing: {
       const Vec3 p = pm->Node().Position();
       return Steer(world, state, p.x, p.z, pm->boundaryX, pm->touchDeltaX, pm->ironControlled);

@@ -4,7 +4,7 @@
 
 #include "game/closets/closet.h"
 #include "game/closets/dress.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"
 #include "game/ironing/ironing_dress.h"
@@ -34,14 +34,14 @@ void RunStats::Mix(const void* data, size_t size) {
 }
 
 void RunStats::Observe(World& world) {
-  const GameManager* gm = GameManager::instance(world);
+  const GameState* runState = GameStateOf(world);
   const PlayerMovement* pm = PlayerMovement::instance(world);
-  if (!gm || !pm) return;
+  if (!runState || !pm) return;
   troop = std::max(troop, static_cast<int>(pm->followPlayers.size()));
   const OutfitManager* om = OutfitManager::instance(world);
   if (om) outfitsGathered = std::max(outfitsGathered, static_cast<int>(om->collectedOutfits.size()));
 
-  const int state = static_cast<int>(gm->gameState);
+  const int state = static_cast<int>(*runState);
   const Vec3 p = pm->Node().Position();
   // Events seen on the objects themselves: a scan now and then, and whenever the state
   // changes, so that the observer costs the run little.

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "game/dump/game_dump.h"
-#include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "game/score/score_keeper.h"
@@ -76,8 +75,8 @@ void RunnerDelegate::Progress(World& world) {
 }
 
 void RunnerDelegate::StatusLine(World& world, char* out, size_t size) {
-  const GameManager* gm = GameManager::instance(world);
-  const char* phase = gm ? GameStateName(gm->gameState) : "none";
+  const GameState* runState = GameStateOf(world);
+  const char* phase = runState ? GameStateName(*runState) : "none";
   const PlayerMovement* pm = PlayerMovement::instance(world);
   const float z = pm ? pm->Node().Position().z : 0;
   std::snprintf(out, size, "distance %.1f, closets filled %d, troop %d, outfits %d, phase %s", z,
@@ -97,8 +96,8 @@ int RunnerDelegate::Summary(World& world) {
   if (result.empty()) result = "timeout";
   std::printf("result: %s\n", result.c_str());
   if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
-  const GameManager* gm = GameManager::instance(world);
-  std::printf("state: %s\n", gm ? GameStateName(gm->gameState) : "none");
+  const GameState* runState = GameStateOf(world);
+  std::printf("state: %s\n", runState ? GameStateName(*runState) : "none");
   std::printf("game time: %.2f\n", TimeOf(world).timeSinceLevelLoad);
   std::printf("frames: %d\n", TimeOf(world).frameCount);
   std::printf("closets filled: %d\n", stats_.closetsFilled());

@@ -1,6 +1,6 @@
 #include "soak_invariants.h"
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
 #include "game/racks/outfit_ledger.h"
@@ -30,8 +30,8 @@ std::string SoakInvariants::OnLevelLoaded(World& world) {
   frame_ = 0;
   reachedRacks_ = false;
   spawners_.clear();
-  const GameManager* gm = GameManager::instance(world);
-  const GameState now = gm ? gm->gameState : GameState::Playing;
+  const GameState* runState = GameStateOf(world);
+  const GameState now = runState ? *runState : GameState::Playing;
   // Whatever state the last level ended in, a (re)load starts the run again.
   last_ = now;
   if (now != GameState::Playing)
@@ -52,9 +52,9 @@ std::string SoakInvariants::Check(World& world) {
 }
 
 std::string SoakInvariants::CheckState(World& world) {
-  const GameManager* gm = GameManager::instance(world);
-  if (!gm) return {};
-  const GameState now = gm->gameState;
+  const GameState* runState = GameStateOf(world);
+  if (!runState) return {};
+  const GameState now = *runState;
   if (now == last_) return {};
   if (!Allowed(last_, now))
     return std::string("state: ") + GameStateName(last_) + " -> " + GameStateName(now) +

@@ -78,6 +78,11 @@ void GameManager::GameCompleted(bool success, float delay) {
   if (UIManager::instance(*this)) StartTask(UIManager::instance(*this)->ShowCompleted(success, delay));
 }
 
+const GameState* GameStateOf(const World& world) {
+  const GameManager* gm = GameManager::instance(world);
+  return gm ? &gm->gameState : nullptr;
+}
+
 Dress* GameManager::GetAvailDress() {
   // A level without closets may have no templates; nothing then asks for one.
   if (availDress.empty()) return nullptr;

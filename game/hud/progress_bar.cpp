@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "game/racks/end_area.h"
 #include "platform/core/math.h"
@@ -25,9 +25,9 @@ void ProgressBar::OnStart() {
 }
 
 void ProgressBar::OnUpdate() {
-  const GameManager* gm = GameManager::instance(*this);
+  const GameState* runState = GameStateOf(GetWorld());
   const PlayerMovement* runner = PlayerMovement::instance(*this);
-  if (!fill || !runner || (gm && gm->gameState != GameState::Playing)) {
+  if (!fill || !runner || (runState && *runState != GameState::Playing)) {
     Object().SetActive(false);
     return;
   }

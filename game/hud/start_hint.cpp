@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
@@ -23,10 +23,10 @@ void StartHint::OnStart() {
 }
 
 void StartHint::OnUpdate() {
-  const GameManager* gm = GameManager::instance(*this);
+  const GameState* runState = GameStateOf(GetWorld());
   const PlayerMovement* runner = PlayerMovement::instance(*this);
   const bool steered = runner && std::fabs(runner->Node().Position().x - startX_) >= steerDistance;
-  if (steered || (gm && gm->gameState != GameState::Playing)) {
+  if (steered || (runState && *runState != GameState::Playing)) {
     Object().SetActive(false);
     return;
   }

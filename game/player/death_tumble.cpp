@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/level_check.h"
@@ -50,8 +50,8 @@ FrameTask DeathTumble::WaitAndFall() {
   // Tested once a frame, as the panel's own wait runs: the fall starts on the frame after the
   // death, where the runner stands still.
   co_await Until{[this] {
-    const GameManager* gm = GameManager::instance(*this);
-    return gm && gm->gameState == GameState::Failed;
+    const GameState* runState = GameStateOf(GetWorld());
+    return runState && *runState == GameState::Failed;
   }};
   const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!runner || !standIn) co_return;

@@ -1,7 +1,7 @@
 #include "game/player/hazard.h"
 
 #include "game/feedback/screen_fx.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
@@ -19,8 +19,8 @@ void Hazard::CheckLevel(LevelCheck& check) const {
 void Hazard::OnTriggerEnter(Collider& other) {
   if (fired_ || other.Object().tag != "Player") return;
   PlayerMovement* runner = PlayerMovement::instance(*this);
-  const GameManager* gm = GameManager::instance(*this);
-  if (!runner || !gm || gm->gameState != GameState::Playing) return;
+  const GameState* runState = GameStateOf(GetWorld());
+  if (!runner || !runState || *runState != GameState::Playing) return;
   fired_ = true;
   ScoreKeeper::EndedBy(GetWorld(), cause);
   SoundBoard::Play(GetWorld(), SoundEvent::Hazard);

@@ -1,6 +1,6 @@
 #include "game/track/auto_destruct_system.h"
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/track/auto_destruct.h"
 #include "platform/scene/scene_node.h"
 #include "platform/scene/scene_object.h"
@@ -29,8 +29,8 @@ void AutoDestructSystem::Remove(AutoDestruct& item) {
 
 void AutoDestructSystem::RunPhase(FramePhase phase) {
   if (phase != FramePhase::CameraRig || items_.empty()) return;
-  const GameManager* gm = GameManager::instance(world_);
-  if (!gm || gm->gameState != GameState::Playing) return;
+  const GameState* runState = GameStateOf(world_);
+  if (!runState || *runState != GameState::Playing) return;
   // Nothing moves during the pass: each runner's place is read once.
   const SceneNode* runner = nullptr;
   float runnerZ = 0;
