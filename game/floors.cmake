@@ -4,7 +4,7 @@
 #   cmake -DGAME_DIR=<game folder> -DSTAMP=<file written when sound> -P floors.cmake
 cmake_minimum_required(VERSION 3.25)
 set(floors
-  "motion sound tools"
+  "motion sound tools outfits"
   "feedback"
   "flow"
   "score"
@@ -23,10 +23,8 @@ set(floors
 # when one of them is gone too, so that the list only shrinks.
 set(still_upward
   "flow/game_manager.cpp -> closets"
-  "flow/ui_manager_tray.cpp -> racks"
   "player/player_movement_troop.cpp -> closets"
   "player/troop_framing.cpp -> closets"
-  "player/player_movement_ironing.cpp -> ironing"
   "score/score_keeper.cpp -> hud")
 
 set(level 0)

@@ -26,7 +26,7 @@ class UIManager : public Behaviour, public LevelInstance<UIManager> {
   // Reloads the level (scene 0): the handler of the panels' button.
   void Next();
 
-  // The outfit tray (defined with the finish code): one button per group, in group order, then
+  // The outfit tray (ui_manager_tray.cpp): one button per group, in group order, then
   // the tray is shown; ShowOutfitUI switches the container's grandparent, the tray panel.
   void DisplayOutfits(const std::vector<std::vector<OutfitData*>>& outfits);
   void ShowOutfitUI(bool switchOn);

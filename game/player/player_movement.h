@@ -9,7 +9,7 @@
 
 class ClothBullet;
 class Closet;
-class IroningController;
+class PipingStation;
 class ParticleEmitter;
 
 // The runner: runs along +z by itself, is steered sideways by touch drag and the keyboard,
@@ -47,8 +47,8 @@ class PlayerMovement : public Behaviour, public LevelInstance<PlayerMovement> {
   // Does nothing.
   void Damage();
 
-  // The hand-over to and from the ironing station (defined with the ironing code).
-  FrameTask MoveToPiping(IroningController* ironing, bool switchOn);
+  // The hand-over to and from the ironing station (player_movement_ironing.cpp).
+  FrameTask MoveToPiping(PipingStation* ironing, bool switchOn);
 
   // Authored.
   float horSpeed = 5;
