@@ -23,8 +23,6 @@ set(floors
 # when one of them is gone too, so that the list only shrinks.
 set(still_upward
   "flow/game_manager.cpp -> closets"
-  "player/player_movement_troop.cpp -> closets"
-  "player/troop_framing.cpp -> closets"
   "score/score_keeper.cpp -> hud")
 
 set(level 0)

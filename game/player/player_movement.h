@@ -8,7 +8,7 @@
 #include "platform/scene/reflector.h"
 
 class ClothBullet;
-class Closet;
+class TroopMember;
 class PipingStation;
 class ParticleEmitter;
 
@@ -37,7 +37,7 @@ class PlayerMovement : public Behaviour, public LevelInstance<PlayerMovement> {
 
   // The troop: a closet that has reached the side platform joins at the end; its collider
   // joins the troop's group (kTroopColliders), whose members are not tested against each other.
-  void AddModel(Closet* girlMove);
+  void AddModel(TroopMember* girlMove);
   static constexpr uint32_t kTroopColliders = 1;
   // The slot of the troop member at index, beside the track, from the runner's position.
   Vec3 TroopSlot(int index) const;
@@ -71,7 +71,7 @@ class PlayerMovement : public Behaviour, public LevelInstance<PlayerMovement> {
   std::vector<SceneObject*> bodyParts;
 
   // Shared with the closets, the projectiles and the ironing station.
-  std::vector<Closet*> followPlayers;       // the troop, in joining order
+  std::vector<TroopMember*> followPlayers;       // the troop, in joining order
   std::vector<ClothBullet*> inactiveBullets;  // idle projectiles, oldest first
   float speedMul = 1;
 

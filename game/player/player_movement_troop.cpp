@@ -1,7 +1,7 @@
 #include "game/player/player_movement.h"
 
-#include "game/closets/closet.h"
 #include "game/flow/game_manager.h"
+#include "game/player/troop_member.h"
 #include "game/score/score_keeper.h"
 #include "game/sound/sound_board.h"
 #include "game/feedback/particle_spawner.h"
@@ -9,7 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 
-void PlayerMovement::AddModel(Closet* girlMove) {
+void PlayerMovement::AddModel(TroopMember* girlMove) {
   // No duplicate check: a closet joins once, when its hop ends.
   followPlayers.push_back(girlMove);
   // Members touch their neighbours all the way and take nothing from each other.
@@ -28,7 +28,7 @@ Vec3 PlayerMovement::TroopSlot(int index) const {
 void PlayerMovement::FollowPlayer() {
   // A member's slot is its place in the joining order; members never change places.
   for (size_t i = 0; i < followPlayers.size(); ++i)
-    if (Closet* member = followPlayers[i]) member->tarPos = TroopSlot(static_cast<int>(i));
+    if (TroopMember* member = followPlayers[i]) member->tarPos = TroopSlot(static_cast<int>(i));
 }
 
 void PlayerMovement::Die() {

@@ -46,7 +46,8 @@ TEST(DefaultLevelTrack, StraightRunFillsClosetsThatJoinTheTroop) {
   ASSERT_NE(runner, nullptr);
   ASSERT_FALSE(runner->followPlayers.empty());
   const float sideX = world.Find("/TrackSpawners/SideTrack")->GetComponent<SpawnController>()->initialOffset.x;
-  for (const Closet* c : runner->followPlayers) {
+  for (const TroopMember* member : runner->followPlayers) {
+    const auto* c = static_cast<const Closet*>(member);
     // A closet delivered to a suitcase is inactive, its garments still filled.
     if (c->Object().ActiveInHierarchy()) {
       EXPECT_NEAR(c->Node().Position().x, sideX, 0.5f);
