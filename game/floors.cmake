@@ -7,7 +7,6 @@ set(floors
   "motion sound tools outfits"
   "feedback"
   "flow"
-  "score"
   "player"
   "track"
   "closets"
@@ -15,6 +14,7 @@ set(floors
   "ironing"
   "racks"
   "hud"
+  "score"
   "dump checks"
   "progress levelgen"
   "campaign")
@@ -22,8 +22,7 @@ set(floors
 # Includes that still reach up a floor, each "file -> folder", to be untangled; the check fails
 # when one of them is gone too, so that the list only shrinks.
 set(still_upward
-  "flow/game_manager.cpp -> closets"
-  "score/score_keeper.cpp -> hud")
+  "flow/game_manager.cpp -> closets")
 
 set(level 0)
 foreach(floor IN LISTS floors)

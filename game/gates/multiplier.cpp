@@ -8,7 +8,7 @@
 #include "game/motion/core_tweens.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "game/feedback/pop_labels.h"
 #include "game/feedback/particle_spawner.h"
@@ -182,7 +182,7 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 
 void Multiplier::PassRunner() {
   SoundBoard::Play(GetWorld(), SoundEvent::Gate);
-  ScoreKeeper::Count(GetWorld(), ScoreEvent::GatePassed);
+  RunReport::Count(GetWorld(), ScoreEvent::GatePassed);
   // The gate's value pops up where the runner passes it, over a burst of sparks.
   if (mulTxt) PopLabels::Show(GetWorld(), mulTxt->text, Node().Position() + Vec3(0, kPopHeight, 0));
   if (ParticleSpawner* fx = ParticleSpawner::instance(*this)) fx->SpawnFX(ParticleTypes::GateFX, Node().Position());

@@ -8,7 +8,7 @@
 #include "game/ironing/paint_raster.h"
 #include "game/ironing/texture_utils.h"
 #include "game/player/player_movement.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "platform/core/game_time.h"
 #include "platform/particles/particle_emitter.h"
@@ -171,7 +171,7 @@ FrameTask IroningController::SelectCloth(IroningDress* ironingDress) {
   co_await EndOfFrame{};
   if (paintBG) paintBG->Object().SetActive(false);
   SwitchOnBrush(true);
-  ScoreKeeper::Count(GetWorld(), ScoreEvent::GarmentIroned, ironingDress);
+  RunReport::Count(GetWorld(), ScoreEvent::GarmentIroned, ironingDress);
   if (ironingDress->dressMat && paintCam)
     ironingDress->dressMat->SetTexture("_TransTex", paintCam->targetTexture);
 }

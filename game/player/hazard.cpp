@@ -3,7 +3,7 @@
 #include "game/feedback/screen_fx.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
@@ -22,7 +22,7 @@ void Hazard::OnTriggerEnter(Collider& other) {
   const GameState* runState = GameStateOf(GetWorld());
   if (!runner || !runState || *runState != GameState::Playing) return;
   fired_ = true;
-  ScoreKeeper::EndedBy(GetWorld(), cause);
+  RunReport::EndedBy(GetWorld(), cause);
   SoundBoard::Play(GetWorld(), SoundEvent::Hazard);
   ScreenFx::Shake(GetWorld());
   runner->Die();

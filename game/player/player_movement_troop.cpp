@@ -2,7 +2,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/player/troop_member.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "game/feedback/particle_spawner.h"
 #include "platform/physics/collider.h"
@@ -15,7 +15,7 @@ void PlayerMovement::AddModel(TroopMember* girlMove) {
   // Members touch their neighbours all the way and take nothing from each other.
   if (auto* c = girlMove ? girlMove->Object().GetComponent<Collider>() : nullptr) c->group = kTroopColliders;
   SoundBoard::Play(GetWorld(), SoundEvent::Join);
-  ScoreKeeper::Count(GetWorld(), ScoreEvent::ClosetFilled);
+  RunReport::Count(GetWorld(), ScoreEvent::ClosetFilled);
 }
 
 Vec3 PlayerMovement::TroopSlot(int index) const {

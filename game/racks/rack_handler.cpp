@@ -6,7 +6,7 @@
 #include "game/closets/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
@@ -102,7 +102,7 @@ FrameTask RackHandler::Fill(OutfitData* outfitData) {
   garment.SetLocalScale(dress->wardrobeScale);
   ++curSpaceInd;
   SoundBoard::Play(GetWorld(), SoundEvent::Hang);
-  ScoreKeeper::Count(GetWorld(), ScoreEvent::OutfitHung);
+  RunReport::Count(GetWorld(), ScoreEvent::OutfitHung);
   const GameManager* gm = GameManager::instance(*this);
   if (isDrawer || skipHanger) {
     // The blow-up activates the garment (the suitcase's own are inactive until now).

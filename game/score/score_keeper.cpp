@@ -33,31 +33,29 @@ void ScoreKeeper::CheckLevel(LevelCheck& check) const {
 }
 
 void ScoreKeeper::OnCreate() {
-  ClaimInstance();
+  LevelInstance<ScoreKeeper>::ClaimInstance();
+  RunReport::ClaimInstanceIn(GetWorld());
   ironed_.reserve(kIronedRoom);
   cause_.reserve(kCauseRoom);
 }
 
-void ScoreKeeper::Count(const World& world, ScoreEvent event, const void* what) {
-  ScoreKeeper* k = instance(world);
-  if (!k) return;
-  RunTally& t = k->tally_;
+void ScoreKeeper::Counted(ScoreEvent event, const void* what) {
+  RunTally& t = tally_;
   switch (event) {
     case ScoreEvent::ClosetFilled: ++t.closetsFilled; break;
     case ScoreEvent::GatePassed: ++t.gatesPassed; break;
     case ScoreEvent::OutfitHung: ++t.outfitsHung; break;
     case ScoreEvent::GarmentIroned:
-      if (std::find(k->ironed_.begin(), k->ironed_.end(), what) != k->ironed_.end()) return;
-      k->ironed_.push_back(what);
+      if (std::find(ironed_.begin(), ironed_.end(), what) != ironed_.end()) return;
+      ironed_.push_back(what);
       ++t.garmentsIroned;
       break;
   }
 }
 
-void ScoreKeeper::EndedBy(const World& world, std::string_view cause) {
-  ScoreKeeper* k = instance(world);
-  if (!k || !k->cause_.empty()) return;
-  k->cause_.assign(cause.substr(0, kCauseRoom));
+void ScoreKeeper::Ended(std::string_view cause) {
+  if (!cause_.empty()) return;
+  cause_.assign(cause.substr(0, kCauseRoom));
 }
 
 int ScoreKeeper::Stars(bool success) const {

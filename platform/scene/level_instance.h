@@ -44,6 +44,10 @@ class LevelInstance {
     InstancesOf(self.GetWorld()).Set(Slot(), &self);
   }
 
+ protected:
+  // The same for a T that is not itself a component (an interface a behaviour of world has).
+  void ClaimInstanceIn(World& world) { InstancesOf(world).Set(Slot(), static_cast<T*>(this)); }
+
  private:
   static size_t Slot() {
     static const size_t slot = InstanceSlots::NewSlot();
