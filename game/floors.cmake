@@ -4,8 +4,8 @@
 #   cmake -DGAME_DIR=<game folder> -DSTAMP=<file written when sound> -P floors.cmake
 cmake_minimum_required(VERSION 3.25)
 set(floors
-  "motion sound tools outfits"
-  "feedback"
+  "motion sound tools"
+  "feedback outfits"
   "flow"
   "player"
   "track"
@@ -19,11 +19,6 @@ set(floors
   "progress levelgen"
   "campaign")
 
-# Includes that still reach up a floor, each "file -> folder", to be untangled; the check fails
-# when one of them is gone too, so that the list only shrinks.
-set(still_upward
-  "flow/game_manager.cpp -> closets")
-
 set(level 0)
 foreach(floor IN LISTS floors)
   separate_arguments(names UNIX_COMMAND "${floor}")
@@ -35,7 +30,6 @@ endforeach()
 
 file(GLOB_RECURSE sources RELATIVE ${GAME_DIR} ${GAME_DIR}/*.h ${GAME_DIR}/*.cpp)
 set(problems "")
-set(seen "")
 foreach(source IN LISTS sources)
   if(NOT source MATCHES "^([a-z_]+)/")
     continue()  # the game's own registration at the root sees every folder
@@ -57,18 +51,9 @@ foreach(source IN LISTS sources)
     elseif(floor_of_${other} EQUAL floor_of_${own})
       list(APPEND problems "game/${source} includes game/${other}/: folders of one floor do not include each other")
     elseif(floor_of_${other} GREATER floor_of_${own})
-      if("${source} -> ${other}" IN_LIST still_upward)
-        list(APPEND seen "${source} -> ${other}")
-      else()
-        list(APPEND problems "game/${source} includes game/${other}/, a floor above game/${own}/")
-      endif()
+      list(APPEND problems "game/${source} includes game/${other}/, a floor above game/${own}/")
     endif()
   endforeach()
-endforeach()
-foreach(known IN LISTS still_upward)
-  if(NOT known IN_LIST seen)
-    list(APPEND problems "\"${known}\" no longer reaches up: remove it from still_upward in game/floors.cmake")
-  endif()
 endforeach()
 
 if(problems)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/closets/closet.h"
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_state.h"
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"

@@ -1,6 +1,6 @@
 #include "game/closets/closet.h"
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/feedback/pop_labels.h"
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"

@@ -2,7 +2,7 @@
 
 #include "game/closets/closet.h"
 #include "game/closets/closet_doors.h"
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/closets/closet_counter.h"
 #include "platform/scene/type_info.h"
 

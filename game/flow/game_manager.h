@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/flow/game_state.h"
+#include "game/outfits/garment_swing.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/level_instance.h"
@@ -14,9 +15,10 @@ class Texture;
 // The level-wide holder of the game's state and of the shared authored assets (palette,
 // garment templates, curves, cameras, gate materials, skip zones). One per level, reached
 // through instance.
-class GameManager : public Behaviour, public LevelInstance<GameManager> {
+class GameManager : public Behaviour, public LevelInstance<GameManager>, public GarmentSwing {
  public:
   COMPONENT_TYPE(GameManager, Behaviour)
+  using LevelInstance<GameManager>::instance;
   // The skip zones, across the track.
   void OnDrawGizmos(Gizmos& g) override;
   void Reflect(Reflector& r) override;
@@ -61,4 +63,6 @@ class GameManager : public Behaviour, public LevelInstance<GameManager> {
 
   // Cursor of GetAvailDress.
   int curDressInd = 0;
+ private:
+  const EasingCurve* SwingCurve() const override { return swingCurve; }
 };

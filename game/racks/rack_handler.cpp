@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
 #include "game/flow/run_report.h"

@@ -1,6 +1,6 @@
 #include "game/racks/suitcase.h"
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
 #include "game/racks/outfit_manager.h"

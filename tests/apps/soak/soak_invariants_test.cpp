@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/game_types.h"
 #include "game/player/cloth_bullet.h"

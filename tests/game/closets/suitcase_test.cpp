@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/closets/closet.h"
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/racks/suitcase.h"
 #include "game/flow/game_manager.h"
 #include "game/racks/outfit_manager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/dump/game_dump.h"
 #include "platform/ui/canvas_group.h"
 #include "tests/game/player/run_fixture.h"

@@ -4,7 +4,7 @@
 
 
 #include "game/closets/closet.h"
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/game_types.h"
 #include "game/track/spawn_controller.h"
 #include "platform/level/level_loader.h"
