@@ -53,7 +53,8 @@ void Closet::OnStart() {
   isMoveable = rng.Value() < 0.5f;
   dress.clear();
   dress.reserve(kHangerCount);
-  availDress_ = GameManager::instance(*this) ? GameManager::instance(*this)->GetAvailDress() : nullptr;
+  GameManager* gm = GameManager::instance(*this);
+  availDress_ = gm ? gm->GetAvailDress() : nullptr;
   dir = 1;
   if (isMoveable) dir = rng.Value() < 0.5f ? 1 : -1;
   if (!dressHanger || !availDress_) return;

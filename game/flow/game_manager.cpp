@@ -85,7 +85,7 @@ void GameManager::SetInteractionCam(bool switchOn) {
 
 void GameManager::GameCompleted(bool success, float delay) {
   if (GameManager* gm = instance(*this)) gm->gameState = success ? GameState::Completed : GameState::Failed;
-  if (UIManager::instance(*this)) StartTask(UIManager::instance(*this)->ShowCompleted(success, delay));
+  if (UIManager* ui = UIManager::instance(*this)) StartTask(ui->ShowCompleted(success, delay));
 }
 
 const GameState* GameStateOf(const World& world) {

@@ -39,7 +39,8 @@ FrameTask UIManager::ShowCompleted(bool success, float delay) {
   SoundBoard::Stop(GetWorld(), SoundEvent::Music);
   SoundBoard::Play(GetWorld(), success ? SoundEvent::Success : SoundEvent::Failure);
   if (success) ScreenFx::Celebrate(GetWorld());
-  const EasingCurve* curve = GameManager::instance(*this) ? GameManager::instance(*this)->popCurve : nullptr;
+  const GameManager* gm = GameManager::instance(*this);
+  const EasingCurve* curve = gm ? gm->popCurve : nullptr;
   // The fade belongs to this UI manager, whoever started the wait.
   StartTask(ExtensionMethod::OpenCanvasGroup(group, 2, true, curve));
 }

@@ -21,7 +21,7 @@ void ProgressBar::CheckLevel(LevelCheck& check) const {
 }
 
 void ProgressBar::OnStart() {
-  if (PlayerMovement::instance(*this)) startZ_ = PlayerMovement::instance(*this)->Node().Position().z;
+  if (const PlayerMovement* runner = PlayerMovement::instance(*this)) startZ_ = runner->Node().Position().z;
 }
 
 void ProgressBar::OnUpdate() {
@@ -34,7 +34,8 @@ void ProgressBar::OnUpdate() {
   // Measured at the first frame, once every spawner has made its set-up placements.
   if (!measured_) {
     measured_ = true;
-    endZ_ = EndArea::instance(*this) ? EndArea::instance(*this)->FinalEndPlayerPos() : startZ_;
+    const EndArea* end = EndArea::instance(*this);
+    endZ_ = end ? end->FinalEndPlayerPos() : startZ_;
   }
   const float length = endZ_ - startZ_;
   const float done = length > 0 ? math::Clamp01((runner->Node().Position().z - startZ_) / length) : 0.0f;

@@ -161,7 +161,8 @@ void IroningController::Probe() {
 FrameTask IroningController::SelectCloth(IroningDress* ironingDress) {
   // Seeding: one frame draws the garment's texture with colour cleared, the next keeps it with
   // depth-only clearing; from then on only the brush draws and its stamps accumulate.
-  if (!ironingDress->transTex && GameManager::instance(*this)) ironingDress->transTex = GameManager::instance(*this)->blackTex;
+  const GameManager* gm = GameManager::instance(*this);
+  if (!ironingDress->transTex && gm) ironingDress->transTex = gm->blackTex;
   selCloth = ironingDress;
   if (paintBG) paintBG->GetMaterial().mainTexture = ironingDress->transTex;
   if (paintCam) paintCam->clearMode = ClearMode::Color;

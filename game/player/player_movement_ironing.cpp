@@ -16,7 +16,8 @@ FrameTask PlayerMovement::MoveToPiping(PipingStation* ironing, bool switchOn) {
   else if (SceneNode* body = Node().GetChild(0)) body->Object().SetActive(!switchOn);
   if (switchOn) {
     if (!ironing) co_return;
-    const EasingCurve* curve = GameManager::instance(*this) ? GameManager::instance(*this)->popCurve : nullptr;
+    const GameManager* gm = GameManager::instance(*this);
+    const EasingCurve* curve = gm ? gm->popCurve : nullptr;
     co_await ExtensionMethod::MoveObject(&Node(), ironing->StationNode().Position(), Node().Rotation(),
                                          kSlideSpeed, true, curve, false);
     ironing->MoveStarted();

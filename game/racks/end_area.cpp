@@ -25,7 +25,8 @@ void EndArea::CheckLevel(LevelCheck& check) const {
 void EndArea::OnCreate() { ClaimInstance(); }
 
 void EndArea::OnStart() {
-  player_ = PlayerMovement::instance(*this) ? &PlayerMovement::instance(*this)->Node() : nullptr;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
+  player_ = runner ? &runner->Node() : nullptr;
 }
 
 float EndArea::FinalEndPlayerPos() const {
@@ -58,8 +59,9 @@ void EndArea::OnUpdate() {
 
 FrameTask EndArea::FillFinalCloset() {
   co_await NextFrame{};
-  if (GameManager::instance(*this) && GameManager::instance(*this)->normalCam)
-    GameManager::instance(*this)->normalCam->SetActive(false);
+  const GameManager* gm = GameManager::instance(*this);
+  if (gm && gm->normalCam)
+    gm->normalCam->SetActive(false);
   if (fillCam) fillCam->SetActive(true);
   if (RacksManager* racks = RacksManager::instance(*this)) racks->FillStarted();
 }

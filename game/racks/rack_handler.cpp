@@ -125,7 +125,8 @@ FrameTask RackHandler::OpenDrawer(bool open) {
   // An absolute local z, not an offset: closing always returns to 0.
   Vec3 drawerEndPos = rack.LocalPosition();
   drawerEndPos.z = open ? drawerOpenLen : 0;
-  const EasingCurve* curve = GameManager::instance(*this) ? GameManager::instance(*this)->popCurve : nullptr;
+  const GameManager* gm = GameManager::instance(*this);
+  const EasingCurve* curve = gm ? gm->popCurve : nullptr;
   if (open) {
     co_await ExtensionMethod::MoveObject(&rack, parent->TransformPoint(drawerEndPos),
                                          rack.Rotation(), 2, true, curve, false);

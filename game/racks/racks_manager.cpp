@@ -104,7 +104,8 @@ void RacksManager::CheckSkipRack() {
 FrameTask RacksManager::CamTransition(CMFollowData data, SceneNode* target) {
   if (cmFollow_) {
     cmFollow_->shoulderOffset = data.shoulderOffset;
-    const float fillCamDis = GameManager::instance(*this) ? GameManager::instance(*this)->fillCamDis : 0;
+    const GameManager* gm = GameManager::instance(*this);
+    const float fillCamDis = gm ? gm->fillCamDis : 0;
     cmFollow_->cameraDistance = data.camDis - fillCamDis;
   }
   if (fillCam) {

@@ -82,7 +82,8 @@ void SpawnController::CheckLevel(LevelCheck& check) const {
 }
 
 void SpawnController::OnStart() {
-  player_ = PlayerMovement::instance(*this) ? &PlayerMovement::instance(*this)->Node() : nullptr;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
+  player_ = runner ? &runner->Node() : nullptr;
   spawnContainer_ = &Node();
   itemLengths_.clear();
   for (const SceneObject* item : spawnItem) {
