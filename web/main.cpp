@@ -12,6 +12,7 @@
 #include "game/game_types.h"
 #include "platform/app/app.h"
 #include "runner_delegate.h"
+#include "ui_probe.h"
 #include "web_delegate.h"
 
 namespace {
@@ -88,6 +89,7 @@ int main() {
   static RunnerDelegate runner(options, autopilot, false);
   static WebDelegate delegate(runner, autopilot, FrameLimit());
   static App app(options, delegate);
+  ProbeUiOf(app);
   if (!app.Start()) {
     WebDelegate::PublishError("the level could not be loaded");
     return 1;

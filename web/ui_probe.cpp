@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/flow/game_manager.h"
+#include "ui_probe.h"
+
+#include "platform/app/app.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
@@ -31,6 +33,8 @@ EM_JS(void, web_ui_text, (const char* path, const char* text, double x, double y
 });
 
 namespace {
+
+App* probed = nullptr;
 
 // Buttons with the rectangle that takes their touches; texts with the size they are drawn at.
 void Report(const SceneObject& o, const Canvas& canvas) {
@@ -55,12 +59,13 @@ void Report(const SceneObject& o, const Canvas& canvas) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_ui_buttons() {
-  const GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  World& world = gm->GetWorld();
-  UiSystem* ui = world.GetSystem<UiSystem>();
+  World* world = probed ? probed->CurrentWorld() : nullptr;
+  if (!world) return;
+  UiSystem* ui = world->GetSystem<UiSystem>();
   if (!ui) return;
   ui->Layout();  // as the next drawing will place them
   for (const Canvas* c : ui->Canvases())
     if (!c->IsWorld()) Report(c->Object(), *c);
 }
+
+void ProbeUiOf(App& app) { probed = &app; }
