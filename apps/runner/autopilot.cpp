@@ -274,7 +274,7 @@ void Autopilot::HazardsNear(float lo, float hi) {
 void Autopilot::Finish(World& world, InputState& state) {
   RacksManager* rm = RacksManager::instance(world);
   OutfitManager* om = OutfitManager::instance(world);
-  if (!rm || !om || &rm->GetWorld() != &world || rm->IsRackTransition() || rm->IsRacksCompleted() ||
+  if (!rm || !om || rm->IsRackTransition() || rm->IsRacksCompleted() ||
       rm->CurRackInd() >= static_cast<int>(rm->rackHandlers.size())) {
     state.pointerDown = false;
     return;
