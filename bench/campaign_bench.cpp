@@ -24,7 +24,7 @@ class ScoredRun : public level_runs::MeasuredRun {
   using MeasuredRun::MeasuredRun;
   int Summary(World& world) override {
     won = Stats().Result(world) == "success";
-    if (const ScoreKeeper* k = ScoreKeeper::instance; k && k->IsIn(world)) {
+    if (const ScoreKeeper* k = ScoreKeeper::instance(world)) {
       points = k->Points();
       stars = k->Stars(won);
     }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/closets/closet.h"
-#include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/game_types.h"
 #include "game/player/player_movement.h"
@@ -70,7 +69,7 @@ class MeasuredRun : public RunnerDelegate {
       steadyStartFrame = world.Time().frameCount;
     }
     // The track's end (the finish, the racks, the panels) is a change of scene, not steady play.
-    if (steady_ && GameManager::instance && GameManager::instance->gameState != GameState::Playing) {
+    if (const GameState* runState = GameStateOf(world); steady_ && runState && *runState != GameState::Playing) {
       steady_ = false;
       trackDone_ = true;
     }

@@ -37,7 +37,6 @@
 #include "autopilot.h"
 #include "bench/smoke.h"
 #include "bench/trials.h"
-#include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/game_types.h"
 
@@ -291,8 +290,8 @@ void BM_DefaultLevelFrames(benchmark::State& state) {
       }
     }
     // Frames of a run that ended early would measure the failure panel over the track.
-    const GameManager* gm = GameManager::instance;
-    if (!bench_smoke::On() && !(gm && gm->IsIn(*level.world) && gm->gameState == GameState::Completed))
+    const GameState* runState = GameStateOf(*level.world);
+    if (!bench_smoke::On() && !(runState && *runState == GameState::Completed))
       return state.SkipWithError("the autopilot did not reach the success panel");
   }
   state.counters["draw_calls_max"] = drawCalls;

@@ -5,6 +5,7 @@
 #include "game/feedback/feedback_types.h"
 #include "game/flow/flow_types.h"
 #include "game/gates/gates_types.h"
+#include "game/hud/hud_types.h"
 #include "game/ironing/ironing_types.h"
 #include "game/motion/motion_types.h"
 #include "game/player/player_types.h"
@@ -31,5 +32,6 @@ void RegisterGameTypes() {
   RegisterSoundTypes(r);
   RegisterFeedbackTypes(r);
   RegisterScoreTypes(r);
+  RegisterHudTypes(r);
   RegisterCampaignTypes(r);
 }

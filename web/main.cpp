@@ -19,6 +19,7 @@
 #include "ui_probe.h"
 #include "platform/app/app.h"
 #include "runner_delegate.h"
+#include "ui_probe.h"
 #include "web_delegate.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "game/flow/game_manager.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "ui_probe.h"
@@ -92,11 +91,10 @@ void WebDelegate::AfterFrame(World& world) {
 }
 
 void WebDelegate::Publish(World& world) {
-  const GameManager* gm = GameManager::instance;
-  const char* state = gm && &gm->GetWorld() == &world ? GameStateName(gm->gameState) : "none";
-  const PlayerMovement* pm = PlayerMovement::instance;
-  const bool player = pm && &pm->GetWorld() == &world;
-  const Vec3 at = player ? pm->Node().Position() : Vec3(0);
+  const GameState* runState = GameStateOf(world);
+  const char* state = runState ? GameStateName(*runState) : "none";
+  const PlayerMovement* pm = PlayerMovement::instance(world);
+  const Vec3 at = pm ? pm->Node().Position() : Vec3(0);
   const RunStats& s = runner_.Stats();
   web_publish_status(state, ResultText(s.Result(world)), at.x, at.z, s.closetsFilled(), s.troop, s.gatesPassed(),
                      s.outfitsGathered, s.outfitsHung, s.garmentsIroned, world.Time().frameCount,

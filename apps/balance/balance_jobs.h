@@ -5,8 +5,8 @@
 #include "player_model.h"
 #include "run_outcome.h"
 
-// Every run of the report, played by worker processes: the game's level-wide instances are
-// process-wide, so one world per process at a time. Job i goes to worker i mod workers; the
+// Every run of the report, played by worker processes, each one world at a time (a little game
+// state, as the screen effects' load state, is still kept per process). Job i goes to worker i mod workers; the
 // outcomes come back in job order whatever the number of workers, so the figures never depend on it.
 class BalanceJobs {
  public:

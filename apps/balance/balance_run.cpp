@@ -1,7 +1,7 @@
 #include "balance_run.h"
 
-#include "game/flow/game_manager.h"
-#include "game/flow/progress_bar.h"
+#include "game/flow/game_state.h"
+#include "game/hud/progress_bar.h"
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
 #include "game/score/score_keeper.h"
@@ -37,20 +37,20 @@ void BalanceRun::Track(World& world) {
 void BalanceRun::AfterFrame(World& world) {
   stats_.Observe(world);
   Track(world);
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* pm = PlayerMovement::instance;
-  if (!gm || !pm || !gm->IsIn(world) || !pm->IsIn(world)) return;
+  const GameState* runState = GameStateOf(world);
+  const PlayerMovement* pm = PlayerMovement::instance(world);
+  if (!runState || !pm) return;
   const float z = pm->Node().Position().z;
   if (!started_) {
     started_ = true;
     startZ_ = z;
   }
-  if (gm->gameState == GameState::Playing) {
+  if (*runState == GameState::Playing) {
     outcome_.distance = z - startZ_;
     if (bar_) outcome_.progress = bar_->Shown() < 0 ? 0 : bar_->Shown();
   }
-  reachedRacks_ = reachedRacks_ || gm->gameState == GameState::FillRack;
-  if (gm->gameState == GameState::Failed) {
+  reachedRacks_ = reachedRacks_ || *runState == GameState::FillRack;
+  if (*runState == GameState::Failed) {
     outcome_.end = RunOutcome::End::Hazard;
     outcome_.cause = "unknown";
     for (const Hazard* h : hazards_)
@@ -72,8 +72,8 @@ void BalanceRun::AfterFrame(World& world) {
 
 int BalanceRun::Summary(World& world) {
   if (outcome_.end == RunOutcome::End::Timeout) {
-    const GameManager* gm = GameManager::instance;
-    const bool racks = reachedRacks_ || (gm && gm->IsIn(world) && gm->gameState != GameState::Playing);
+    const GameState* runState = GameStateOf(world);
+    const bool racks = reachedRacks_ || (runState && *runState != GameState::Playing);
     outcome_.cause = racks ? "timeout at the racks" : "timeout on the track";
   }
   outcome_.closetsFilled = stats_.closetsFilled();
@@ -81,7 +81,7 @@ int BalanceRun::Summary(World& world) {
   outcome_.outfitsHung = stats_.outfitsHung;
   outcome_.garmentsIroned = stats_.garmentsIroned;
   outcome_.troop = stats_.troop;
-  if (const ScoreKeeper* k = ScoreKeeper::instance; k && k->IsIn(world)) {
+  if (const ScoreKeeper* k = ScoreKeeper::instance(world)) {
     outcome_.score = k->Points();
     outcome_.stars = k->Stars(outcome_.end == RunOutcome::End::Success);
   }

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/closets/closet.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"
 #include "game/ironing/ironing_dress.h"
@@ -145,7 +145,7 @@ void SimPlayer::Perceive(World& world) {
     if (!camera || !Sight::Sees(*camera, box, model_.sightDistance)) continue;
     t.seenAt = now_;
     t.reactAt = now_ + Reaction();
-    t.seenAhead = box.Min().z - PlayerMovement::instance->Node().Position().z;
+    t.seenAhead = box.Min().z - PlayerMovement::instance(world)->Node().Position().z;
     if (trace_)
       std::fprintf(trace_, "t=%.2f sees %s x %.2f..%.2f, %.1f m ahead; acts at %.2f\n", now_, t.object->name.c_str(),
                    box.Min().x, box.Max().x, t.seenAhead, t.reactAt);
@@ -173,15 +173,15 @@ void SimPlayer::Play(World& world, InputState& state) {
     if (--tapRelease_ == 0) state.pointerDown = false;
     return;
   }
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* pm = PlayerMovement::instance;
-  if (!gm || !pm || !gm->IsIn(world) || !pm->IsIn(world)) return;
-  const UIManager* ui = UIManager::instance;
-  if (ui && ui->IsIn(world) && (Visible(ui->successGroup) || Visible(ui->failGroup))) {
+  const GameState* runState = GameStateOf(world);
+  const PlayerMovement* pm = PlayerMovement::instance(world);
+  if (!runState || !pm) return;
+  const UIManager* ui = UIManager::instance(world);
+  if (ui && (Visible(ui->successGroup) || Visible(ui->failGroup))) {
     state.pointerDown = false;
     return;
   }
-  switch (gm->gameState) {
+  switch (*runState) {
     case GameState::Playing:
       Perceive(world);
       return Steer(world, state);
@@ -237,9 +237,9 @@ void SimPlayer::Tap(const RectTransform& rect, InputState& state) {
 }
 
 void SimPlayer::Racks(World& world, InputState& state) {
-  RacksManager* rm = RacksManager::instance;
-  OutfitManager* om = OutfitManager::instance;
-  if (!rm || !om || !rm->IsIn(world) || rm->IsRackTransition() || rm->IsRacksCompleted() ||
+  RacksManager* rm = RacksManager::instance(world);
+  OutfitManager* om = OutfitManager::instance(world);
+  if (!rm || !om || rm->IsRackTransition() || rm->IsRacksCompleted() ||
       rm->CurRackInd() >= static_cast<int>(rm->rackHandlers.size())) {
     state.pointerDown = false;
     pressAt_ = -1;

@@ -25,7 +25,7 @@ constexpr float kGlide = 0.25f;
 }  // namespace
 
 void SimPlayer::Steer(World& world, InputState& state) {
-  const PlayerMovement* pm = PlayerMovement::instance;
+  const PlayerMovement* pm = PlayerMovement::instance(world);
   const Vec3 p = pm->Node().Position();
   runner_.x = p.x;
   runner_.z = p.z;

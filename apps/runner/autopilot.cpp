@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/closets/closet.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"
 #include "game/ironing/ironing_dress.h"
@@ -140,13 +140,13 @@ void Autopilot::Play(World& world, InputState& state) {
     --tapRelease_;
     return;
   }
-  const GameManager* gm = GameManager::instance;
-  PlayerMovement* pm = PlayerMovement::instance;
-  if (!gm || !pm || &gm->GetWorld() != &world || &pm->GetWorld() != &world) return;
-  const UIManager* ui = UIManager::instance;
-  if (ui && ui->IsIn(world) && (Visible(ui->successGroup) || Visible(ui->failGroup)))
+  const GameState* runState = GameStateOf(world);
+  PlayerMovement* pm = PlayerMovement::instance(world);
+  if (!runState || !pm) return;
+  const UIManager* ui = UIManager::instance(world);
+  if (ui && (Visible(ui->successGroup) || Visible(ui->failGroup)))
     return Panel(world, state);
-  switch (gm->gameState) {
+  switch (*runState) {
     case GameState::Playing: {
       const Vec3 p = pm->Node().Position();
       return Steer(world, state, p.x, p.z, pm->boundaryX, pm->touchDeltaX, pm->ironControlled);
@@ -272,9 +272,9 @@ void Autopilot::HazardsNear(float lo, float hi) {
 }
 
 void Autopilot::Finish(World& world, InputState& state) {
-  RacksManager* rm = RacksManager::instance;
-  OutfitManager* om = OutfitManager::instance;
-  if (!rm || !om || &rm->GetWorld() != &world || rm->IsRackTransition() || rm->IsRacksCompleted() ||
+  RacksManager* rm = RacksManager::instance(world);
+  OutfitManager* om = OutfitManager::instance(world);
+  if (!rm || !om || rm->IsRackTransition() || rm->IsRacksCompleted() ||
       rm->CurRackInd() >= static_cast<int>(rm->rackHandlers.size())) {
     state.pointerDown = false;
     return;
@@ -313,7 +313,7 @@ void Autopilot::Finish(World& world, InputState& state) {
 
 void Autopilot::Panel(World& world, InputState& state) {
   state.pointerDown = false;
-  const UIManager* ui = UIManager::instance;
+  const UIManager* ui = UIManager::instance(world);
   if (!reloadAtEnd_ || !ui) return;
   // Either panel's button plays again: a watched autopilot goes on round after round.
   CanvasGroup* panel = Visible(ui->successGroup) ? ui->successGroup : ui->failGroup;

@@ -8,7 +8,7 @@
 #include "campaign_start.h"
 #include "game/progress/progress_file.h"
 #include "game/game_types.h"
-#include "game/track/track_fairness.h"
+#include "game/checks/track_fairness.h"
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
 #include "platform/app/app.h"

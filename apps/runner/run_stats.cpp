@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/closets/closet.h"
-#include "game/closets/dress.h"
-#include "game/flow/game_manager.h"
+#include "game/outfits/dress.h"
+#include "game/flow/game_state.h"
 #include "game/flow/ui_manager.h"
 #include "game/gates/multiplier.h"
 #include "game/ironing/ironing_dress.h"
@@ -34,14 +34,14 @@ void RunStats::Mix(const void* data, size_t size) {
 }
 
 void RunStats::Observe(World& world) {
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* pm = PlayerMovement::instance;
-  if (!(gm && gm->IsIn(world)) || !(pm && pm->IsIn(world))) return;
+  const GameState* runState = GameStateOf(world);
+  const PlayerMovement* pm = PlayerMovement::instance(world);
+  if (!runState || !pm) return;
   troop = std::max(troop, static_cast<int>(pm->followPlayers.size()));
-  const OutfitManager* om = OutfitManager::instance;
-  if (om && om->IsIn(world)) outfitsGathered = std::max(outfitsGathered, static_cast<int>(om->collectedOutfits.size()));
+  const OutfitManager* om = OutfitManager::instance(world);
+  if (om) outfitsGathered = std::max(outfitsGathered, static_cast<int>(om->collectedOutfits.size()));
 
-  const int state = static_cast<int>(gm->gameState);
+  const int state = static_cast<int>(*runState);
   const Vec3 p = pm->Node().Position();
   // Events seen on the objects themselves: a scan now and then, and whenever the state
   // changes, so that the observer costs the run little.
@@ -117,8 +117,8 @@ void RunStats::Scan(World& world, const PlayerMovement& player) {
   garmentsIroned = std::max(garmentsIroned, ironed);
   pressedPixels = pixels;
 
-  const RacksManager* rm = RacksManager::instance;
-  if (rm && rm->IsIn(world)) {
+  const RacksManager* rm = RacksManager::instance(world);
+  if (rm) {
     int hung = 0;
     std::array<int, 6> byType{};
     for (const RackHandler* rack : rm->rackHandlers) {
@@ -137,8 +137,8 @@ void RunStats::Scan(World& world, const PlayerMovement& player) {
 }
 
 std::string RunStats::Result(World& world) const {
-  const UIManager* ui = UIManager::instance;
-  if (!(ui && ui->IsIn(world))) return "";
+  const UIManager* ui = UIManager::instance(world);
+  if (!ui) return "";
   if (Shown(ui->successGroup)) return "success";
   if (Shown(ui->failGroup)) return "failure";
   return "";

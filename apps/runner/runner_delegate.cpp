@@ -5,13 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/game_dump.h"
-#include "game/flow/game_manager.h"
+#include "game/dump/game_dump.h"
 #include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "game/score/score_keeper.h"
 #include "platform/scene/engine.h"
-#include "game/score/score_keeper.h"
 #include "platform/core/game_time.h"
 #include "platform/core/printable.h"
 #include "platform/scene/scene_object.h"
@@ -64,7 +62,7 @@ void RunnerDelegate::AfterFrame(World& world) {
 
 void RunnerDelegate::RecordCampaignRun(World& world, bool success) {
   if (!campaign_) return;
-  const ScoreKeeper* keeper = ScoreKeeper::instance && ScoreKeeper::instance->IsIn(world) ? ScoreKeeper::instance : nullptr;
+  const ScoreKeeper* keeper = ScoreKeeper::instance(world);
   std::string why;
   if (!campaign_->RunEnded(success, keeper ? keeper->levelId : "", keeper ? keeper->Points() : 0,
                            keeper ? keeper->Stars(success) : 0, &why))
@@ -78,10 +76,10 @@ void RunnerDelegate::Progress(World& world) {
 }
 
 void RunnerDelegate::StatusLine(World& world, char* out, size_t size) {
-  const GameManager* gm = GameManager::instance;
-  const char* phase = gm && gm->IsIn(world) ? GameStateName(gm->gameState) : "none";
-  const PlayerMovement* pm = PlayerMovement::instance;
-  const float z = pm && pm->IsIn(world) ? pm->Node().Position().z : 0;
+  const GameState* runState = GameStateOf(world);
+  const char* phase = runState ? GameStateName(*runState) : "none";
+  const PlayerMovement* pm = PlayerMovement::instance(world);
+  const float z = pm ? pm->Node().Position().z : 0;
   std::snprintf(out, size, "distance %.1f, closets filled %d, troop %d, outfits %d, phase %s", z,
                 stats_.closetsFilled(), stats_.troop, stats_.outfitsGathered, phase);
 }
@@ -99,8 +97,8 @@ int RunnerDelegate::Summary(World& world) {
   if (result.empty()) result = "timeout";
   std::printf("result: %s\n", result.c_str());
   if (loads_ > 1) std::printf("reloads: %d\n", loads_ - 1);
-  const GameManager* gm = GameManager::instance;
-  std::printf("state: %s\n", gm && gm->IsIn(world) ? GameStateName(gm->gameState) : "none");
+  const GameState* runState = GameStateOf(world);
+  std::printf("state: %s\n", runState ? GameStateName(*runState) : "none");
   std::printf("game time: %.2f\n", TimeOf(world).timeSinceLevelLoad);
   std::printf("frames: %d\n", TimeOf(world).frameCount);
   std::printf("closets filled: %d\n", stats_.closetsFilled());
@@ -113,7 +111,7 @@ int RunnerDelegate::Summary(World& world) {
   std::printf(")\n");
   std::printf("garments ironed: %d\n", stats_.garmentsIroned);
   // As the result panel says it: the game's own count of the run.
-  if (const ScoreKeeper* k = ScoreKeeper::instance; k && k->IsIn(world)) {
+  if (const ScoreKeeper* k = ScoreKeeper::instance(world)) {
     std::printf("score: %d\n", k->Points());
     std::printf("stars: %d\n", k->Stars(result == "success"));
     if (!k->Cause().empty()) std::printf("ended by: %s\n", Printable(k->Cause()).c_str());
@@ -125,8 +123,9 @@ int RunnerDelegate::Summary(World& world) {
   return result == "success" || result == "quit" ? 0 : 1;
 }
 
-void RunnerDelegate::BeforeLiveReload(World&) {
-  keptZ_ = PlayerMovement::instance ? PlayerMovement::instance->Node().Position().z : 0.0f;
+void RunnerDelegate::BeforeLiveReload(World& world) {
+  const PlayerMovement* runner = PlayerMovement::instance(world);
+  keptZ_ = runner ? runner->Node().Position().z : 0.0f;
 }
 
 void RunnerDelegate::StartAt(World& world, float distance) {
@@ -134,9 +133,9 @@ void RunnerDelegate::StartAt(World& world, float distance) {
   AfterLiveReload(world);
 }
 
-void RunnerDelegate::AfterLiveReload(World&) {
+void RunnerDelegate::AfterLiveReload(World& world) {
   // Before the first frame: the runner reads its position from its node when it starts.
-  PlayerMovement* runner = PlayerMovement::instance;
+  PlayerMovement* runner = PlayerMovement::instance(world);
   if (!runner) return;
   Vec3 p = runner->Node().Position();
   p.z = std::max(p.z, keptZ_);

@@ -1,6 +1,6 @@
 #include "monkey_delegate.h"
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "platform/core/game_time.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/render_stats.h"
@@ -28,8 +28,8 @@ void MonkeyDelegate::BeforeFrame(World& world, InputState& state) {
   // On the track a random stretch often ends the run at a hazard; it takes fewer of them there so
   // that most assisted runs reach the finish, where it takes half.
   if (assisted_ && frames_ % kStretch == 0) {
-    const GameManager* gm = GameManager::instance;
-    const bool onTrack = !gm || &gm->GetWorld() != &world || gm->gameState == GameState::Playing;
+    const GameState* runState = GameStateOf(world);
+    const bool onTrack = !runState || *runState == GameState::Playing;
     monkeyPlays_ = coin_.Value() < (onTrack ? 0.1f : 0.5f);
   }
   if (!assisted_ || monkeyPlays_) monkey_.Step(state);

@@ -1,12 +1,12 @@
 #include "soak_invariants.h"
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
 #include "game/racks/outfit_ledger.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/racks_manager.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "game/track/spawn_controller.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/scene_object.h"
@@ -30,8 +30,8 @@ std::string SoakInvariants::OnLevelLoaded(World& world) {
   frame_ = 0;
   reachedRacks_ = false;
   spawners_.clear();
-  const GameManager* gm = GameManager::instance;
-  const GameState now = gm && gm->IsIn(world) ? gm->gameState : GameState::Playing;
+  const GameState* runState = GameStateOf(world);
+  const GameState now = runState ? *runState : GameState::Playing;
   // Whatever state the last level ended in, a (re)load starts the run again.
   last_ = now;
   if (now != GameState::Playing)
@@ -52,9 +52,9 @@ std::string SoakInvariants::Check(World& world) {
 }
 
 std::string SoakInvariants::CheckState(World& world) {
-  const GameManager* gm = GameManager::instance;
-  if (!(gm && gm->IsIn(world))) return {};
-  const GameState now = gm->gameState;
+  const GameState* runState = GameStateOf(world);
+  if (!runState) return {};
+  const GameState now = *runState;
   if (now == last_) return {};
   if (!Allowed(last_, now))
     return std::string("state: ") + GameStateName(last_) + " -> " + GameStateName(now) +
@@ -65,9 +65,9 @@ std::string SoakInvariants::CheckState(World& world) {
 }
 
 std::string SoakInvariants::CheckLedger(World& world) {
-  const OutfitManager* inventory = OutfitManager::instance;
-  const RacksManager* racks = RacksManager::instance;
-  if (!(inventory && inventory->IsIn(world)) || !(racks && racks->IsIn(world))) return {};
+  const OutfitManager* inventory = OutfitManager::instance(world);
+  const RacksManager* racks = RacksManager::instance(world);
+  if (!inventory || !racks) return {};
   const std::string fault = ValidateOutfitLedger(*inventory, racks->rackHandlers);
   return fault.empty() ? fault : "outfits: " + fault;
 }
@@ -93,7 +93,7 @@ std::string SoakInvariants::CheckPool(const char* name, const List& pool, Object
 std::string SoakInvariants::CheckPools(World& world) {
   pooled_.clear();
   std::string fault;
-  if (const PlayerMovement* pm = PlayerMovement::instance; pm && pm->IsIn(world))
+  if (const PlayerMovement* pm = PlayerMovement::instance(world))
     fault = CheckPool("the runner's projectiles", pm->inactiveBullets,
                       [](const ClothBullet& b) -> const SceneObject& { return b.Object(); });
   for (const SpawnController* s : spawners_) {
@@ -102,7 +102,7 @@ std::string SoakInvariants::CheckPools(World& world) {
     for (const ObstaclesList& family : s->obsList)
       if (fault.empty()) fault = CheckPool("an obstacle family", family.obsPooledList, node);
   }
-  if (const ParticleSpawner* ps = ParticleSpawner::instance; ps && ps->IsIn(world))
+  if (const ParticleSpawner* ps = ParticleSpawner::instance(world))
     for (const ParticleContainerData& c : ps->parContainer)
       if (fault.empty())
         fault = CheckPool("an effect pool", c.collectionFX,

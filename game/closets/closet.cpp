@@ -1,11 +1,11 @@
 #include "game/closets/closet.h"
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/feedback/pop_labels.h"
 #include "game/flow/game_manager.h"
 #include "game/player/cloth_bullet.h"
 #include "game/sound/sound_board.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/core/game_time.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -53,7 +53,8 @@ void Closet::OnStart() {
   isMoveable = rng.Value() < 0.5f;
   dress.clear();
   dress.reserve(kHangerCount);
-  availDress_ = GameManager::instance ? GameManager::instance->GetAvailDress() : nullptr;
+  GameManager* gm = GameManager::instance(*this);
+  availDress_ = gm ? gm->GetAvailDress() : nullptr;
   dir = 1;
   if (isMoveable) dir = rng.Value() < 0.5f ? 1 : -1;
   if (!dressHanger || !availDress_) return;
@@ -107,7 +108,7 @@ void Closet::OnTriggerEnter(Collider& other) {
     auto* bullet = o.GetComponent<ClothBullet>();
     if (!bullet) return;
     bullet->Deactivate(false);
-    SoundBoard::Play(SoundEvent::Hit);
+    SoundBoard::Play(GetWorld(), SoundEvent::Hit);
     Fill(*bullet);
     if (!shooted) startMoveZ = Node().Position().z;
     shooted = true;
@@ -122,9 +123,9 @@ void Closet::Fill(ClothBullet& clothBullet) {
   if (Dress* d = dress[static_cast<size_t>(curDressInd)]) d->Fill(clothBullet.bulletCol);
   ++curDressInd;
   if (IsDressAvailable()) return;
-  SoundBoard::Play(SoundEvent::Fill);
-  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::SpawnFX, Node().Position());
-  PopLabels::Show("+1", Node().Position() + Vec3(0, kPopHeight, 0));
+  SoundBoard::Play(GetWorld(), SoundEvent::Fill);
+  if (ParticleSpawner* fx = ParticleSpawner::instance(*this)) fx->SpawnFX(ParticleTypes::SpawnFX, Node().Position());
+  PopLabels::Show(GetWorld(), "+1", Node().Position() + Vec3(0, kPopHeight, 0));
   GoToSidePlat();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "game/player/troop_member.h"
 #include "platform/core/math.h"
-#include "platform/scene/behaviour.h"
 
 class ClothBullet;
 class Collider;
@@ -13,9 +13,9 @@ class EasingCurve;
 // enters it fills the next garment with the projectile's colour; the seventh fill, or the
 // runner touching it, sends it hopping onto the side platform, where it joins the runner's
 // troop and runs along at its own speed in the lane the runner gives it.
-class Closet : public Behaviour {
+class Closet : public TroopMember {
  public:
-  COMPONENT_TYPE(Closet, Behaviour)
+  COMPONENT_TYPE(Closet, TroopMember)
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   void PrepareStorage() override { dress.reserve(kHangerCount); }
@@ -51,9 +51,8 @@ class Closet : public Behaviour {
   float moveSpeedZ = 0;
   int dir = 1;
 
-  // Shared with the runner and the suitcases.
+  // Shared with the runner and the suitcases (and tarPos, the troop slot the runner gives).
   std::vector<Dress*> dress;  // the garments, in hanger order
-  Vec3 tarPos{0, 0, 0};       // the troop slot; only its x is read
 
   // Runtime state, public for tests.
   int curDressInd = 0;

@@ -24,7 +24,7 @@ float Evaluate(const EasingCurve* curve, float t) { return curve ? curve->Evalua
 }  // namespace
 
 FrameTask Closet::MoveSideWays() {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   const Vec3 here = Node().Position();
   float sideX = here.x;
   if (gm && gm->sideTrackContainer)
@@ -34,7 +34,7 @@ FrameTask Closet::MoveSideWays() {
   co_await MoveObjectXYZ(&Node(), Vec3(sideX, here.y, here.z + kHopForward), kHopSpeed, curve,
                          curve, curve, Vec3(0, kHopHeight, 0), Vec3(0, 0, 0), nullptr);
   SetColliderEnabled(true);
-  if (PlayerMovement::instance) PlayerMovement::instance->AddModel(this);
+  if (PlayerMovement* runner = PlayerMovement::instance(*this)) runner->AddModel(this);
   pos = Node().Position();
   released = true;
 }
@@ -70,7 +70,7 @@ FrameTask Closet::MoveObjectXYZ(SceneNode* obj, Vec3 final, float speed,
 void Closet::MoveToRack(Vec3 rackPos) {
   released = false;
   SetColliderEnabled(false);
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   StartTask(ExtensionMethod::MoveObject(&Node(), rackPos, Node().Rotation(), kRackSpeed, true,
                                         gm ? gm->popCurve : nullptr, false));
 }

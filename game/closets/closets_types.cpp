@@ -2,8 +2,7 @@
 
 #include "game/closets/closet.h"
 #include "game/closets/closet_doors.h"
-#include "game/closets/dress.h"
-#include "game/closets/suitcase.h"
+#include "game/outfits/dress.h"
 #include "game/closets/closet_counter.h"
 #include "platform/scene/type_info.h"
 
@@ -13,6 +12,4 @@ void RegisterClosetsTypes(TypeRegistry& registry) {
   registry.Add<Closet>();
   registry.Add<ClosetDoors>();
   registry.Add<ClosetCounter>();
-  // Suitcases, which collect the troop's garments.
-  registry.Add<Suitcase>();
 }

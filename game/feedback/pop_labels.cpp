@@ -10,7 +10,6 @@
 #include "platform/scene/world_clock.h"
 #include "platform/ui/text.h"
 
-PopLabels* PopLabels::instance = nullptr;
 
 namespace {
 // The swell: the label grows past its size, then settles, in the first part of its rise.
@@ -21,10 +20,6 @@ constexpr float kFadeShare = 0.4f;
 // Room for a label's text, so that writing "+1" or a gate's "+12" never allocates.
 constexpr size_t kTextRoom = 15;
 }  // namespace
-
-PopLabels::~PopLabels() {
-  if (instance == this) instance = nullptr;
-}
 
 void PopLabels::Reflect(Reflector& r) {
   r("labels", labels);
@@ -39,7 +34,7 @@ void PopLabels::CheckLevel(LevelCheck& check) const {
 }
 
 void PopLabels::OnCreate() {
-  instance = this;
+  ClaimInstance();
   running_.assign(labels.size(), TaskHandle{});
   rest_.assign(labels.size(), Rest{});
   for (size_t i = 0; i < labels.size(); ++i) {
@@ -50,8 +45,8 @@ void PopLabels::OnCreate() {
   }
 }
 
-void PopLabels::Show(std::string_view text, Vec3 position) {
-  PopLabels* self = instance;
+void PopLabels::Show(const World& world, std::string_view text, Vec3 position) {
+  PopLabels* self = instance(world);
   if (!self || self->labels.empty()) return;
   const size_t i = self->next_;
   self->next_ = (self->next_ + 1) % self->labels.size();

@@ -4,6 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class Text;
 
@@ -12,18 +13,15 @@ class Text;
 // at first and fading out at the end. The labels are the level's own, taken in turn, so a pop
 // allocates nothing; the oldest is reused when all are out. One per level, reached through
 // instance.
-class PopLabels : public Behaviour {
+class PopLabels : public Behaviour, public LevelInstance<PopLabels> {
  public:
   COMPONENT_TYPE(PopLabels, Behaviour)
-  ~PopLabels() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
 
   // Pops text at a world position; nothing without a PopLabels in the level.
-  static void Show(std::string_view text, Vec3 position);
-
-  static PopLabels* instance;
+  static void Show(const World& world, std::string_view text, Vec3 position);
 
   std::vector<Text*> labels;  // scene labels (no canvas above), inactive until they pop
   float rise = 1.2f;

@@ -11,12 +11,7 @@
 #include "platform/scene/world_clock.h"
 #include "platform/ui/canvas_group.h"
 
-ScreenFx* ScreenFx::instance = nullptr;
 bool ScreenFx::coveredAtLoad_ = false;
-
-ScreenFx::~ScreenFx() {
-  if (instance == this) instance = nullptr;
-}
 
 void ScreenFx::Reflect(Reflector& r) {
   r("brain", brain);
@@ -29,7 +24,7 @@ void ScreenFx::Reflect(Reflector& r) {
   r("fadeCurve", fadeCurve);
 }
 
-void ScreenFx::OnCreate() { instance = this; }
+void ScreenFx::OnCreate() { ClaimInstance(); }
 
 void ScreenFx::OnStart() {
   if (!fade) return;
@@ -41,12 +36,13 @@ void ScreenFx::OnStart() {
   StartTask(Fade(1, 0));
 }
 
-void ScreenFx::Shake() {
-  if (instance && instance->brain) instance->brain->Shake(instance->shakeAngle, instance->shakeSeconds);
+void ScreenFx::Shake(const World& world) {
+  const ScreenFx* self = instance(world);
+  if (self && self->brain) self->brain->Shake(self->shakeAngle, self->shakeSeconds);
 }
 
-void ScreenFx::Celebrate() {
-  ScreenFx* self = instance;
+void ScreenFx::Celebrate(const World& world) {
+  ScreenFx* self = instance(world);
   if (!self) return;
   const SceneNode* eye = self->brain ? &self->brain->Node() : nullptr;
   for (ParticleEmitter* fx : self->successFX) {
@@ -57,8 +53,8 @@ void ScreenFx::Celebrate() {
   }
 }
 
-bool ScreenFx::FadeOutAndReload() {
-  ScreenFx* self = instance;
+bool ScreenFx::FadeOutAndReload(const World& world) {
+  ScreenFx* self = instance(world);
   if (!self || !self->fade) return false;
   if (!self->fadingOut_) self->StartTask(self->FadeOut());
   return true;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class CameraBrain;
 class CanvasGroup;
@@ -12,20 +13,17 @@ class ParticleEmitter;
 // the runner, bursts (stars) go off in front of the camera with the success panel, and the
 // screen fades out before the level reloads and back in after. One per level, reached through
 // instance; every call does nothing without it.
-class ScreenFx : public Behaviour {
+class ScreenFx : public Behaviour, public LevelInstance<ScreenFx> {
  public:
   COMPONENT_TYPE(ScreenFx, Behaviour)
-  ~ScreenFx() override;
   void Reflect(Reflector& r) override;
   void OnCreate() override;
   void OnStart() override;
 
-  static void Shake();
-  static void Celebrate();
+  static void Shake(const World& world);
+  static void Celebrate(const World& world);
   // Fades out, then asks for the level again. False without a fade: the caller reloads.
-  static bool FadeOutAndReload();
-
-  static ScreenFx* instance;
+  static bool FadeOutAndReload(const World& world);
 
   CameraBrain* brain = nullptr;
   float shakeAngle = 2.5f;  // degrees

@@ -11,17 +11,19 @@
 #include "platform/render/texture.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "game/closets/closet.h"
-#include "game/closets/dress.h"
+#include "platform/scene/type_info.h"
+#include "game/outfits/dress.h"
 #include "game/publisher/publisher_sdk.h"
 #include "platform/scene/world_clock.h"
 #include "platform/scene/world_objects.h"
 
-GameManager* GameManager::instance = nullptr;
-
-GameManager::~GameManager() {
-  if (instance == this) instance = nullptr;
+namespace {
+bool HasComponentOf(const SceneObject& o, const TypeInfo& type) {
+  for (const auto& c : o.Components())
+    if (c->Type().IsA(type)) return true;
+  return false;
 }
+}  // namespace
 
 void GameManager::Reflect(Reflector& r) {
   r("popCurve", popCurve);
@@ -57,9 +59,11 @@ void GameManager::CheckLevel(LevelCheck& check) const {
       const std::string field = "availDress/" + std::to_string(i);
       check.Problem(field.c_str(), "a garment template", "nothing");
     }
-  if (availDress.empty()) {
+  // Closets stand floors above: known here by their level-file name.
+  const TypeInfo* closet = availDress.empty() ? TypeRegistry::Get().Find("Closet") : nullptr;
+  if (closet) {
     for (const auto& o : ObjectsOf(GetWorld()))
-      if (o->GetComponent<Closet>()) {
+      if (HasComponentOf(*o, *closet)) {
         check.Problem("availDress", "at least one garment template for the closets",
                       "an empty list (" + o->Path() + " is a closet)");
         break;
@@ -68,7 +72,8 @@ void GameManager::CheckLevel(LevelCheck& check) const {
 }
 
 void GameManager::OnCreate() {
-  instance = this;
+  LevelInstance<GameManager>::ClaimInstance();
+  GarmentSwing::ClaimInstanceIn(GetWorld());
   PublisherSdk::Start();
   EngineOf(GetWorld()).targetFrameRate = 30;
 }
@@ -79,8 +84,13 @@ void GameManager::SetInteractionCam(bool switchOn) {
 }
 
 void GameManager::GameCompleted(bool success, float delay) {
-  if (instance) instance->gameState = success ? GameState::Completed : GameState::Failed;
-  if (UIManager::instance) StartTask(UIManager::instance->ShowCompleted(success, delay));
+  if (GameManager* gm = instance(*this)) gm->gameState = success ? GameState::Completed : GameState::Failed;
+  if (UIManager* ui = UIManager::instance(*this)) StartTask(ui->ShowCompleted(success, delay));
+}
+
+const GameState* GameStateOf(const World& world) {
+  const GameManager* gm = GameManager::instance(world);
+  return gm ? &gm->gameState : nullptr;
 }
 
 Dress* GameManager::GetAvailDress() {

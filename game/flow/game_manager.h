@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "game/flow/game_state.h"
+#include "game/outfits/garment_swing.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class Dress;
 class EasingCurve;
@@ -13,12 +15,12 @@ class Texture;
 // The level-wide holder of the game's state and of the shared authored assets (palette,
 // garment templates, curves, cameras, gate materials, skip zones). One per level, reached
 // through instance.
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public LevelInstance<GameManager>, public GarmentSwing {
  public:
   COMPONENT_TYPE(GameManager, Behaviour)
+  using LevelInstance<GameManager>::instance;
   // The skip zones, across the track.
   void OnDrawGizmos(Gizmos& g) override;
-  ~GameManager() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
 
@@ -37,8 +39,6 @@ class GameManager : public Behaviour {
   // Scales a node along a curve relative to its scale at the start, then lingers.
   static FrameTask BlowUp(SceneNode* transform, float maxScale, float speed,
                           const EasingCurve* animCurve, float endWaitDur);
-
-  static GameManager* instance;
 
   // Authored.
   EasingCurve* popCurve = nullptr;
@@ -63,4 +63,6 @@ class GameManager : public Behaviour {
 
   // Cursor of GetAvailDress.
   int curDressInd = 0;
+ private:
+  const EasingCurve* SwingCurve() const override { return swingCurve; }
 };

@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include "game/motion/core_tweens.h"
 #include "platform/core/easing_curve.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
@@ -9,18 +10,10 @@ namespace {
 float Evaluate(const EasingCurve* curve, float t) { return curve ? curve->Evaluate(t) : t; }
 }  // namespace
 
+// The motion library's swing, which the garments below this floor start themselves.
 FrameTask GameManager::Swing(SceneNode* transform, Vec3 rotAxis, float maxAngle, float speed,
                              const EasingCurve* animCurve) {
-  if (!transform) co_return;
-  SceneObject& object = transform->Object();
-  object.SetActive(true);
-  float lerpVal = 0;
-  do {
-    lerpVal = math::Clamp01(lerpVal + speed * TimeOf(object.GetWorld()).deltaTime);
-    // Absolute angles: any other local rotation of the node is replaced during the swing.
-    transform->SetLocalEulerAngles(rotAxis * maxAngle * Evaluate(animCurve, lerpVal));
-    co_await EndOfFrame{};
-  } while (lerpVal < 1);
+  return ExtensionMethod::Swing(transform, rotAxis, maxAngle, speed, animCurve);
 }
 
 FrameTask GameManager::BlowUp(SceneNode* transform, float maxScale, float speed,

@@ -11,6 +11,12 @@ enum class GameState : int32_t {
   FillRack = 3,
 };
 
+class World;
+
+// The state of world's run (its game manager's gameState), or nullptr when the level has no
+// game manager: for the many that only read it, without the game manager's header.
+const GameState* GameStateOf(const World& world);
+
 // Names of the values, by number, for level files and the scene dump.
 std::span<const char* const> EnumNames(GameState);
 const char* GameStateName(GameState state);

@@ -10,11 +10,6 @@
 #include "platform/scene/world_clock.h"
 #include "platform/ui/canvas_group.h"
 
-UIManager* UIManager::instance = nullptr;
-
-UIManager::~UIManager() {
-  if (instance == this) instance = nullptr;
-}
 
 void UIManager::Reflect(Reflector& r) {
   r("successGroup", successGroup);
@@ -35,21 +30,22 @@ bool UIManager::Invoke(std::string_view method) {
   return true;
 }
 
-void UIManager::OnCreate() { instance = this; }
+void UIManager::OnCreate() { ClaimInstance(); }
 
 FrameTask UIManager::ShowCompleted(bool success, float delay) {
   co_await Seconds{delay};
   CanvasGroup* group = success ? successGroup : failGroup;
-  SoundBoard::Stop(SoundEvent::Iron);
-  SoundBoard::Stop(SoundEvent::Music);
-  SoundBoard::Play(success ? SoundEvent::Success : SoundEvent::Failure);
-  if (success) ScreenFx::Celebrate();
-  const EasingCurve* curve = GameManager::instance ? GameManager::instance->popCurve : nullptr;
+  SoundBoard::Stop(GetWorld(), SoundEvent::Iron);
+  SoundBoard::Stop(GetWorld(), SoundEvent::Music);
+  SoundBoard::Play(GetWorld(), success ? SoundEvent::Success : SoundEvent::Failure);
+  if (success) ScreenFx::Celebrate(GetWorld());
+  const GameManager* gm = GameManager::instance(*this);
+  const EasingCurve* curve = gm ? gm->popCurve : nullptr;
   // The fade belongs to this UI manager, whoever started the wait.
   StartTask(ExtensionMethod::OpenCanvasGroup(group, 2, true, curve));
 }
 
 void UIManager::Next() {
   // With a fade in the level, the reload waits for the screen to be covered.
-  if (!ScreenFx::FadeOutAndReload()) EngineOf(GetWorld()).LoadScene(0);
+  if (!ScreenFx::FadeOutAndReload(GetWorld())) EngineOf(GetWorld()).LoadScene(0);
 }

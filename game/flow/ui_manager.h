@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class CanvasGroup;
 class Sprite;
@@ -10,10 +11,9 @@ struct OutfitData;
 
 // The level's one UI behaviour: the result panels with their reload button, and the outfit
 // tray of the finish. One per level, reached through instance.
-class UIManager : public Behaviour {
+class UIManager : public Behaviour, public LevelInstance<UIManager> {
  public:
   COMPONENT_TYPE(UIManager, Behaviour)
-  ~UIManager() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   bool Invoke(std::string_view method) override;
@@ -26,12 +26,10 @@ class UIManager : public Behaviour {
   // Reloads the level (scene 0): the handler of the panels' button.
   void Next();
 
-  // The outfit tray (defined with the finish code): one button per group, in group order, then
+  // The outfit tray (ui_manager_tray.cpp): one button per group, in group order, then
   // the tray is shown; ShowOutfitUI switches the container's grandparent, the tray panel.
   void DisplayOutfits(const std::vector<std::vector<OutfitData*>>& outfits);
   void ShowOutfitUI(bool switchOn);
-
-  static UIManager* instance;
 
   // Authored. The panels are expected to start hidden; the code only ever shows them.
   CanvasGroup* successGroup = nullptr;

@@ -8,10 +8,10 @@
 #include "game/motion/core_tweens.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "game/feedback/pop_labels.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/core/game_time.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -70,7 +70,7 @@ Multiplier::MulType Multiplier::DrawType(Random& rng) {
 
 void Multiplier::OnStart() {
   pos = Node().Position();
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   // Each renderer gets its own instance of the shared material, so colouring one gate never
   // colours another.
   if (gm && mulMesh.size() >= 2) {
@@ -181,17 +181,17 @@ void Multiplier::OnTriggerEnter(Collider& other) {
 }
 
 void Multiplier::PassRunner() {
-  SoundBoard::Play(SoundEvent::Gate);
-  ScoreKeeper::Count(ScoreEvent::GatePassed);
+  SoundBoard::Play(GetWorld(), SoundEvent::Gate);
+  RunReport::Count(GetWorld(), ScoreEvent::GatePassed);
   // The gate's value pops up where the runner passes it, over a burst of sparks.
-  if (mulTxt) PopLabels::Show(mulTxt->text, Node().Position() + Vec3(0, kPopHeight, 0));
-  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::GateFX, Node().Position());
+  if (mulTxt) PopLabels::Show(GetWorld(), mulTxt->text, Node().Position() + Vec3(0, kPopHeight, 0));
+  if (ParticleSpawner* fx = ParticleSpawner::instance(*this)) fx->SpawnFX(ParticleTypes::GateFX, Node().Position());
   StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));
   StartTask(ExtensionMethod::BlewUpScale(&Node(), Node().LocalScale(), kPulseInc, kPulseSpeed));
   // Served once: with the collider off neither the runner nor a projectile meets it again.
   if (auto* c = Object().GetComponent<Collider>()) c->SetEnabled(false);
   const float r = std::min(curRate, maxRate);
-  if (PlayerMovement* pm = PlayerMovement::instance) {
+  if (PlayerMovement* pm = PlayerMovement::instance(*this)) {
     if (mulType == MulType::FireRate) pm->SetSpeed(r);
     else if (mulType == MulType::FireRange) pm->SetRange(kRangePerRate * r);
   }

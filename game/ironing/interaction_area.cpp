@@ -41,17 +41,17 @@ void InteractionArea::CheckPlayerEntry(bool chkEntry) {
 }
 
 void InteractionArea::OnUpdate() {
-  PlayerMovement* runner = PlayerMovement::instance;
+  PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!zoomStarted) {
     CheckPlayerEntry(true);
     if (!zoomStarted) return;
-    if (GameManager::instance) GameManager::instance->SetInteractionCam(true);
+    if (GameManager* gm = GameManager::instance(*this)) gm->SetInteractionCam(true);
     if (runner) StartTask(runner->MoveToPiping(ironBox, true));
   } else if (!zoomCompleted) {
     CheckPlayerEntry(false);
     if (!zoomCompleted) return;
     if (runner) StartTask(runner->MoveToPiping(ironBox, false));
-    if (GameManager::instance) GameManager::instance->SetInteractionCam(false);
+    if (GameManager* gm = GameManager::instance(*this)) gm->SetInteractionCam(false);
   }
 }
 

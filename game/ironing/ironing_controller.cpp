@@ -6,9 +6,9 @@
 #include "game/flow/game_manager.h"
 #include "game/ironing/ironing_dress.h"
 #include "game/ironing/paint_raster.h"
-#include "game/motion/texture_utils.h"
+#include "game/ironing/texture_utils.h"
 #include "game/player/player_movement.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "platform/core/game_time.h"
 #include "platform/particles/particle_emitter.h"
@@ -102,7 +102,7 @@ void IroningController::OnUpdate() {
 
 float IroningController::SteeringInput() {
   const float keys = EngineOf(GetWorld()).input.GetAxis("Horizontal");
-  PlayerMovement* runner = PlayerMovement::instance;
+  PlayerMovement* runner = PlayerMovement::instance(*this);
   return keys + (runner ? runner->GetTouchAxis() : 0.0f);
 }
 
@@ -127,7 +127,7 @@ void IroningController::Move() {
   pos.x = math::Clamp(pos.x, -boundaryX, boundaryX);
   node.SetLocalPosition(pos);
   // The runner rides on the iron; its rotation is its own.
-  if (PlayerMovement* runner = PlayerMovement::instance) runner->Node().SetPosition(node.Position());
+  if (PlayerMovement* runner = PlayerMovement::instance(*this)) runner->Node().SetPosition(node.Position());
 }
 
 void IroningController::Probe() {
@@ -161,7 +161,8 @@ void IroningController::Probe() {
 FrameTask IroningController::SelectCloth(IroningDress* ironingDress) {
   // Seeding: one frame draws the garment's texture with colour cleared, the next keeps it with
   // depth-only clearing; from then on only the brush draws and its stamps accumulate.
-  if (!ironingDress->transTex && GameManager::instance) ironingDress->transTex = GameManager::instance->blackTex;
+  const GameManager* gm = GameManager::instance(*this);
+  if (!ironingDress->transTex && gm) ironingDress->transTex = gm->blackTex;
   selCloth = ironingDress;
   if (paintBG) paintBG->GetMaterial().mainTexture = ironingDress->transTex;
   if (paintCam) paintCam->clearMode = ClearMode::Color;
@@ -171,7 +172,7 @@ FrameTask IroningController::SelectCloth(IroningDress* ironingDress) {
   co_await EndOfFrame{};
   if (paintBG) paintBG->Object().SetActive(false);
   SwitchOnBrush(true);
-  ScoreKeeper::Count(ScoreEvent::GarmentIroned, ironingDress);
+  RunReport::Count(GetWorld(), ScoreEvent::GarmentIroned, ironingDress);
   if (ironingDress->dressMat && paintCam)
     ironingDress->dressMat->SetTexture("_TransTex", paintCam->targetTexture);
 }
@@ -180,8 +181,8 @@ void IroningController::SwitchOnBrush(bool switchOn) {
   if (brush && brush->Object().ActiveSelf() != switchOn) {
     brush->Object().SetActive(switchOn);
     // The hiss lasts as long as the brush paints.
-    if (switchOn) SoundBoard::Play(SoundEvent::Iron);
-    else SoundBoard::Stop(SoundEvent::Iron);
+    if (switchOn) SoundBoard::Play(GetWorld(), SoundEvent::Iron);
+    else SoundBoard::Stop(GetWorld(), SoundEvent::Iron);
   }
   if (switchOn || !selCloth) return;
   IroningDress* dress = selCloth;

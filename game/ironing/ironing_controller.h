@@ -1,4 +1,5 @@
 #pragma once
+#include "game/player/piping_station.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/reflector.h"
@@ -15,7 +16,7 @@ class SpriteRenderer;
 // into a render target without clearing its colour, so the brush's stamps accumulate into a
 // trail; the garment's material shows that target live while it is selected and a read-back of
 // it afterwards.
-class IroningController : public Behaviour {
+class IroningController : public Behaviour, public PipingStation {
  public:
   COMPONENT_TYPE(IroningController, Behaviour)
   void Reflect(Reflector& r) override;
@@ -26,7 +27,9 @@ class IroningController : public Behaviour {
   void OnUpdate() override;
 
   // The runner has arrived on the iron: it starts moving and heating.
-  void MoveStarted();
+  void MoveStarted() override;
+  void MoveEnded() override { moveStarted = false; }
+  SceneNode& StationNode() const override { return Node(); }
 
   // Authored.
   PhysicsLayers ironingDressLayer;

@@ -42,6 +42,19 @@ FrameTask ExtensionMethod::MoveObject(SceneNode* obj, Vec3 final, Quat finalRot,
   if (destroy) Destroy(object.GetWorld(), object);
 }
 
+FrameTask ExtensionMethod::Swing(SceneNode* transform, Vec3 rotAxis, float maxAngle, float speed,
+                                  const EasingCurve* animCurve) {
+  if (!transform) co_return;
+  SceneObject& object = transform->Object();
+  object.SetActive(true);
+  float lerpVal = 0;
+  do {
+    lerpVal = math::Clamp01(lerpVal + speed * DeltaTime(object));
+    transform->SetLocalEulerAngles(rotAxis * maxAngle * Evaluate(animCurve, lerpVal));
+    co_await EndOfFrame{};
+  } while (lerpVal < 1);
+}
+
 FrameTask ExtensionMethod::BlewUpScale(SceneNode* obj, Vec3 orgScale, float inc, float speed) {
   if (!obj) co_return;
   const SceneObject& object = obj->Object();

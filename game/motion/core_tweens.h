@@ -20,6 +20,9 @@ namespace ExtensionMethod {
 // progress; then sets its active flag and destroys it if asked.
 FrameTask MoveObject(SceneNode* obj, Vec3 final, Quat finalRot, float speed, bool isActive,
                             const EasingCurve* moveCurve, bool destroy);
+// Swings a node about rotAxis by setting its local euler angles absolutely (any other local
+// rotation is replaced during the swing); activates the node first.
+FrameTask Swing(SceneNode* transform, Vec3 rotAxis, float maxAngle, float speed, const EasingCurve* animCurve);
 // A pulse of the local scale up to orgScale x (1 + inc) and back to orgScale.
 FrameTask BlewUpScale(SceneNode* obj, Vec3 orgScale, float inc, float speed);
 

@@ -6,5 +6,4 @@
 #include "game/motion/core_tweens.h"
 #include "game/motion/material_fades.h"
 #include "game/motion/small_helpers.h"
-#include "game/motion/texture_utils.h"
 #include "game/motion/transform_tweens.h"

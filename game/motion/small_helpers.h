@@ -6,17 +6,14 @@
 #include "platform/core/random.h"
 #include "platform/scene/frame_task.h"
 
-class World;
 struct Engine;
 
-// Small math, random and pointer functions of the game's library.
+// Small math and random functions of the game's library.
 namespace ExtensionMethod {
 
 // Wraps val into [lower range end, lower end + span) by its remainder, then clamps into
 // min .. max. A zero span gives NaN, which passes through the clamp.
 float ModularClamp(float val, float min, float max, float rangemin, float rangemax);
-// Whether any UI element lies under the current pointer position.
-bool IsPointerOverUIObject(World& world);
 // Every integer of [min, max) once, in random order; empty when min >= max.
 std::vector<int> GetRandomIntegerList(Random& rng, int min, int max);
 // A screen position in reference-resolution units, blending the width and height ratios.

@@ -17,7 +17,7 @@ void ClothBullet::OnUpdate() {
 }
 
 void ClothBullet::SetStartPos(Vec3 start, int colInd) {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   if (gm && colInd >= 0 && colInd < static_cast<int>(gm->clothCols.size())) {
     bulletCol = gm->clothCols[static_cast<size_t>(colInd)];
     if (auto* mr = Object().GetComponent<MeshRenderer>()) mr->GetMaterial().color = bulletCol;
@@ -29,6 +29,6 @@ void ClothBullet::SetStartPos(Vec3 start, int colInd) {
 void ClothBullet::Deactivate(bool /*switchOff*/) {
   // A projectile already idle (caught twice in one frame) must not enter the pool twice.
   if (!Object().ActiveSelf()) return;
-  if (PlayerMovement::instance) PlayerMovement::instance->inactiveBullets.push_back(this);
+  if (PlayerMovement* runner = PlayerMovement::instance(*this)) runner->inactiveBullets.push_back(this);
   Object().SetActive(false);
 }

@@ -1,9 +1,9 @@
 #include "game/player/hazard.h"
 
 #include "game/feedback/screen_fx.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
@@ -18,12 +18,12 @@ void Hazard::CheckLevel(LevelCheck& check) const {
 
 void Hazard::OnTriggerEnter(Collider& other) {
   if (fired_ || other.Object().tag != "Player") return;
-  PlayerMovement* runner = PlayerMovement::instance;
-  const GameManager* gm = GameManager::instance;
-  if (!runner || !gm || gm->gameState != GameState::Playing) return;
+  PlayerMovement* runner = PlayerMovement::instance(*this);
+  const GameState* runState = GameStateOf(GetWorld());
+  if (!runner || !runState || *runState != GameState::Playing) return;
   fired_ = true;
-  ScoreKeeper::EndedBy(cause);
-  SoundBoard::Play(SoundEvent::Hazard);
-  ScreenFx::Shake();
+  RunReport::EndedBy(GetWorld(), cause);
+  SoundBoard::Play(GetWorld(), SoundEvent::Hazard);
+  ScreenFx::Shake(GetWorld());
   runner->Die();
 }

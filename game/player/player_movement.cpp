@@ -15,7 +15,6 @@
 #include "platform/scene/world_clock.h"
 #include "platform/scene/world_objects.h"
 
-PlayerMovement* PlayerMovement::instance = nullptr;
 
 namespace {
 // Shots are made only at targets straight ahead: a thin sphere swept a little past the range.
@@ -24,10 +23,6 @@ constexpr float kShootReachExtra = 1.0f;
 // The touch steering value changes by at most this much per second.
 constexpr float kTouchRampPerSecond = 4.0f;
 }  // namespace
-
-PlayerMovement::~PlayerMovement() {
-  if (instance == this) instance = nullptr;
-}
 
 void PlayerMovement::Reflect(Reflector& r) {
   r("horSpeed", horSpeed, FieldBounds{0, 100});
@@ -61,7 +56,7 @@ void PlayerMovement::CheckLevel(LevelCheck& check) const {
 }
 
 void PlayerMovement::OnCreate() {
-  instance = this;
+  ClaimInstance();
   speedMul = 1;
 }
 
@@ -79,7 +74,7 @@ void PlayerMovement::OnStart() {
 }
 
 void PlayerMovement::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   if (gm && gm->gameState == GameState::Playing && !ironControlled) {
     if (!hit) Move();
     const float sinceShot = TimeOf(GetWorld()).timeSinceLevelLoad - lastShoot;
@@ -148,9 +143,9 @@ void PlayerMovement::ReleaseBullet() {
   ClothBullet* bullet = TakeBullet();
   if (!bullet) return;
   // The index moves before it is used: the first projectile of a level takes colour 1.
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   const int count = gm ? static_cast<int>(gm->clothCols.size()) : 0;
   if (count > 0) bullColInd = (bullColInd + 1) % count;
   bullet->SetStartPos(Node().Position(), bullColInd);
-  SoundBoard::Play(SoundEvent::Shot);
+  SoundBoard::Play(GetWorld(), SoundEvent::Shot);
 }

@@ -4,20 +4,20 @@
 #include "game/player/cloth_data.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 #include "platform/scene/reflector.h"
 
 class ClothBullet;
-class Closet;
-class IroningController;
+class TroopMember;
+class PipingStation;
 class ParticleEmitter;
 
 // The runner: runs along +z by itself, is steered sideways by touch drag and the keyboard,
 // shoots pooled cloth projectiles at whatever lies ahead, and leads the troop of closets.
 // One per level, reached through instance.
-class PlayerMovement : public Behaviour {
+class PlayerMovement : public Behaviour, public LevelInstance<PlayerMovement> {
  public:
   COMPONENT_TYPE(PlayerMovement, Behaviour)
-  ~PlayerMovement() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
 
@@ -37,7 +37,7 @@ class PlayerMovement : public Behaviour {
 
   // The troop: a closet that has reached the side platform joins at the end; its collider
   // joins the troop's group (kTroopColliders), whose members are not tested against each other.
-  void AddModel(Closet* girlMove);
+  void AddModel(TroopMember* girlMove);
   static constexpr uint32_t kTroopColliders = 1;
   // The slot of the troop member at index, beside the track, from the runner's position.
   Vec3 TroopSlot(int index) const;
@@ -47,10 +47,8 @@ class PlayerMovement : public Behaviour {
   // Does nothing.
   void Damage();
 
-  // The hand-over to and from the ironing station (defined with the ironing code).
-  FrameTask MoveToPiping(IroningController* ironing, bool switchOn);
-
-  static PlayerMovement* instance;
+  // The hand-over to and from the ironing station (player_movement_ironing.cpp).
+  FrameTask MoveToPiping(PipingStation* ironing, bool switchOn);
 
   // Authored.
   float horSpeed = 5;
@@ -73,7 +71,7 @@ class PlayerMovement : public Behaviour {
   std::vector<SceneObject*> bodyParts;
 
   // Shared with the closets, the projectiles and the ironing station.
-  std::vector<Closet*> followPlayers;       // the troop, in joining order
+  std::vector<TroopMember*> followPlayers;       // the troop, in joining order
   std::vector<ClothBullet*> inactiveBullets;  // idle projectiles, oldest first
   float speedMul = 1;
 

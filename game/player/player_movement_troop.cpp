@@ -1,21 +1,21 @@
 #include "game/player/player_movement.h"
 
-#include "game/closets/closet.h"
 #include "game/flow/game_manager.h"
-#include "game/score/score_keeper.h"
+#include "game/player/troop_member.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 
-void PlayerMovement::AddModel(Closet* girlMove) {
+void PlayerMovement::AddModel(TroopMember* girlMove) {
   // No duplicate check: a closet joins once, when its hop ends.
   followPlayers.push_back(girlMove);
   // Members touch their neighbours all the way and take nothing from each other.
   if (auto* c = girlMove ? girlMove->Object().GetComponent<Collider>() : nullptr) c->group = kTroopColliders;
-  SoundBoard::Play(SoundEvent::Join);
-  ScoreKeeper::Count(ScoreEvent::ClosetFilled);
+  SoundBoard::Play(GetWorld(), SoundEvent::Join);
+  RunReport::Count(GetWorld(), ScoreEvent::ClosetFilled);
 }
 
 Vec3 PlayerMovement::TroopSlot(int index) const {
@@ -28,16 +28,16 @@ Vec3 PlayerMovement::TroopSlot(int index) const {
 void PlayerMovement::FollowPlayer() {
   // A member's slot is its place in the joining order; members never change places.
   for (size_t i = 0; i < followPlayers.size(); ++i)
-    if (Closet* member = followPlayers[i]) member->tarPos = TroopSlot(static_cast<int>(i));
+    if (TroopMember* member = followPlayers[i]) member->tarPos = TroopSlot(static_cast<int>(i));
 }
 
 void PlayerMovement::Die() {
-  if (GameManager::instance) GameManager::instance->GameCompleted(false, 3);
+  if (GameManager* gm = GameManager::instance(*this)) gm->GameCompleted(false, 3);
   SceneObject& self = Object();
   // No trigger volume may meet the runner any more.
   for (const auto& c : self.Components())
     if (auto* collider = ComponentCast<Collider>(c.get())) collider->SetEnabled(false);
-  if (ParticleSpawner::instance) ParticleSpawner::instance->SpawnFX(ParticleTypes::KillFX, Node().Position());
+  if (ParticleSpawner* fx = ParticleSpawner::instance(*this)) fx->SpawnFX(ParticleTypes::KillFX, Node().Position());
   // The body disappears; the troop stays and keeps its slots.
   ShowBody(false);
 }

@@ -1,6 +1,7 @@
 #include "game/player/player_types.h"
 
 #include "game/player/cloth_bullet.h"
+#include "game/player/death_tumble.h"
 #include "game/player/hazard.h"
 #include "game/player/player_movement.h"
 #include "game/player/troop_counter.h"
@@ -13,4 +14,5 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
   registry.Add<Hazard>();
   registry.Add<TroopCounter>();
   registry.Add<TroopFraming>();
+  registry.Add<DeathTumble>();
 }

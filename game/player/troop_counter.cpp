@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
@@ -42,9 +42,9 @@ void TroopCounter::Pulse() {
 }
 
 void TroopCounter::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* runner = PlayerMovement::instance;
-  if (!label || !runner || (gm && gm->gameState != GameState::Playing)) {
+  const GameState* runState = GameStateOf(GetWorld());
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
+  if (!label || !runner || (runState && *runState != GameState::Playing)) {
     Object().SetActive(false);
     return;
   }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/closets/closet.h"
 #include "game/player/player_movement.h"
+#include "game/player/troop_member.h"
 #include "platform/camera_rig/third_person_follow.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
@@ -20,17 +20,17 @@ void TroopFraming::Reflect(Reflector& r) {
 
 void TroopFraming::OnStart() {
   if (follow) baseDistance_ = follow->cameraDistance;
-  if (const PlayerMovement* runner = PlayerMovement::instance) Node().SetPosition(runner->Node().Position());
+  if (const PlayerMovement* runner = PlayerMovement::instance(*this)) Node().SetPosition(runner->Node().Position());
 }
 
 void TroopFraming::OnUpdate() {
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!runner) return;
   const Vec3 p = runner->Node().Position();
   // The troop's line is at -walkDisX whatever the runner's x (its slots say so).
   // Members a suitcase has taken in stay in the list but are no longer on the side platform.
   bool troop = false;
-  for (const Closet* member : runner->followPlayers) troop = troop || (member && member->Object().ActiveInHierarchy());
+  for (const TroopMember* member : runner->followPlayers) troop = troop || (member && member->Object().ActiveInHierarchy());
   const float apart = std::fabs(-runner->walkDisX - p.x);
   float wanted = troop ? pull * (-runner->walkDisX - p.x) : 0.0f;
   wanted = std::fabs(wanted) > maxShift ? std::copysign(maxShift, wanted) : wanted;

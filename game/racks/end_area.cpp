@@ -7,11 +7,6 @@
 #include "game/track/spawn_controller.h"
 #include "platform/scene/scene_object.h"
 
-EndArea* EndArea::instance = nullptr;
-
-EndArea::~EndArea() {
-  if (instance == this) instance = nullptr;
-}
 
 void EndArea::Reflect(Reflector& r) {
   r("platformSpawner", platformSpawner);
@@ -27,10 +22,11 @@ void EndArea::CheckLevel(LevelCheck& check) const {
   if (!endCam) check.Problem("endCam", "the closing camera object", "nothing");
 }
 
-void EndArea::OnCreate() { instance = this; }
+void EndArea::OnCreate() { ClaimInstance(); }
 
 void EndArea::OnStart() {
-  player_ = PlayerMovement::instance ? &PlayerMovement::instance->Node() : nullptr;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
+  player_ = runner ? &runner->Node() : nullptr;
 }
 
 float EndArea::FinalEndPlayerPos() const {
@@ -45,7 +41,7 @@ float EndArea::SpawnerZ() const {
 }
 
 void EndArea::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   if (gm && gm->gameState == GameState::Playing) {
     // Computed before the crossing test, so the starting 0 is never used while playing.
     endCheckPos_ = SpawnerZ() + platformOffsetZ;
@@ -57,16 +53,17 @@ void EndArea::OnUpdate() {
   // The test ignores the state; the runner moves only while playing.
   if (!player_ || endStarted_ || !(player_->Position().z > endPlayerPos_)) return;
   endStarted_ = true;
-  if (GameManager::instance) GameManager::instance->gameState = GameState::Completed;
+  if (GameManager* gm = GameManager::instance(*this)) gm->gameState = GameState::Completed;
   StartTask(FillFinalCloset());
 }
 
 FrameTask EndArea::FillFinalCloset() {
   co_await NextFrame{};
-  if (GameManager::instance && GameManager::instance->normalCam)
-    GameManager::instance->normalCam->SetActive(false);
+  const GameManager* gm = GameManager::instance(*this);
+  if (gm && gm->normalCam)
+    gm->normalCam->SetActive(false);
   if (fillCam) fillCam->SetActive(true);
-  if (RacksManager::instance) RacksManager::instance->FillStarted();
+  if (RacksManager* racks = RacksManager::instance(*this)) racks->FillStarted();
 }
 
 void EndArea::GameCompleted() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class ParticleEmitter;
 class SpawnController;
@@ -8,10 +9,9 @@ class SpawnController;
 // spawner's latest placement; when the runner passes it, it ends the run and hands over to the
 // rack sequence one frame later; at the very end it shows the end camera and the confetti.
 // One per level, reached through instance.
-class EndArea : public Behaviour {
+class EndArea : public Behaviour, public LevelInstance<EndArea> {
  public:
   COMPONENT_TYPE(EndArea, Behaviour)
-  ~EndArea() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
@@ -25,8 +25,6 @@ class EndArea : public Behaviour {
   // The z the runner must pass once the whole track is laid, where the end zone comes to rest.
   float FinalEndPlayerPos() const;
   bool EndStarted() const { return endStarted_; }
-
-  static EndArea* instance;
 
   // Authored. Without a spawner the end zone stays where it is authored.
   SpawnController* platformSpawner = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/rack_handler.h"
 #include "platform/scene/scene_object.h"

@@ -5,14 +5,9 @@
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
 
-OutfitManager* OutfitManager::instance = nullptr;
-
-OutfitManager::~OutfitManager() {
-  if (instance == this) instance = nullptr;
-}
 
 void OutfitManager::OnCreate() {
-  instance = this;
+  ClaimInstance();
   // The suitcases' towels and shoes plus every garment of a long level's troop.
   collectedOutfits.reserve(256);
 }
@@ -28,7 +23,7 @@ void OutfitManager::SortIt() {
     if (!group.empty()) sortedOutfits.push_back(std::move(group));
   }
   sorted_ = true;
-  if (UIManager::instance) UIManager::instance->DisplayOutfits(sortedOutfits);
+  if (UIManager* ui = UIManager::instance(*this)) ui->DisplayOutfits(sortedOutfits);
 }
 
 bool OutfitManager::Fill() {
@@ -37,7 +32,7 @@ bool OutfitManager::Fill() {
   auto group = sortedOutfits.begin();
   while (group != sortedOutfits.end() && group->front()->outfitType != type) ++group;
   if (group == sortedOutfits.end()) return false;
-  RacksManager* racks = RacksManager::instance;
+  RacksManager* racks = RacksManager::instance(*this);
   // Searched first, then asked of the rack: an unaccepted type leaves the count as it is.
   if (!racks || !racks->IsPreferredOutfit(type)) return false;
   OutfitData* record = group->front();

@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "game/closets/outfit_data.h"
+#include "game/outfits/outfit_data.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class OutfitUI;
 class RackHandler;
@@ -10,10 +11,9 @@ class RackHandler;
 // The level's inventory of collected outfits: the suitcases append to it during the run; at
 // the finish it groups the records by type, builds the tray, and hands one record of the
 // selected type to the current rack per accepted press. One per level, reached through instance.
-class OutfitManager : public Behaviour {
+class OutfitManager : public Behaviour, public LevelInstance<OutfitManager> {
  public:
   COMPONENT_TYPE(OutfitManager, Behaviour)
-  ~OutfitManager() override;
   void OnCreate() override;
 
   // Groups collectedOutfits by type, in increasing type number, and builds the tray.
@@ -24,8 +24,6 @@ class OutfitManager : public Behaviour {
   // Nothing left of any type the rack accepts.
   bool IsEmptiedOutfitType(const RackHandler* rackHandler) const;
   bool Sorted() const { return sorted_; }
-
-  static OutfitManager* instance;
 
   // Every record gathered, in gathering order. Only the suitcases append; nothing removes.
   std::vector<OutfitData*> collectedOutfits;

@@ -28,7 +28,7 @@ bool OutfitUI::Invoke(std::string_view method) {
 void OutfitUI::UpdateUI(int sprInd, int counts) {
   curType = static_cast<OutfitType>(sprInd);
   UpdateCount(counts);
-  const UIManager* ui = UIManager::instance;
+  const UIManager* ui = UIManager::instance(*this);
   if (!outfitImg || !ui || sprInd < 0 || sprInd >= static_cast<int>(ui->outfitSprs.size())) return;
   outfitImg->sprite = ui->outfitSprs[static_cast<size_t>(sprInd)];
 }
@@ -39,7 +39,7 @@ void OutfitUI::UpdateCount(int count) {
 }
 
 void OutfitUI::SelectOutfitUI() {
-  OutfitManager* inventory = OutfitManager::instance;
+  OutfitManager* inventory = OutfitManager::instance(*this);
   if (!inventory) return;
   if (OutfitUI* previous = inventory->selOutfitUI) {
     if (auto* img = previous->Object().GetComponent<Image>()) img->color = Rgba{1, 1, 1, 1};

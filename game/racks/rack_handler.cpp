@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
-#include "game/score/score_keeper.h"
+#include "game/flow/run_report.h"
 #include "game/sound/sound_board.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
@@ -101,9 +101,9 @@ FrameTask RackHandler::Fill(OutfitData* outfitData) {
   garment.SetLocalPosition(dress->localDressPos);
   garment.SetLocalScale(dress->wardrobeScale);
   ++curSpaceInd;
-  SoundBoard::Play(SoundEvent::Hang);
-  ScoreKeeper::Count(ScoreEvent::OutfitHung);
-  const GameManager* gm = GameManager::instance;
+  SoundBoard::Play(GetWorld(), SoundEvent::Hang);
+  RunReport::Count(GetWorld(), ScoreEvent::OutfitHung);
+  const GameManager* gm = GameManager::instance(*this);
   if (isDrawer || skipHanger) {
     // The blow-up activates the garment (the suitcase's own are inactive until now).
     co_await GameManager::BlowUp(&garment, Node().LocalScale().x, 2, gm ? gm->scaleCurve : nullptr,
@@ -125,7 +125,8 @@ FrameTask RackHandler::OpenDrawer(bool open) {
   // An absolute local z, not an offset: closing always returns to 0.
   Vec3 drawerEndPos = rack.LocalPosition();
   drawerEndPos.z = open ? drawerOpenLen : 0;
-  const EasingCurve* curve = GameManager::instance ? GameManager::instance->popCurve : nullptr;
+  const GameManager* gm = GameManager::instance(*this);
+  const EasingCurve* curve = gm ? gm->popCurve : nullptr;
   if (open) {
     co_await ExtensionMethod::MoveObject(&rack, parent->TransformPoint(drawerEndPos),
                                          rack.Rotation(), 2, true, curve, false);

@@ -38,7 +38,7 @@ void RackHint::OnEnable() {
 
 void RackHint::OnUpdate() {
   const float now = TimeOf(GetWorld()).timeSinceLevelLoad;
-  const RacksManager* rm = RacksManager::instance;
+  const RacksManager* rm = RacksManager::instance(*this);
   if (EngineOf(GetWorld()).input.GetMouseButton(0)) {
     idleSince_ = now;
     Show(false);
@@ -68,17 +68,17 @@ void RackHint::OnUpdate() {
 }
 
 bool RackHint::PickedFits() const {
-  const OutfitManager* om = OutfitManager::instance;
-  const RacksManager* rm = RacksManager::instance;
+  const OutfitManager* om = OutfitManager::instance(*this);
+  const RacksManager* rm = RacksManager::instance(*this);
   if (!om || !om->selOutfitUI) return false;
   const RackHandler* rack = rm ? rm->CurrentRack() : nullptr;
   return !rack || rack->Accepts(om->selOutfitUI->curType);
 }
 
 const RectTransform* RackHint::WantedButton() const {
-  const OutfitManager* om = OutfitManager::instance;
-  const RacksManager* rm = RacksManager::instance;
-  const UIManager* ui = UIManager::instance;
+  const OutfitManager* om = OutfitManager::instance(*this);
+  const RacksManager* rm = RacksManager::instance(*this);
+  const UIManager* ui = UIManager::instance(*this);
   const RackHandler* rack = rm ? rm->CurrentRack() : nullptr;
   if (!om || !rack || !ui || !ui->outfitContainer) return nullptr;
   // The inventory's groups are in type order, as the tray's buttons are.

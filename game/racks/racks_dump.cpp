@@ -6,11 +6,10 @@
 #include "platform/scene/scene_object.h"
 
 void DumpRacks(const World& world, nlohmann::json& game) {
-  const OutfitManager* inventory = OutfitManager::instance;
-  if (inventory && inventory->IsIn(world))
+  if (const OutfitManager* inventory = OutfitManager::instance(world))
     game["outfitsGathered"] = inventory->collectedOutfits.size();
-  const RacksManager* racks = RacksManager::instance;
-  if (!racks || &racks->GetWorld() != &world) return;
+  const RacksManager* racks = RacksManager::instance(world);
+  if (!racks) return;
   int hung = 0;
   nlohmann::json list = nlohmann::json::array();
   for (const RackHandler* rack : racks->rackHandlers) {

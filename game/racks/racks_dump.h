@@ -5,5 +5,5 @@ class World;
 
 // The finish's part of the game dump: "outfitsGathered" (records in the inventory's gathering
 // list), "outfitsHung" (garments handed to racks) and "racks" ([{curSpaceInd, totalSpaces}] in
-// filling order). Writes nothing when the finish's behaviours belong to another world.
+// filling order). Writes nothing of what the level lacks.
 void DumpRacks(const World& world, nlohmann::json& game);

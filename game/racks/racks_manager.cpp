@@ -4,7 +4,6 @@
 
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
-#include "game/motion/small_helpers.h"
 #include "game/racks/end_area.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/rack_handler.h"
@@ -15,12 +14,15 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_clock.h"
+#include "platform/ui/ui_system.h"
 
-RacksManager* RacksManager::instance = nullptr;
-
-RacksManager::~RacksManager() {
-  if (instance == this) instance = nullptr;
+namespace {
+// Whether any UI element lies under the pointer, asked afresh at this frame's pointer position
+// (which follows a touch): a press on the tray is not a press on the scene.
+bool IsPointerOverUIObject(World& world) {
+  return UiOf(world).IsPointerOverUI(EngineOf(world).input.MousePosition());
 }
+}  // namespace
 
 void RacksManager::Reflect(Reflector& r) {
   r("fillCam", fillCam);
@@ -38,7 +40,7 @@ void RacksManager::CheckLevel(LevelCheck& check) const {
 }
 
 void RacksManager::OnCreate() {
-  instance = this;
+  ClaimInstance();
   cmFollow_ = fillCam ? fillCam->Object().GetComponent<ThirdPersonFollow>() : nullptr;
   rackHandlers.clear();
   // Depth first, a node before its children: this order is the filling order.
@@ -46,21 +48,21 @@ void RacksManager::OnCreate() {
 }
 
 void RacksManager::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   if (!gm || gm->gameState != GameState::FillRack) return;
   World& world = GetWorld();
   // Held, not only pressed: each frame of a press hangs one outfit. The UI ray cast is the
   // last and dearest test.
   if (!EngineOf(world).input.GetMouseButton(0) || rackTransition_) return;
-  if (ExtensionMethod::IsPointerOverUIObject(world)) return;
-  if (OutfitManager::instance) OutfitManager::instance->Fill();
+  if (IsPointerOverUIObject(world)) return;
+  if (OutfitManager* inventory = OutfitManager::instance(*this)) inventory->Fill();
 }
 
 void RacksManager::FillStarted() {
-  if (OutfitManager::instance) OutfitManager::instance->SortIt();
+  if (OutfitManager* inventory = OutfitManager::instance(*this)) inventory->SortIt();
   // FillRack is set before the first move runs: when nothing can be hung, that move ends the
   // sequence at once and its Completed must be the state that stays.
-  if (GameManager::instance) GameManager::instance->gameState = GameState::FillRack;
+  if (GameManager* gm = GameManager::instance(*this)) gm->gameState = GameState::FillRack;
   StartTask(SelectRack());
 }
 
@@ -90,7 +92,7 @@ FrameTask RacksManager::SelectRack() {
 }
 
 void RacksManager::CheckSkipRack() {
-  const OutfitManager* inventory = OutfitManager::instance;
+  const OutfitManager* inventory = OutfitManager::instance(*this);
   while (curRackInd_ < RackCount()) {
     if (inventory && !inventory->IsEmptiedOutfitType(rackHandlers[static_cast<size_t>(curRackInd_)]))
       return;
@@ -102,7 +104,8 @@ void RacksManager::CheckSkipRack() {
 FrameTask RacksManager::CamTransition(CMFollowData data, SceneNode* target) {
   if (cmFollow_) {
     cmFollow_->shoulderOffset = data.shoulderOffset;
-    const float fillCamDis = GameManager::instance ? GameManager::instance->fillCamDis : 0;
+    const GameManager* gm = GameManager::instance(*this);
+    const float fillCamDis = gm ? gm->fillCamDis : 0;
     cmFollow_->cameraDistance = data.camDis - fillCamDis;
   }
   if (fillCam) {
@@ -127,7 +130,7 @@ void RacksManager::Fill(OutfitData* outfitData) {
 
 void RacksManager::CheckRackCompleted() {
   const RackHandler* rack = rackHandlers[static_cast<size_t>(curRackInd_)];
-  const OutfitManager* inventory = OutfitManager::instance;
+  const OutfitManager* inventory = OutfitManager::instance(*this);
   if (rack->curSpaceInd < rack->totalSpaces && inventory && !inventory->IsEmptiedOutfitType(rack))
     return;
   ++curRackInd_;
@@ -143,12 +146,12 @@ void RacksManager::CheckRackCompleted() {
 void RacksManager::RacksCompleted(bool skipSelRack) {
   racksCompleted_ = true;
   if (!skipSelRack) StartTask(SelectRack());
-  if (GameManager::instance) GameManager::instance->gameState = GameState::Completed;
-  if (UIManager* ui = UIManager::instance) {
+  if (GameManager* gm = GameManager::instance(*this)) gm->gameState = GameState::Completed;
+  if (UIManager* ui = UIManager::instance(*this)) {
     ui->ShowOutfitUI(false);
     StartTask(ui->ShowCompleted(true, 2));
   }
-  if (EndArea::instance) EndArea::instance->GameCompleted();
+  if (EndArea* end = EndArea::instance(*this)) end->GameCompleted();
 }
 
 bool RacksManager::IsPreferredOutfit(OutfitType outfitType) const {

@@ -1,9 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "game/closets/outfit_data.h"
+#include "game/outfits/outfit_data.h"
 #include "game/racks/cm_follow_data.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class CameraBrain;
 class RackHandler;
@@ -13,10 +14,9 @@ class VirtualCamera;
 // The last phase of a level: the racks one after another, with the fill camera moved to each,
 // drawers opened and closed, presses hanging outfits of the selected type, and the success
 // sequence when no rack is left. One per level, reached through instance.
-class RacksManager : public Behaviour {
+class RacksManager : public Behaviour, public LevelInstance<RacksManager> {
  public:
   COMPONENT_TYPE(RacksManager, Behaviour)
-  ~RacksManager() override;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
@@ -37,8 +37,6 @@ class RacksManager : public Behaviour {
   }
   bool IsRackTransition() const { return rackTransition_; }
   bool IsRacksCompleted() const { return racksCompleted_; }
-
-  static RacksManager* instance;
 
   // Authored.
   VirtualCamera* fillCam = nullptr;

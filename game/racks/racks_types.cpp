@@ -6,6 +6,7 @@
 #include "game/racks/rack_handler.h"
 #include "game/racks/racks_manager.h"
 #include "game/racks/rack_hint.h"
+#include "game/racks/suitcase.h"
 #include "platform/scene/type_info.h"
 
 void RegisterRacksTypes(TypeRegistry& registry) {
@@ -15,4 +16,6 @@ void RegisterRacksTypes(TypeRegistry& registry) {
   registry.Add<RackHandler>();
   registry.Add<RacksManager>();
   registry.Add<EndArea>();
+  // Suitcases, which collect the troop's garments.
+  registry.Add<Suitcase>();
 }

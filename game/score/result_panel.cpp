@@ -46,8 +46,7 @@ void ResultPanel::CheckLevel(LevelCheck& check) const {
 }
 
 void ResultPanel::OnStart() {
-  const ScoreKeeper* k = ScoreKeeper::instance;
-  if (k && !k->IsIn(GetWorld())) k = nullptr;
+  ScoreKeeper* k = ScoreKeeper::instance(*this);
   target_ = k ? k->Points() : 0;
   starsEarned_ = k ? k->Stars(success) : 0;
   if (k && k->starScores.size() == 2) {
@@ -55,7 +54,7 @@ void ResultPanel::OnStart() {
     starMarks_[2] = k->starScores[1];
   }
   // The best is kept the moment the panel comes up, whatever the player does next.
-  if (ScoreKeeper* keeper = ScoreKeeper::instance; keeper && keeper == k) newBest_ = keeper->RecordBest(success);
+  if (k) newBest_ = k->RecordBest(success);
   for (Image* star : stars)
     if (star) star->color = starOff;
   if (scoreLabel) scoreLabel->text.reserve(scorePrefix.size() + kNumberRoom);
@@ -117,11 +116,10 @@ void ResultPanel::OnUpdate() {
     popping = popping || (starAge_[i] >= 0 && starAge_[i] <= kPopSeconds);
   if (popping) return;
   if (bestLabel) {
-    const ScoreKeeper* k = ScoreKeeper::instance;
-    const bool ours = k && k->IsIn(GetWorld());
+    const ScoreKeeper* k = ScoreKeeper::instance(*this);
     if (newBest_) {
       bestLabel->text = newBestText;
-    } else if (ours && success) {
+    } else if (k && success) {
       char number[kNumberRoom];
       std::snprintf(number, sizeof number, "%d", k->BestPoints());
       bestLabel->text = bestPrefix + number;

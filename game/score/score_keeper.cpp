@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "game/flow/progress_bar.h"
+#include "game/hud/progress_bar.h"
 #include "platform/core/math.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/world_clock.h"
 
-ScoreKeeper* ScoreKeeper::instance = nullptr;
 
 namespace {
 // Garments under one ironing station; a longer board only grows the list once.
@@ -15,10 +14,6 @@ constexpr size_t kIronedRoom = 16;
 // The longest cause a panel shows; a longer one is cut there.
 constexpr size_t kCauseRoom = 64;
 }  // namespace
-
-ScoreKeeper::~ScoreKeeper() {
-  if (instance == this) instance = nullptr;
-}
 
 void ScoreKeeper::Reflect(Reflector& r) {
   r("levelId", levelId);
@@ -38,31 +33,29 @@ void ScoreKeeper::CheckLevel(LevelCheck& check) const {
 }
 
 void ScoreKeeper::OnCreate() {
-  instance = this;
+  LevelInstance<ScoreKeeper>::ClaimInstance();
+  RunReport::ClaimInstanceIn(GetWorld());
   ironed_.reserve(kIronedRoom);
   cause_.reserve(kCauseRoom);
 }
 
-void ScoreKeeper::Count(ScoreEvent event, const void* what) {
-  ScoreKeeper* k = instance;
-  if (!k) return;
-  RunTally& t = k->tally_;
+void ScoreKeeper::Counted(ScoreEvent event, const void* what) {
+  RunTally& t = tally_;
   switch (event) {
     case ScoreEvent::ClosetFilled: ++t.closetsFilled; break;
     case ScoreEvent::GatePassed: ++t.gatesPassed; break;
     case ScoreEvent::OutfitHung: ++t.outfitsHung; break;
     case ScoreEvent::GarmentIroned:
-      if (std::find(k->ironed_.begin(), k->ironed_.end(), what) != k->ironed_.end()) return;
-      k->ironed_.push_back(what);
+      if (std::find(ironed_.begin(), ironed_.end(), what) != ironed_.end()) return;
+      ironed_.push_back(what);
       ++t.garmentsIroned;
       break;
   }
 }
 
-void ScoreKeeper::EndedBy(std::string_view cause) {
-  ScoreKeeper* k = instance;
-  if (!k || !k->cause_.empty()) return;
-  k->cause_.assign(cause.substr(0, kCauseRoom));
+void ScoreKeeper::Ended(std::string_view cause) {
+  if (!cause_.empty()) return;
+  cause_.assign(cause.substr(0, kCauseRoom));
 }
 
 int ScoreKeeper::Stars(bool success) const {

@@ -3,30 +3,24 @@
 #include <string_view>
 #include <vector>
 
+#include "game/flow/run_report.h"
 #include "game/score/run_score.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class ProgressBar;
-
-// The moments the score counts.
-enum class ScoreEvent { ClosetFilled, GatePassed, OutfitHung, GarmentIroned };
 
 // The run's record for the result panels and the summary: what the score counts, what ended
 // the run and how far it got, and the level's best score of the session (kept in the engine,
 // so a reload reads it again). One per level, reached through instance; the game's behaviours
-// report to the static Count and EndedBy, which do nothing without a keeper.
-class ScoreKeeper : public Behaviour {
+// report to it through RunReport.
+class ScoreKeeper : public Behaviour, public LevelInstance<ScoreKeeper>, public RunReport {
  public:
   COMPONENT_TYPE(ScoreKeeper, Behaviour)
-  ~ScoreKeeper() override;
+  using LevelInstance<ScoreKeeper>::instance;
   void Reflect(Reflector& r) override;
   void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
-
-  // what: for a garment ironed, the garment, so that pressing it again counts nothing.
-  static void Count(ScoreEvent event, const void* what = nullptr);
-  // What ended the run, in the player's words ("Hit by spikes"); the first report stands.
-  static void EndedBy(std::string_view cause);
 
   const RunTally& Tally() const { return tally_; }
   int Points() const { return RunScore::Points(tally_); }
@@ -41,14 +35,14 @@ class ScoreKeeper : public Behaviour {
   int BestPoints() const;
   int BestStars() const;
 
-  static ScoreKeeper* instance;
-
   // Authored.
   std::string levelId;            // names the level's best score
   std::vector<int> starScores;    // the points for a second and a third star
   ProgressBar* progress = nullptr;  // the run's progress bar; none: the way counts as not begun
 
  private:
+  void Counted(ScoreEvent event, const void* what) override;
+  void Ended(std::string_view cause) override;
   std::string Key(const char* what) const;
   RunTally tally_;
   std::vector<const void*> ironed_;

@@ -11,10 +11,8 @@
 #include "platform/scene/world_clock.h"
 #include "platform/ui/image.h"
 
-SoundBoard* SoundBoard::instance = nullptr;
 
 SoundBoard::~SoundBoard() {
-  if (instance == this) instance = nullptr;
   // The level's loops end with it (its sounds are freed next).
   if (device_)
     for (VoiceId v : loops_) device_->Stop(v);
@@ -41,7 +39,7 @@ void SoundBoard::CheckLevel(LevelCheck& check) const {
 }
 
 void SoundBoard::OnCreate() {
-  instance = this;
+  ClaimInstance();
   device_ = EngineOf(GetWorld()).audio;
   byEvent_.fill(nullptr);
   lastPlayed_.fill(-std::numeric_limits<float>::infinity());
@@ -79,12 +77,12 @@ void SoundBoard::ShowMuted(bool muted) {
   if (s) speakerIcon->sprite = s;
 }
 
-void SoundBoard::Play(SoundEvent event) {
-  if (instance) instance->PlayCue(event);
+void SoundBoard::Play(const World& world, SoundEvent event) {
+  if (SoundBoard* board = instance(world)) board->PlayCue(event);
 }
 
-void SoundBoard::Stop(SoundEvent event) {
-  if (instance) instance->StopCue(event);
+void SoundBoard::Stop(const World& world, SoundEvent event) {
+  if (SoundBoard* board = instance(world)) board->StopCue(event);
 }
 
 void SoundBoard::PlayCue(SoundEvent event) {

@@ -6,15 +6,16 @@
 #include "game/sound/sound_cue.h"
 #include "platform/audio/audio_device.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 class Image;
 class Sprite;
 
 // The level's table of sounds by event, and the mute switch (the M key, or a button whose
-// listener calls "ToggleMute"). Behaviours call the static Play / Stop, which do nothing
-// without a board or an audio device: sound never changes what happens in a run. One per
+// listener calls "ToggleMute"). Behaviours call the static Play / Stop with their world, which do
+// nothing without a board or an audio device: sound never changes what happens in a run. One per
 // level, reached through instance.
-class SoundBoard : public Behaviour {
+class SoundBoard : public Behaviour, public LevelInstance<SoundBoard> {
  public:
   COMPONENT_TYPE(SoundBoard, Behaviour)
   ~SoundBoard() override;
@@ -27,12 +28,10 @@ class SoundBoard : public Behaviour {
   bool HasMethod(std::string_view method) const override { return method == "ToggleMute"; }
 
   // Plays the event's cue. A looping cue that plays already is left as it is.
-  static void Play(SoundEvent event);
+  static void Play(const World& world, SoundEvent event);
   // Stops the event's loop, if it plays.
-  static void Stop(SoundEvent event);
+  static void Stop(const World& world, SoundEvent event);
   void ToggleMute();
-
-  static SoundBoard* instance;
 
   std::vector<SoundCue> cues;
   Image* speakerIcon = nullptr;    // shows the switch's state

@@ -13,7 +13,8 @@ constexpr float kDefaultDestructionDis = 20;
 }
 
 void AutoDestruct::OnStart() {
-  player_ = PlayerMovement::instance ? &PlayerMovement::instance->Node() : nullptr;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
+  player_ = runner ? &runner->Node() : nullptr;
   if (destructionDis == 0) destructionDis = kDefaultDestructionDis;
 }
 

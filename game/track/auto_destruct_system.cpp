@@ -1,11 +1,11 @@
 #include "game/track/auto_destruct_system.h"
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/track/auto_destruct.h"
 #include "platform/scene/scene_node.h"
 #include "platform/scene/scene_object.h"
 
-AutoDestructSystem::AutoDestructSystem(World& /*world*/) {
+AutoDestructSystem::AutoDestructSystem(World& world) : world_(world) {
   // The default level's pools hold a few hundred spawned objects.
   items_.reserve(512);
   due_.reserve(64);
@@ -29,7 +29,8 @@ void AutoDestructSystem::Remove(AutoDestruct& item) {
 
 void AutoDestructSystem::RunPhase(FramePhase phase) {
   if (phase != FramePhase::CameraRig || items_.empty()) return;
-  if (!GameManager::instance || GameManager::instance->gameState != GameState::Playing) return;
+  const GameState* runState = GameStateOf(world_);
+  if (!runState || *runState != GameState::Playing) return;
   // Nothing moves during the pass: each runner's place is read once.
   const SceneNode* runner = nullptr;
   float runnerZ = 0;

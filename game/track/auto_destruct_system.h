@@ -21,6 +21,7 @@ class AutoDestructSystem : public WorldSystem {
   size_t Count() const { return items_.size(); }
 
  private:
+  World& world_;
   std::vector<AutoDestruct*> items_;
   std::vector<AutoDestruct*> due_;  // this frame's to hand back, kept for its capacity
 };

@@ -82,7 +82,8 @@ void SpawnController::CheckLevel(LevelCheck& check) const {
 }
 
 void SpawnController::OnStart() {
-  player_ = PlayerMovement::instance ? &PlayerMovement::instance->Node() : nullptr;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
+  player_ = runner ? &runner->Node() : nullptr;
   spawnContainer_ = &Node();
   itemLengths_.clear();
   for (const SceneObject* item : spawnItem) {
@@ -139,7 +140,7 @@ void SpawnController::PlannedSetZ(std::vector<float>& out) const {
   for (const SceneNode* slot : obsContainer[0]->Children()) depth = std::max(depth, slot->LocalPosition().z);
   // A set that does not advance the run would repeat for ever.
   if (!(spacing + depth > 0)) return;
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   const bool skips = !excludeSkip && gm && gm->skipZ;
   const size_t zones = gm ? std::min(gm->skipStartZ.size(), gm->skipEndZ.size()) : 0;
   // The set-up places initialCounts sets whatever the distance; each later one only while its
@@ -249,7 +250,7 @@ SceneObject* SpawnController::SetPool(SceneObject* tmpl, SceneNode* spawnCon,
 }
 
 bool SpawnController::CheckSkippable(SceneObject& spawnObj) {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   if (excludeSkip || !gm || !gm->skipZ || gm->skipStartZ.empty()) return false;
   const float margin = isObstacle ? kObstacleSkipMargin : 0.0f;
   const size_t zones = std::min(gm->skipStartZ.size(), gm->skipEndZ.size());

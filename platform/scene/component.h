@@ -47,8 +47,6 @@ class Component {
   SceneObject& Object() const { return *object_; }
   SceneNode& Node() const { return *node_; }
   World& GetWorld() const;
-  // Whether this component lives in that world (a static instance may be left from another).
-  bool IsIn(const World& world) const { return &GetWorld() == &world; }
 
  private:
   friend class World;

@@ -31,6 +31,8 @@ World::World(Engine& engine) : engine_(&engine) {
 }
 
 World::~World() {
+  // Nothing reaches this level's instances while its objects go.
+  instances_.Clear();
   // Tasks reference behaviours; end them before the objects go. Systems hold components.
   for (auto& o : objects_)
     for (auto& c : o->components_)

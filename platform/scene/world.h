@@ -10,6 +10,7 @@
 #include "platform/core/asset.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/level_instance.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/spare_copies.h"
 #include "platform/scene/task_scheduler.h"
@@ -108,6 +109,9 @@ class World {
   }
   // Every service made so far, in the order they were made.
   const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return systems_; }
+  // The level's one-of-a-kind behaviours by type; see LevelInstance.
+  InstanceSlots& Instances() { return instances_; }
+  const InstanceSlots& Instances() const { return instances_; }
 
   // Called by SceneObject and SceneNode.
   void RefreshActivity(SceneObject& root);
@@ -144,6 +148,7 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> templateRoots_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  InstanceSlots instances_;
   std::vector<std::unique_ptr<Asset>> assets_;
   std::unordered_map<std::string, Asset*> assetsByPath_;
 

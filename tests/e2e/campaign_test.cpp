@@ -14,7 +14,7 @@
 #include "game/campaign/campaign_play.h"
 #include "game/progress/progress_file.h"
 #include "game/game_types.h"
-#include "game/track/track_fairness.h"
+#include "game/checks/track_fairness.h"
 #include "platform/level/level_loader.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/world.h"

@@ -21,7 +21,7 @@
 #include "game/racks/racks_manager.h"
 #include "game/score/run_score.h"
 #include "game/score/score_keeper.h"
-#include "game/track/track_fairness.h"
+#include "game/checks/track_fairness.h"
 #include "platform/level/level_loader.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/collider.h"
@@ -53,14 +53,13 @@ class Watcher : public RunnerDelegate {
   using RunnerDelegate::RunnerDelegate;
   void AfterFrame(World& world) override {
     RunnerDelegate::AfterFrame(world);
-    const OutfitManager* inventory = OutfitManager::instance;
-    const RacksManager* racks = RacksManager::instance;
-    if (inventory && inventory->IsIn(world) && racks && racks->IsIn(world)) {
+    const OutfitManager* inventory = OutfitManager::instance(world);
+    const RacksManager* racks = RacksManager::instance(world);
+    if (inventory && racks) {
       const std::string fault = ValidateOutfitLedger(*inventory, racks->rackHandlers);
       if (!fault.empty() && ledgerFault.empty()) ledgerFault = fault;
     }
-    if (EndArea::instance && EndArea::instance->IsIn(world) && EndArea::instance->confettiFX &&
-        EndArea::instance->confettiFX->IsPlaying())
+    if (const EndArea* end = EndArea::instance(world); end && end->confettiFX && end->confettiFX->IsPlaying())
       confetti = true;
   }
   std::string ledgerFault;
@@ -85,8 +84,9 @@ TEST_P(ShippedLevel, AutopilotReachesTheSuccessPanelHavingUsedEveryPart) {
   EXPECT_TRUE(run.confetti);
   EXPECT_EQ(run.ledgerFault, "") << "an outfit was lost or counted twice";
   // The game's own count, which the panel shows, agrees with what the observer saw.
-  const ScoreKeeper* k = ScoreKeeper::instance;
-  ASSERT_TRUE(k && app.CurrentWorld() && k->IsIn(*app.CurrentWorld()));
+  ASSERT_NE(app.CurrentWorld(), nullptr);
+  const ScoreKeeper* k = ScoreKeeper::instance(*app.CurrentWorld());
+  ASSERT_TRUE(k);
   EXPECT_EQ(k->Points(), RunScore::Points({s.closetsFilled(), s.gatesPassed(), s.outfitsHung, s.garmentsIroned}));
   EXPECT_GE(k->Stars(true), 1);
   const World& world = *app.CurrentWorld();
@@ -128,8 +128,8 @@ class HazardInTheWay : public RunnerDelegate {
   void AfterFrame(World& world) override {
     RunnerDelegate::AfterFrame(world);
     const float t = world.Time().timeSinceLevelLoad;
-    if (deathTime < 0 && GameManager::instance->gameState == GameState::Failed) deathTime = t;
-    const CanvasGroup* fail = UIManager::instance->failGroup;
+    if (deathTime < 0 && GameManager::instance(world)->gameState == GameState::Failed) deathTime = t;
+    const CanvasGroup* fail = UIManager::instance(world)->failGroup;
     if (panelTime < 0 && fail && fail->Object().ActiveInHierarchy()) panelTime = t;
   }
   float deathTime = -1, panelTime = -1;
@@ -159,12 +159,14 @@ TEST_P(ShippedLevel, TheSuccessPanelsButtonReloadsTheLevelInPlaying) {
   EXPECT_EQ(run.Loads(), 2);
   World* world = app.CurrentWorld();
   ASSERT_NE(world, nullptr);
-  ASSERT_TRUE(GameManager::instance && GameManager::instance->IsIn(*world));
-  EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
+  const GameManager* gm = GameManager::instance(*world);
+  ASSERT_TRUE(gm);
+  EXPECT_EQ(gm->gameState, GameState::Playing);
   // The first run's score is the level's best after the reload.
-  ASSERT_TRUE(ScoreKeeper::instance && ScoreKeeper::instance->IsIn(*world));
-  EXPECT_GT(ScoreKeeper::instance->BestPoints(), 0);
-  EXPECT_GE(ScoreKeeper::instance->BestStars(), 1);
+  const ScoreKeeper* keeper = ScoreKeeper::instance(*world);
+  ASSERT_TRUE(keeper);
+  EXPECT_GT(keeper->BestPoints(), 0);
+  EXPECT_GE(keeper->BestStars(), 1);
 }
 
 TEST_P(ShippedLevel, LoadsWithNoHazardHiddenBehindAGateClosetOrCut) {
@@ -184,8 +186,8 @@ class SpentObjectWatch : public RunnerDelegate {
   using RunnerDelegate::RunnerDelegate;
   void AfterFrame(World& world) override {
     RunnerDelegate::AfterFrame(world);
-    const PlayerMovement* runner = PlayerMovement::instance;
-    if (!runner || !runner->IsIn(world) || GameManager::instance->gameState != GameState::Playing) return;
+    const PlayerMovement* runner = PlayerMovement::instance(world);
+    if (!runner || GameManager::instance(world)->gameState != GameState::Playing) return;
     const float runnerZ = runner->Node().Position().z;
     for (const auto& o : ObjectsOf(world)) {
       if (o->IsTemplate() || o->IsDestroyed()) continue;

@@ -46,6 +46,7 @@ class SightShots : public RunnerDelegate {
   using RunnerDelegate::RunnerDelegate;
   void OnLevelLoaded(World& world) override {
     RunnerDelegate::OnLevelLoaded(world);
+    if (const GameManager* gm = GameManager::instance(world)) steerRoom = gm->hazardSightDis;
     hazards.clear();
     for (const auto& o : ObjectsOf(world))
       if (!o->IsTemplate() && o->GetComponent<Hazard>()) hazards.push_back(o.get());
@@ -54,7 +55,7 @@ class SightShots : public RunnerDelegate {
   }
   void AfterFrame(World& world) override {
     RunnerDelegate::AfterFrame(world);
-    const PlayerMovement* runner = PlayerMovement::instance;
+    const PlayerMovement* runner = PlayerMovement::instance(world);
     Camera* camera = Camera::Main(world);
     if (!runner || !camera || next >= hazards.size()) return;
     const float runnerZ = runner->Node().Position().z;
@@ -78,6 +79,7 @@ class SightShots : public RunnerDelegate {
   }
   std::vector<SceneObject*> hazards;
   std::vector<Shot> shots;
+  float steerRoom = 10;  // the level's hazard sight distance
   size_t next = 0;
 
  private:
@@ -135,7 +137,7 @@ TEST_P(HazardSight, EachHazardShowsOnTheScreenFromTheSightDistance) {
     app.Run();
   }
   ASSERT_EQ(run.shots.size(), run.hazards.size());
-  const float steerRoom = GameManager::instance ? GameManager::instance->hazardSightDis : 10;
+  const float steerRoom = run.steerRoom;
   for (const Shot& shot : run.shots) {
     SCOPED_TRACE(shot.file);
     // Seen clear at least as far ahead as the level's rules promise...

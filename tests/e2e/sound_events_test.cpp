@@ -54,7 +54,7 @@ struct RecordedRun {
     stats = delegate.Stats();
     if (const World* world = app.CurrentWorld()) {
       seconds = TimeOf(*world).timeSinceLevelLoad;
-      if (const SoundBoard* board = SoundBoard::instance)
+      if (const SoundBoard* board = SoundBoard::instance(*world))
         for (const SoundCue& cue : board->cues) shotInterval = cue.event == SoundEvent::Shot ? cue.minInterval : shotInterval;
     }
     if (const World* world = app.CurrentWorld())

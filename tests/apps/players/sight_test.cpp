@@ -24,8 +24,8 @@ class Looker : public AppDelegate {
  public:
   void AfterFrame(World& world) override {
     const Camera* camera = Camera::Main(world);
-    const PlayerMovement* runner = PlayerMovement::instance;
-    ASSERT_TRUE(camera && runner && runner->IsIn(world));
+    const PlayerMovement* runner = PlayerMovement::instance(world);
+    ASSERT_TRUE(camera && runner);
     const Vec3 at = runner->Node().Position();
     const Look looks[] = {
         {"a spike 15 m ahead", {0, 0.3f, 15}, 30, true},

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "game/game_types.h"
 #include "platform/level/scene_dump.h"
 #include "runner_delegate.h"

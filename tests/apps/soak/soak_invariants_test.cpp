@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/game_types.h"
 #include "game/player/cloth_bullet.h"
@@ -40,7 +40,7 @@ struct DefaultLevel {
     return nullptr;
   }
   ClothBullet* IdleBullet() {
-    SceneObject* b = world.Clone(*PlayerMovement::instance->bulletObj);
+    SceneObject* b = world.Clone(*PlayerMovement::instance(world)->bulletObj);
     b->SetActive(false);
     return b->GetComponent<ClothBullet>();
   }
@@ -68,16 +68,16 @@ TEST(SoakInvariants, ReportEachKindOfBreak) {
   const Case cases[] = {
       {"a transition the game never makes",
        [](DefaultLevel& l) {
-         GameManager::instance->gameState = GameState::Failed;
+         GameManager::instance(l.world)->gameState = GameState::Failed;
          l.Play(1);
-         GameManager::instance->gameState = GameState::Completed;
+         GameManager::instance(l.world)->gameState = GameState::Completed;
        },
        "state: Failed -> Completed is not a transition of the game"},
       {"back to playing without a reload",
        [](DefaultLevel& l) {
-         GameManager::instance->gameState = GameState::Completed;
+         GameManager::instance(l.world)->gameState = GameState::Completed;
          l.Play(1);
-         GameManager::instance->gameState = GameState::Playing;
+         GameManager::instance(l.world)->gameState = GameState::Playing;
        },
        "state: Completed -> Playing is not a transition of the game"},
       {"an active object in a pool",
@@ -90,8 +90,8 @@ TEST(SoakInvariants, ReportEachKindOfBreak) {
       {"a projectile pooled twice",
        [](DefaultLevel& l) {
          ClothBullet* b = l.IdleBullet();
-         PlayerMovement::instance->inactiveBullets.push_back(b);
-         PlayerMovement::instance->inactiveBullets.push_back(b);
+         PlayerMovement::instance(l.world)->inactiveBullets.push_back(b);
+         PlayerMovement::instance(l.world)->inactiveBullets.push_back(b);
        },
        " is pooled twice (seen again in the runner's projectiles)"},
       {"one object in two spawners' pools",
@@ -104,8 +104,8 @@ TEST(SoakInvariants, ReportEachKindOfBreak) {
       {"an outfit gathered twice",
        [](DefaultLevel& l) {
          Dress* d = l.world.Find("template:ShirtDress")->GetComponent<Dress>();
-         OutfitManager::instance->collectedOutfits.push_back(&d->outfitData);
-         OutfitManager::instance->collectedOutfits.push_back(&d->outfitData);
+         OutfitManager::instance(l.world)->collectedOutfits.push_back(&d->outfitData);
+         OutfitManager::instance(l.world)->collectedOutfits.push_back(&d->outfitData);
        },
        " was gathered twice"},
   };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/closets/closet.h"
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/player/cloth_bullet.h"
 #include "game/track/spawn_controller.h"
 #include "platform/core/easing_curve.h"

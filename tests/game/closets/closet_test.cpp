@@ -87,7 +87,7 @@ TEST_F(ClosetTest, RunnerTouchKeepsOnlyTheFilledGarments) {
   EXPECT_TRUE(none->dress.empty());
   ASSERT_TRUE(f.TickUntilReleased(*three));
   ASSERT_TRUE(f.TickUntilReleased(*none));
-  EXPECT_EQ(f.runner->followPlayers, (std::vector<Closet*>{three, none}));
+  EXPECT_EQ(f.runner->followPlayers, (std::vector<TroopMember*>{three, none}));
 }
 
 TEST_F(ClosetTest, TroopMembersIgnoreProjectilesAndTheRunnerAndRunInTheirSlots) {

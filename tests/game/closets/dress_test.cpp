@@ -1,4 +1,4 @@
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 
 #include <gtest/gtest.h>
 

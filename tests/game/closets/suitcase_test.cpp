@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/closets/closet.h"
-#include "game/closets/dress.h"
-#include "game/closets/suitcase.h"
+#include "game/outfits/dress.h"
+#include "game/racks/suitcase.h"
 #include "game/flow/game_manager.h"
 #include "game/racks/outfit_manager.h"
 #include "platform/physics/collider.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "../player/run_fixture.h"
-#include "game/feedback/death_tumble.h"
+#include "game/player/death_tumble.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"
@@ -50,7 +50,7 @@ TEST_F(DeathTumbleTest, TheStandInFallsWhereTheRunnerDiedAndLiesStillBeforeThePa
   EXPECT_NEAR(math::ToEuler(leg->LocalRotation()).x, 30, 0.01f);
   EXPECT_LT(glm::distance(standIn->Node().Position(), at), 0.2f) << "it starts where the runner stood";
 
-  SceneObject& fail = UIManager::instance->failGroup->Object();
+  SceneObject& fail = UIManager::instance(*world)->failGroup->Object();
   Ticks(20);  // past the half second of the fall
   EXPECT_FALSE(fail.ActiveSelf()) << "the panel waits for the fall";
   const Vec3 lying = standIn->Node().Position();

@@ -55,16 +55,16 @@ struct FeedbackTest : testing::Test {
 
 TEST_F(FeedbackTest, PopsRiseAndFadeOnLabelsTakenInTurnAndAReusedLabelStartsFromItsOwnLook) {
   Text* a = Label("/Pops/A");
-  PopLabels::Show("+1", {1, 2, 3});
+  PopLabels::Show(*world, "+1", {1, 2, 3});
   EXPECT_TRUE(a->Object().ActiveSelf());
   EXPECT_EQ(a->text, "+1");
   for (int i = 0; i < 11; ++i) Frame();
   EXPECT_GT(a->Node().Position().y, 2.5f);
   EXPECT_LT(a->color.a, 0.8f) << "fading out";
-  PopLabels::Show("+12", {0, 0, 0});
+  PopLabels::Show(*world, "+12", {0, 0, 0});
   EXPECT_EQ(Label("/Pops/B")->text, "+12");
   // Both labels out: the third pop cuts A's short and restarts it from its own scale and alpha.
-  PopLabels::Show("+1", {5, 0, 0});
+  PopLabels::Show(*world, "+1", {5, 0, 0});
   EXPECT_EQ(a->Node().Position(), Vec3(5, 0, 0));
   EXPECT_FLOAT_EQ(a->color.a, 0.8f);
   for (int i = 0; i < 20; ++i) Frame();
@@ -75,7 +75,7 @@ TEST_F(FeedbackTest, PopsRiseAndFadeOnLabelsTakenInTurnAndAReusedLabelStartsFrom
 }
 
 TEST_F(FeedbackTest, TheSuccessBurstGoesOffInFrontOfTheCamera) {
-  ScreenFx::Celebrate();
+  ScreenFx::Celebrate(*world);
   const auto* stars = world->Find("/Stars")->GetComponent<ParticleEmitter>();
   EXPECT_TRUE(stars->IsPlaying());
   const SceneNode& eye = world->Find("/Eye")->Node();
@@ -86,8 +86,8 @@ TEST_F(FeedbackTest, TheSuccessBurstGoesOffInFrontOfTheCamera) {
 TEST_F(FeedbackTest, TheScreenFadesOutBeforeTheReloadAndTheNextLevelFadesIn) {
   const CanvasGroup* fade = world->Find("/UI/Fade")->GetComponent<CanvasGroup>();
   EXPECT_FALSE(fade->Object().ActiveSelf()) << "hidden while the level plays";
-  ASSERT_TRUE(ScreenFx::FadeOutAndReload());
-  ASSERT_TRUE(ScreenFx::FadeOutAndReload()) << "a second tap changes nothing";
+  ASSERT_TRUE(ScreenFx::FadeOutAndReload(*world));
+  ASSERT_TRUE(ScreenFx::FadeOutAndReload(*world)) << "a second tap changes nothing";
   EXPECT_TRUE(fade->Object().ActiveSelf());
   int frames = 0;
   float last = fade->alpha;

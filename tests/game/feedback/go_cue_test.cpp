@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../player/run_fixture.h"
-#include "game/feedback/go_cue.h"
+#include "game/flow/go_cue.h"
 #include "game/sound/sound_board.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/scene/scene_object.h"

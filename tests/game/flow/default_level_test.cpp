@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "game/game_types.h"
 #include "game/player/cloth_bullet.h"
 #include "game/player/player_movement.h"
@@ -21,7 +21,7 @@ TEST(DefaultLevel, TenSecondsOfRunningAdvanceTheRunnerAndFillThePool) {
   // A runner that never steers meets the hazards the seed puts in the middle; this run is about
   // running and shooting.
   world.Find("/Hazards")->SetActive(false);
-  PlayerMovement* runner = PlayerMovement::instance;
+  PlayerMovement* runner = PlayerMovement::instance(world);
   ASSERT_TRUE(runner);
   const Vec3 start = runner->Node().Position();
   InputState none;

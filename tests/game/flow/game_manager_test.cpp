@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/closets/dress.h"
-#include "game/flow/game_dump.h"
+#include "game/outfits/dress.h"
+#include "game/dump/game_dump.h"
 #include "platform/ui/canvas_group.h"
 #include "tests/game/player/run_fixture.h"
 
@@ -14,7 +14,7 @@ using run_fixture::RunFixture;
 TEST_F(RunFixture, CreationSetsTheInstanceAndAsksForThirtyFramesPerSecond) {
   engine.targetFrameRate = 60;
   Load(Level());
-  EXPECT_EQ(GameManager::instance, world->Find("/Level/GM")->GetComponent<GameManager>());
+  EXPECT_EQ(GameManager::instance(*world), world->Find("/Level/GM")->GetComponent<GameManager>());
   EXPECT_EQ(engine.targetFrameRate, 30);
   EXPECT_EQ(gm->gameState, GameState::Playing);
 }
@@ -43,8 +43,8 @@ TEST_F(RunFixture, GameCompletedSetsTheStateAtOnceAndFadesItsPanelInAfterTheDela
     gm->GameCompleted(c.success, c.delay);
     EXPECT_EQ(gm->gameState, c.state);
 
-    CanvasGroup* shown = c.success ? UIManager::instance->successGroup : UIManager::instance->failGroup;
-    CanvasGroup* other = c.success ? UIManager::instance->failGroup : UIManager::instance->successGroup;
+    CanvasGroup* shown = c.success ? UIManager::instance(*world)->successGroup : UIManager::instance(*world)->failGroup;
+    CanvasGroup* other = c.success ? UIManager::instance(*world)->failGroup : UIManager::instance(*world)->successGroup;
     int activeAt = 0, fullAt = 0;
     for (int frame = 1; frame <= 200 && !fullAt; ++frame) {
       Tick();
@@ -85,7 +85,7 @@ TEST(GetAvailDress, HandsTheTemplatesOutCyclicallyFromIndexOne) {
       "clothCols": [[1, 1, 1]], "availDress": ["template:A", "template:B", "template:C"]}]}]})",
                               "level.json", "."))
       << testing::PrintToString(loader.Errors());
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance(world);
   std::string order;
   for (int i = 0; i < 5; ++i) order += gm->GetAvailDress()->Object().name;
   EXPECT_EQ(order, "BCABC");

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "game/flow/progress_bar.h"
+#include "game/hud/progress_bar.h"
 #include "game/closets/closet.h"
-#include "game/flow/situation_hint.h"
-#include "game/flow/start_hint.h"
+#include "game/hud/situation_hint.h"
+#include "game/hud/start_hint.h"
 #include "game/player/troop_counter.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"

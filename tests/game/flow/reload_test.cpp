@@ -27,12 +27,12 @@ TEST(Reload, NextRestartsTheLevelFromItsAuthoredState) {
     engine.input.BeginFrame(input, run_fixture::kDt);
     world->Tick(run_fixture::kDt);
   }
-  ASSERT_GT(PlayerMovement::instance->bulletContainer->ChildCount(), 0) << "the runner has shot";
-  GameManager::instance->GameCompleted(false, 0);
+  ASSERT_GT(PlayerMovement::instance(*world)->bulletContainer->ChildCount(), 0) << "the runner has shot";
+  GameManager::instance(*world)->GameCompleted(false, 0);
   for (int i = 0; i < 30; ++i) world->Tick(run_fixture::kDt);
-  ASSERT_TRUE(UIManager::instance->failGroup->Object().ActiveSelf());
+  ASSERT_TRUE(UIManager::instance(*world)->failGroup->Object().ActiveSelf());
 
-  UIManager::instance->Next();
+  UIManager::instance(*world)->Next();
   EXPECT_EQ(engine.requestedScene, 0);
   engine.requestedScene = -1;
   world.reset();  // the main loop drops the old level before it loads the new one
@@ -40,12 +40,12 @@ TEST(Reload, NextRestartsTheLevelFromItsAuthoredState) {
   ASSERT_TRUE(world);
   fs::remove(file);
 
-  PlayerMovement* runner = PlayerMovement::instance;
-  ASSERT_TRUE(runner && GameManager::instance && UIManager::instance);
+  PlayerMovement* runner = PlayerMovement::instance(*world);
+  ASSERT_TRUE(runner && GameManager::instance(*world) && UIManager::instance(*world));
   EXPECT_EQ(&runner->GetWorld(), world.get());
-  EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
-  EXPECT_EQ(GameManager::instance->curDressInd, 0);
-  EXPECT_FALSE(UIManager::instance->failGroup->Object().ActiveSelf());
+  EXPECT_EQ(GameManager::instance(*world)->gameState, GameState::Playing);
+  EXPECT_EQ(GameManager::instance(*world)->curDressInd, 0);
+  EXPECT_FALSE(UIManager::instance(*world)->failGroup->Object().ActiveSelf());
   world->Tick(run_fixture::kDt);
   EXPECT_TRUE(runner->inactiveBullets.empty());
   EXPECT_TRUE(runner->followPlayers.empty());

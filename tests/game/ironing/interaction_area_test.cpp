@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(QuarterTurn, RotatedAreaTest,
 
 TEST_F(InteractionAreaTest, TheGameStateIsNotConsulted) {
   REQUIRE_BOXES();
-  GameManager::instance->gameState = GameState::Completed;
+  GameManager::instance(world)->gameState = GameState::Completed;
   PutRunner(area->Node().TransformPoint(area->playerEntryPt));
   Tick(2);
   EXPECT_TRUE(area->zoomStarted);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 #include "game/game_types.h"
 #include "game/ironing/ironing_dump.h"
 #include "game/ironing/interaction_area.h"
@@ -31,7 +31,7 @@ TEST(StationPart, ARunWithoutInputCrossesTheStationAndIronsEveryGarment) {
   // A runner that never steers meets the track's centre rows; this run is about the station.
   world.Find("/Hazards")->SetActive(false);
   auto* area = world.Find("/Ironing")->GetComponent<InteractionArea>();
-  PlayerMovement* runner = PlayerMovement::instance;
+  PlayerMovement* runner = PlayerMovement::instance(world);
   ASSERT_TRUE(area && runner);
   const InputState none;
   engine.input.BeginFrame(none, 1.0f / 30.0f);

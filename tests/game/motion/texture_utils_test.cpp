@@ -1,4 +1,4 @@
-#include "game/motion/texture_utils.h"
+#include "game/ironing/texture_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -77,8 +77,8 @@ struct RunFixture : ::testing::Test {
     world = std::make_unique<World>(engine);
     LevelLoader loader;
     ASSERT_TRUE(loader.LoadText(*world, text, "level.json", ".")) << testing::PrintToString(loader.Errors());
-    runner = PlayerMovement::instance;
-    gm = GameManager::instance;
+    runner = PlayerMovement::instance(*world);
+    gm = GameManager::instance(*world);
     ASSERT_TRUE(runner && gm);
   }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/hazard.h"
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -41,7 +41,7 @@ TEST_F(RunFixture, DeathFailsTheRunAtOnceHidesTheRunnerAndFadesInTheFailurePanel
   EXPECT_FALSE(runner->Object().GetComponent<Collider>()->IsEnabled());
 
   const Vec3 at = runner->Node().Position();
-  SceneObject& fail = UIManager::instance->failGroup->Object();
+  SceneObject& fail = UIManager::instance(*world)->failGroup->Object();
   int shownAfter = 0;
   for (int frame = 1; frame <= 120 && !shownAfter; ++frame) {
     Tick();
@@ -49,16 +49,16 @@ TEST_F(RunFixture, DeathFailsTheRunAtOnceHidesTheRunnerAndFadesInTheFailurePanel
   }
   EXPECT_EQ(runner->Node().Position(), at) << "a dead runner stands still";
   EXPECT_NEAR(shownAfter * kDt, 3, 2 * kDt);
-  EXPECT_FALSE(UIManager::instance->successGroup->Object().ActiveSelf());
+  EXPECT_FALSE(UIManager::instance(*world)->successGroup->Object().ActiveSelf());
 }
 
 TEST_F(RunFixture, DeathPlaysOneKillEffectWhereTheRunnerStood) {
   Load(Level("", R"(, {"name": "FX", "components": [{"type": "ParticleSpawner", "parContainer": [
       {"parType": "KillFX", "parFX": "template:Kill", "mainContainer": "/Level/FX"}]}]})"));
-  ASSERT_TRUE(ParticleSpawner::instance);
+  ASSERT_TRUE(ParticleSpawner::instance(*world));
   Ticks(10);
   runner->Die();
-  SceneNode* holder = ParticleSpawner::instance->parContainer[0].particleParent;
+  SceneNode* holder = ParticleSpawner::instance(*world)->parContainer[0].particleParent;
   ASSERT_EQ(holder->ChildCount(), 1);
   EXPECT_EQ(holder->GetChild(0)->Position(), runner->Node().Position());
   EXPECT_TRUE(holder->GetChild(0)->Object().ActiveSelf());

@@ -20,7 +20,7 @@ class EndAreaTest : public FinishTest {
     spawner->nextPos = Vec3(0, 0, 100);
     end->platformSpawner = spawner;
     runner = world.AddComponent<PlayerMovement>(*world.CreateObject("Runner"));
-    PlayerMovement::instance = runner;
+    runner->ClaimInstance();
   }
   void RunnerAt(float z) { runner->Node().SetPosition(Vec3(0, 0, z)); }
 

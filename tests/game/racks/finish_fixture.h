@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/racks/end_area.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/closets/outfit_data.h"
+#include "game/outfits/outfit_data.h"
 #include "game/flow/ui_manager.h"
 #include "game/racks/outfit_manager.h"
 #include "game/racks/outfit_ui.h"

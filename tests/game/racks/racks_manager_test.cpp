@@ -1,5 +1,5 @@
 #include "finish_fixture.h"
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 
 namespace {
 

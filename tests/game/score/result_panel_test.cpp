@@ -4,6 +4,7 @@
 
 #include "game/flow/ui_manager.h"
 #include "game/score/result_panel.h"
+#include "game/flow/run_report.h"
 #include "game/score/score_keeper.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
@@ -58,9 +59,9 @@ struct Panels : RunFixture {
     return img->color.a == 1 && img->color.g < 0.9f;
   }
   void Succeed(int closets) {
-    for (int i = 0; i < closets; ++i) ScoreKeeper::Count(ScoreEvent::ClosetFilled);
+    for (int i = 0; i < closets; ++i) RunReport::Count(*world, ScoreEvent::ClosetFilled);
     gm->gameState = GameState::Completed;
-    UIManager::instance->StartTask(UIManager::instance->ShowCompleted(true, 0));
+    UIManager::instance(*world)->StartTask(UIManager::instance(*world)->ShowCompleted(true, 0));
   }
 };
 

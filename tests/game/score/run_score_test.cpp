@@ -5,6 +5,7 @@
 
 #include "game/player/hazard.h"
 #include "game/score/run_score.h"
+#include "game/flow/run_report.h"
 #include "game/score/score_keeper.h"
 #include "platform/level/level_loader.h"
 #include "tests/game/player/run_fixture.h"
@@ -62,7 +63,7 @@ std::string Keeper(const std::string& id, const std::string& marks = "[300, 500]
 struct Keeping : RunFixture {
   ScoreKeeper* Build(const std::string& id) {
     Load(Level("", Keeper(id)));
-    return ScoreKeeper::instance;
+    return ScoreKeeper::instance(*world);
   }
 };
 
@@ -70,12 +71,12 @@ TEST_F(Keeping, CountsEachGarmentIronedOnceAndNamesWhatEndedTheRun) {
   ScoreKeeper* k = Build("default");
   ASSERT_TRUE(k);
   const int garment = 0, other = 0;
-  ScoreKeeper::Count(ScoreEvent::ClosetFilled);
-  ScoreKeeper::Count(ScoreEvent::GatePassed);
-  ScoreKeeper::Count(ScoreEvent::OutfitHung);
-  ScoreKeeper::Count(ScoreEvent::GarmentIroned, &garment);
-  ScoreKeeper::Count(ScoreEvent::GarmentIroned, &garment);
-  ScoreKeeper::Count(ScoreEvent::GarmentIroned, &other);
+  RunReport::Count(*world, ScoreEvent::ClosetFilled);
+  RunReport::Count(*world, ScoreEvent::GatePassed);
+  RunReport::Count(*world, ScoreEvent::OutfitHung);
+  RunReport::Count(*world, ScoreEvent::GarmentIroned, &garment);
+  RunReport::Count(*world, ScoreEvent::GarmentIroned, &garment);
+  RunReport::Count(*world, ScoreEvent::GarmentIroned, &other);
   EXPECT_EQ(k->Tally().garmentsIroned, 2);
   EXPECT_EQ(k->Points(), 100 + 50 + 10 + 300);
   EXPECT_EQ(k->Stars(false), 0);
@@ -84,7 +85,7 @@ TEST_F(Keeping, CountsEachGarmentIronedOnceAndNamesWhatEndedTheRun) {
   Ticks(20);  // the runner covers 10 a second and meets the spike
   EXPECT_EQ(gm->gameState, GameState::Failed);
   EXPECT_EQ(k->Cause(), "Hit by spikes");
-  ScoreKeeper::EndedBy("something later");
+  RunReport::EndedBy(*world, "something later");
   EXPECT_EQ(k->Cause(), "Hit by spikes") << "the first cause stands";
   EXPECT_FALSE(k->RecordBest(false)) << "a failed run keeps no best";
   EXPECT_EQ(k->BestPoints(), 0);
@@ -106,7 +107,7 @@ TEST_F(Keeping, TheBestScoreOfALevelOutlivesAReloadAndOnlyABetterRunReplacesIt) 
   };
   for (const Run& r : runs) {
     ScoreKeeper* k = Build(r.level);
-    for (int i = 0; i < r.closets; ++i) ScoreKeeper::Count(ScoreEvent::ClosetFilled);
+    for (int i = 0; i < r.closets; ++i) RunReport::Count(*world, ScoreEvent::ClosetFilled);
     EXPECT_EQ(k->RecordBest(true), r.newBest) << r.level << " " << r.closets;
     EXPECT_EQ(k->RecordBest(true), r.newBest) << "a second call answers as the first";
     EXPECT_EQ(k->BestPoints(), r.best) << r.level << " " << r.closets;

@@ -22,8 +22,8 @@ TEST(DefaultLevelSounds, EveryEventHasASoundThatIsNeitherClippedNorSilent) {
   LevelLoader loader;
   ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"))
       << testing::PrintToString(loader.Errors());
-  const SoundBoard* board = SoundBoard::instance;
-  ASSERT_TRUE(board && board->IsIn(world));
+  const SoundBoard* board = SoundBoard::instance(world);
+  ASSERT_TRUE(board);
   std::array<bool, static_cast<size_t>(SoundEvent::Count)> covered{};
   for (const SoundCue& cue : board->cues) {
     const char* name = EnumNames(cue.event)[static_cast<size_t>(cue.event)];
@@ -88,7 +88,7 @@ TEST(DefaultLevelSounds, TheMusicLoopsWithoutASeam) {
   LevelLoader loader;
   ASSERT_TRUE(loader.Load(world, std::string(SOURCE_DIR) + "/levels/default/level.json"));
   const SoundCue* music = nullptr;
-  for (const SoundCue& cue : SoundBoard::instance->cues)
+  for (const SoundCue& cue : SoundBoard::instance(world)->cues)
     if (cue.event == SoundEvent::Music) music = &cue;
   ASSERT_TRUE(music && music->sound && music->loop);
   const std::vector<int16_t>& x = music->sound->samples;

@@ -65,13 +65,13 @@ TEST_F(SoundBoardTest, EventsPlayTheirCuesAndALoopRunsOnceUntilStopped) {
   // The music started with the level.
   EXPECT_EQ(Log(), "loop sounds/music;");
   device.Clear();
-  SoundBoard::Play(SoundEvent::Hit);
-  SoundBoard::Play(SoundEvent::Iron);
-  SoundBoard::Play(SoundEvent::Iron);
-  SoundBoard::Play(SoundEvent::Gate);  // no cue: nothing
-  SoundBoard::Stop(SoundEvent::Iron);
-  SoundBoard::Stop(SoundEvent::Iron);
-  SoundBoard::Play(SoundEvent::Iron);
+  SoundBoard::Play(*world, SoundEvent::Hit);
+  SoundBoard::Play(*world, SoundEvent::Iron);
+  SoundBoard::Play(*world, SoundEvent::Iron);
+  SoundBoard::Play(*world, SoundEvent::Gate);  // no cue: nothing
+  SoundBoard::Stop(*world, SoundEvent::Iron);
+  SoundBoard::Stop(*world, SoundEvent::Iron);
+  SoundBoard::Play(*world, SoundEvent::Iron);
   EXPECT_EQ(Log(), "vibrate;play sounds/hit;loop sounds/iron;stop;loop sounds/iron;");
 }
 
@@ -81,7 +81,7 @@ TEST_F(SoundBoardTest, ShotsVaryInPitchAndLevelAndComeNoOftenerThanTheirInterval
   const Random before = rng;
   // Asked every frame for two seconds, as a runner firing thirty times a second.
   for (int i = 0; i < 60; ++i) {
-    SoundBoard::Play(SoundEvent::Shot);
+    SoundBoard::Play(*world, SoundEvent::Shot);
     Frame();
   }
   float lowPitch = 10, highPitch = 0, lowGain = 10, highGain = 0;
@@ -116,20 +116,21 @@ TEST_F(SoundBoardTest, MAndTheButtonSwitchTheSoundAndTheIconShowsIt) {
   EXPECT_TRUE(device.Muted());
   EXPECT_EQ(icon->sprite->path(), "sprites/off");
   device.Clear();
-  SoundBoard::Play(SoundEvent::Hit);
+  SoundBoard::Play(*world, SoundEvent::Hit);
   EXPECT_EQ(Log(), "") << "no sound and no vibration while muted";
-  ASSERT_TRUE(SoundBoard::instance->Invoke("ToggleMute"));
+  ASSERT_TRUE(SoundBoard::instance(*world)->Invoke("ToggleMute"));
   EXPECT_FALSE(device.Muted());
   EXPECT_EQ(icon->sprite->path(), "sprites/on");
 }
 
 TEST_F(SoundBoardTest, TheLevelsLoopsStopWhenItGoes) {
-  SoundBoard::Play(SoundEvent::Iron);
+  SoundBoard::Play(*world, SoundEvent::Iron);
   device.Clear();
   world.reset();
   EXPECT_EQ(Log(), "stop;stop;");
-  EXPECT_EQ(SoundBoard::instance, nullptr);
-  SoundBoard::Play(SoundEvent::Hit);  // no board: nothing, no crash
+  World empty(engine);
+  EXPECT_EQ(SoundBoard::instance(empty), nullptr);
+  SoundBoard::Play(empty, SoundEvent::Hit);  // no board: nothing, no crash
   EXPECT_EQ(Log(), "stop;stop;");
 }
 

@@ -4,7 +4,7 @@
 
 
 #include "game/closets/closet.h"
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/game_types.h"
 #include "game/track/spawn_controller.h"
 #include "platform/level/level_loader.h"
@@ -14,7 +14,7 @@ namespace {
 
 // What the track part needs of the level's game manager.
 void SetGameManagerFields(World& world) {
-  auto* gm = GameManager::instance;
+  auto* gm = GameManager::instance(world);
   ASSERT_NE(gm, nullptr);
   if (gm->availDress.empty())
     for (const char* t : {"template:ShirtDress", "template:TrouserDress", "template:SkirtDress"})
@@ -40,13 +40,14 @@ TEST(DefaultLevelTrack, StraightRunFillsClosetsThatJoinTheTroop) {
   int filledGarments = 0;
   for (int frame = 0; frame < 30 * 25; ++frame) {
     world.Tick(kDt);
-    if (GameManager::instance->gameState != GameState::Playing) break;
+    if (GameManager::instance(world)->gameState != GameState::Playing) break;
   }
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(world);
   ASSERT_NE(runner, nullptr);
   ASSERT_FALSE(runner->followPlayers.empty());
   const float sideX = world.Find("/TrackSpawners/SideTrack")->GetComponent<SpawnController>()->initialOffset.x;
-  for (const Closet* c : runner->followPlayers) {
+  for (const TroopMember* member : runner->followPlayers) {
+    const auto* c = static_cast<const Closet*>(member);
     // A closet delivered to a suitcase is inactive, its garments still filled.
     if (c->Object().ActiveInHierarchy()) {
       EXPECT_NEAR(c->Node().Position().x, sideX, 0.5f);

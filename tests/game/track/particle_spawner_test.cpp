@@ -1,10 +1,10 @@
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/track/auto_destruct_particle.h"
+#include "game/feedback/auto_destruct_particle.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_emitter.h"
 #include "tests/game/track/game_fixture.h"
@@ -74,7 +74,7 @@ TEST_F(ParticleSpawnerTest, SetUpMakesNamedHolderUnderMainContainer) {
   ASSERT_NE(Pool().particleParent, nullptr);
   EXPECT_EQ(Pool().particleParent->Object().name, "KillFX");
   EXPECT_EQ(Pool().particleParent->Parent(), &spawner->Node());
-  EXPECT_EQ(ParticleSpawner::instance, spawner);
+  EXPECT_EQ(ParticleSpawner::instance(f.world), spawner);
 }
 
 TEST_F(ParticleSpawnerTest, InstancePlaysOneFrameLaterReturnsAndIsReusedInOrder) {

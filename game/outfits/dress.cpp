@@ -1,7 +1,7 @@
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 
-#include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
+#include "game/outfits/garment_swing.h"
 #include "platform/core/random.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -57,9 +57,9 @@ void Dress::Fill(Rgba col) {
     if (!mat_) mat_ = &meshRen_->GetMaterial();
     mat_->color = col;
   }
-  const GameManager* gm = GameManager::instance;
-  StartTask(GameManager::Swing(Node().Parent(), Vec3(1, 0, 0), kSwingAngle, kSwingSpeed,
-                               gm ? gm->swingCurve : nullptr));
+  // GameManager.Swing, with the level's swing curve.
+  StartTask(ExtensionMethod::Swing(Node().Parent(), Vec3(1, 0, 0), kSwingAngle, kSwingSpeed,
+                                   GarmentSwing::CurveOf(GetWorld())));
   StartTask(ExtensionMethod::BlinKFlash(&Node(), kFlashSpeed, kFlashMax));
   StartTask(ExtensionMethod::BlewUpScale(&Node(), Node().LocalScale(), kBlowUpInc, kBlowUpSpeed));
 }

@@ -1,15 +1,15 @@
 #pragma once
 #include <vector>
 
-#include "game/track/particle_container_data.h"
+#include "game/feedback/particle_container_data.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/level_instance.h"
 
 // Plays pooled particle effects by type. One per level, reached through instance.
-class ParticleSpawner : public Behaviour {
+class ParticleSpawner : public Behaviour, public LevelInstance<ParticleSpawner> {
  public:
   COMPONENT_TYPE(ParticleSpawner, Behaviour)
-  ~ParticleSpawner() override;
   void Reflect(Reflector& r) override { r("parContainer", parContainer); }
   void CheckLevel(LevelCheck& check) const override;
   void OnCreate() override;
@@ -18,8 +18,6 @@ class ParticleSpawner : public Behaviour {
   void SpawnFX(ParticleTypes parType, Vec3 pos);
   // The same, with the emission-rate multiplier parCount times the template's.
   void SpawnFX(ParticleTypes parType, Vec3 pos, int parCount);
-
-  static ParticleSpawner* instance;
 
   std::vector<ParticleContainerData> parContainer;
 

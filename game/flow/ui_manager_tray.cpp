@@ -1,6 +1,7 @@
 // The outfit tray of UIManager: built once at the finish from the inventory's groups.
 #include "game/flow/ui_manager.h"
-#include "game/racks/outfit_ui.h"
+#include "game/flow/tray_button.h"
+#include "game/outfits/outfit_data.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_objects.h"
 #include "platform/ui/button.h"
@@ -12,7 +13,7 @@ void UIManager::DisplayOutfits(const std::vector<std::vector<OutfitData*>>& outf
       const int sprInd = static_cast<int>(group.front()->outfitType);
       // The clone keeps the template's local placement under the container.
       SceneObject* clone = Clone(GetWorld(), *outfitUIObj, outfitContainer);
-      OutfitUI* outfitUI = clone->GetComponent<OutfitUI>();
+      TrayButton* outfitUI = clone->GetComponent<TrayButton>();
       if (!outfitUI) continue;
       outfitUI->UpdateUI(sprInd, static_cast<int>(group.size()));
       if (auto* button = clone->GetComponent<Button>())

@@ -1,8 +1,8 @@
-#include "game/feedback/go_cue.h"
+#include "game/flow/go_cue.h"
 
 #include <cmath>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/sound/sound_board.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
@@ -12,12 +12,12 @@
 void GoCue::Reflect(Reflector& r) { r("minDrag", minDrag, FieldBounds{0, 10000}); }
 
 void GoCue::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  if (!gm || gm->gameState != GameState::Playing) return;
+  const GameState* runState = GameStateOf(GetWorld());
+  if (!runState || *runState != GameState::Playing) return;
   const Input& input = EngineOf(GetWorld()).input;
   const bool key = input.GetAxis("Horizontal") != 0;
   const bool drag = input.TouchCount() > 0 && std::fabs(input.GetTouch(0).deltaPosition.x) >= minDrag;
   if (!key && !drag) return;
-  SoundBoard::Play(SoundEvent::Go);
+  SoundBoard::Play(GetWorld(), SoundEvent::Go);
   Object().SetActive(false);
 }

@@ -1,6 +1,6 @@
-#include "game/flow/game_dump.h"
+#include "game/dump/game_dump.h"
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/ironing/ironing_dump.h"
 #include "game/racks/racks_dump.h"
 #include "platform/core/game_time.h"
@@ -9,9 +9,8 @@
 
 nlohmann::json DumpGame(const World& world) {
   nlohmann::json game = nlohmann::json::object();
-  const GameManager* gm = GameManager::instance;
-  // The static instance may belong to another world in tests; only this world's counts.
-  if (gm && gm->IsIn(world)) game["state"] = GameStateName(gm->gameState);
+  const GameState* runState = GameStateOf(world);
+  if (runState) game["state"] = GameStateName(*runState);
   else game["state"] = nullptr;
   game["time"] = TimeOf(world).timeSinceLevelLoad;
   DumpRacks(world, game);

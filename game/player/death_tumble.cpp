@@ -1,9 +1,9 @@
-#include "game/feedback/death_tumble.h"
+#include "game/player/death_tumble.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/level_check.h"
@@ -49,11 +49,11 @@ void DeathTumble::OnStart() {
 FrameTask DeathTumble::WaitAndFall() {
   // Tested once a frame, as the panel's own wait runs: the fall starts on the frame after the
   // death, where the runner stands still.
-  co_await Until{[] {
-    const GameManager* gm = GameManager::instance;
-    return gm && gm->gameState == GameState::Failed;
+  co_await Until{[this] {
+    const GameState* runState = GameStateOf(GetWorld());
+    return runState && *runState == GameState::Failed;
   }};
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!runner || !standIn) co_return;
   const SceneNode& body = runner->Node();
   CopyPose(body, standIn->Node());

@@ -1,4 +1,4 @@
-#include "game/track/track_fairness.h"
+#include "game/checks/track_fairness.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "game/closets/suitcase.h"
+#include "game/racks/suitcase.h"
 
-#include "game/closets/dress.h"
+#include "game/outfits/dress.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/core_tweens.h"
 #include "game/racks/outfit_manager.h"
@@ -30,7 +30,7 @@ Dress* Suitcase::AddOwnGarment(const Dress& source) {
   Dress* dress = clone->GetComponent<Dress>();
   if (dress) {
     dress->filled = true;
-    if (OutfitManager::instance) OutfitManager::instance->collectedOutfits.push_back(&dress->outfitData);
+    if (OutfitManager* inventory = OutfitManager::instance(*this)) inventory->collectedOutfits.push_back(&dress->outfitData);
   }
   clone->SetActive(false);
   return dress;
@@ -38,7 +38,7 @@ Dress* Suitcase::AddOwnGarment(const Dress& source) {
 
 void Suitcase::OnStart() {
   orgScale_ = Node().LocalScale();
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance(*this);
   const std::vector<Rgba>* palette = gm ? &gm->clothCols : nullptr;
   for (int i = 0; towelObj && i < towelLen; ++i) {
     Dress* towel = AddOwnGarment(*towelObj);
@@ -54,11 +54,11 @@ void Suitcase::OnStart() {
 void Suitcase::OnTriggerEnter(Collider& other) {
   Closet* closet = other.Object().GetComponent<Closet>();
   if (!closet) return;
-  SoundBoard::Play(SoundEvent::Suitcase);
+  SoundBoard::Play(GetWorld(), SoundEvent::Suitcase);
   StartTask(ExtensionMethod::BlewUpScale(&Node(), orgScale_, 0.2f, 2));
   StartTask(ExtensionMethod::BlinKFlash(&Node(), 2, 0.9f));
   ++collected_;
-  if (OutfitManager* inventory = OutfitManager::instance)
+  if (OutfitManager* inventory = OutfitManager::instance(*this))
     for (Dress* dress : closet->dress)
       if (dress) inventory->collectedOutfits.push_back(&dress->outfitData);
   // Its garments go inactive with it, still on their hangers, until a rack takes them.

@@ -1,8 +1,8 @@
-#include "game/flow/start_hint.h"
+#include "game/hud/start_hint.h"
 
 #include <cmath>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "platform/core/game_time.h"
 #include "platform/scene/scene_object.h"
@@ -19,14 +19,14 @@ void StartHint::Reflect(Reflector& r) {
 void StartHint::OnStart() {
   if (hand) handHome_ = hand->anchoredPosition;
   shownSince_ = TimeOf(GetWorld()).timeSinceLevelLoad;
-  if (const PlayerMovement* runner = PlayerMovement::instance) startX_ = runner->Node().Position().x;
+  if (const PlayerMovement* runner = PlayerMovement::instance(*this)) startX_ = runner->Node().Position().x;
 }
 
 void StartHint::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const GameState* runState = GameStateOf(GetWorld());
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   const bool steered = runner && std::fabs(runner->Node().Position().x - startX_) >= steerDistance;
-  if (steered || (gm && gm->gameState != GameState::Playing)) {
+  if (steered || (runState && *runState != GameState::Playing)) {
     Object().SetActive(false);
     return;
   }

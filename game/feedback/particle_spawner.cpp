@@ -1,19 +1,14 @@
-#include "game/track/particle_spawner.h"
+#include "game/feedback/particle_spawner.h"
 
 #include <limits>
 #include <string>
 
-#include "game/track/auto_destruct_particle.h"
+#include "game/feedback/auto_destruct_particle.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
-ParticleSpawner* ParticleSpawner::instance = nullptr;
-
-ParticleSpawner::~ParticleSpawner() {
-  if (instance == this) instance = nullptr;
-}
 
 void ParticleSpawner::CheckLevel(LevelCheck& check) const {
   for (size_t i = 0; i < parContainer.size(); ++i) {
@@ -26,7 +21,7 @@ void ParticleSpawner::CheckLevel(LevelCheck& check) const {
 }
 
 void ParticleSpawner::OnCreate() {
-  instance = this;
+  ClaimInstance();
   for (ParticleContainerData& c : parContainer) c.SetParData(GetWorld());
 }
 

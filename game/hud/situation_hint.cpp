@@ -1,7 +1,7 @@
-#include "game/flow/situation_hint.h"
+#include "game/hud/situation_hint.h"
 
 #include "game/closets/closet.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_objects.h"
@@ -19,7 +19,7 @@ void SituationHint::CheckLevel(LevelCheck& check) const {
 void SituationHint::OnStart() { Show(false); }
 
 bool SituationHint::MomentOn() {
-  const PlayerMovement* runner = PlayerMovement::instance;
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
   if (!runner) return false;
   if (moment == HintMoment::Ironing) {
     if (runner->ironControlled) return seen_ = true;
@@ -48,9 +48,9 @@ bool SituationHint::MomentOn() {
 }
 
 void SituationHint::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  const bool on = (!gm || gm->gameState == GameState::Playing) && MomentOn();
-  if (gm && gm->gameState != GameState::Playing) over_ = true;
+  const GameState* runState = GameStateOf(GetWorld());
+  const bool on = (!runState || *runState == GameState::Playing) && MomentOn();
+  if (runState && *runState != GameState::Playing) over_ = true;
   Show(on && !over_);
   // Its moment will not come again: nothing more to do this level.
   if (over_) Object().SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/track/particle_types.h"
+#include "game/feedback/particle_types.h"
 #include "platform/scene/reflector.h"
 #include "platform/scene/scene_object.h"
 

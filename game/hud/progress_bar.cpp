@@ -1,8 +1,8 @@
-#include "game/flow/progress_bar.h"
+#include "game/hud/progress_bar.h"
 
 #include <cmath>
 
-#include "game/flow/game_manager.h"
+#include "game/flow/game_state.h"
 #include "game/player/player_movement.h"
 #include "game/racks/end_area.h"
 #include "platform/core/math.h"
@@ -21,20 +21,21 @@ void ProgressBar::CheckLevel(LevelCheck& check) const {
 }
 
 void ProgressBar::OnStart() {
-  if (PlayerMovement::instance) startZ_ = PlayerMovement::instance->Node().Position().z;
+  if (const PlayerMovement* runner = PlayerMovement::instance(*this)) startZ_ = runner->Node().Position().z;
 }
 
 void ProgressBar::OnUpdate() {
-  const GameManager* gm = GameManager::instance;
-  const PlayerMovement* runner = PlayerMovement::instance;
-  if (!fill || !runner || (gm && gm->gameState != GameState::Playing)) {
+  const GameState* runState = GameStateOf(GetWorld());
+  const PlayerMovement* runner = PlayerMovement::instance(*this);
+  if (!fill || !runner || (runState && *runState != GameState::Playing)) {
     Object().SetActive(false);
     return;
   }
   // Measured at the first frame, once every spawner has made its set-up placements.
   if (!measured_) {
     measured_ = true;
-    endZ_ = EndArea::instance ? EndArea::instance->FinalEndPlayerPos() : startZ_;
+    const EndArea* end = EndArea::instance(*this);
+    endZ_ = end ? end->FinalEndPlayerPos() : startZ_;
   }
   const float length = endZ_ - startZ_;
   const float done = length > 0 ? math::Clamp01((runner->Node().Position().z - startZ_) / length) : 0.0f;

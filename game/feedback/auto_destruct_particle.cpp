@@ -1,6 +1,6 @@
-#include "game/track/auto_destruct_particle.h"
+#include "game/feedback/auto_destruct_particle.h"
 
-#include "game/track/particle_container_data.h"
+#include "game/feedback/particle_container_data.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/scene_object.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/closets/outfit_data.h"
+#include "game/outfits/outfit_data.h"
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
 

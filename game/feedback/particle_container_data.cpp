@@ -1,4 +1,4 @@
-#include "game/track/particle_container_data.h"
+#include "game/feedback/particle_container_data.h"
 
 #include "platform/particles/particle_emitter.h"
 #include "platform/scene/scene_object.h"

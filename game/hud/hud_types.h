@@ -1,0 +1,4 @@
+#pragma once
+class TypeRegistry;
+// Adds every behaviour of this subsystem to the registry.
+void RegisterHudTypes(TypeRegistry& registry);
