@@ -6,24 +6,17 @@
 // to the digest.
 //
 // Run by scripts/web --test (see page.test.mjs).
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, writeFile } from 'node:fs/promises';
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { join, resolve } from 'node:path';
 import { tmpdir } from 'node:os';
 import { desktopSummary, haveRunner, runner, summaryOf } from './desktop.mjs';
-import { serve } from './serve.mjs';
+import { browser, root, server, usePage } from './browser.mjs';
 import { fingerTap, framesPass } from './taps.mjs';
 import { uiSizeProblems } from './ui_sizes.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const pageDir = resolve(root, process.env.WEB_PAGE_DIR ?? 'build/web/web');
 const shotDir = resolve(root, process.env.WEB_SHOT_DIR ?? 'build/web/shots');
-const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? 'build/node'), 'package.json'));
-const { chromium } = require('playwright-core');
 
 const key = 'closetRunner.progress';
 const screens = [[390, 844], [360, 800], [412, 915], [768, 1024], [844, 390]];
@@ -31,21 +24,7 @@ const screens = [[390, 844], [360, 800], [412, 915], [768, 1024], [844, 390]];
 const autopilotSeconds = 900;
 const poll = { polling: 100 };
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(pageDir);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+usePage();
 
 // A phone's page in a context of its own (its own localStorage); its errors fail the test.
 async function openContext(t) {

@@ -10,22 +10,16 @@
 //
 // Run by scripts/web --test, which builds the page and installs playwright-core; the page's
 // folder and playwright-core's are taken from WEB_PAGE_DIR and PLAYWRIGHT_DIR.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
 import { summaryOf } from './desktop.mjs';
-import { serve } from './serve.mjs';
+import { browser, root, server, usePage } from './browser.mjs';
 import { fingerTap, framesPass } from './taps.mjs';
 import { uiSizeProblems } from './ui_sizes.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const pageDir = resolve(root, process.env.WEB_PAGE_DIR ?? 'build/web/web');
 const shotDir = resolve(root, process.env.WEB_SHOT_DIR ?? 'build/web/shots');
-const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? 'build/node'), 'package.json'));
-const { chromium } = require('playwright-core');
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 // Portrait phones from small to large, a tablet, and a phone turned on its side.
@@ -35,22 +29,7 @@ const screens = [[360, 800], [390, 844], [412, 915], [768, 1024], [844, 390], [9
 const autopilotSeconds = 900;
 const poll = { polling: 100 };
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(pageDir);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    // WebGL2 without a GPU: ANGLE on SwiftShader.
-    args: ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+usePage();
 
 // A page of the game; its errors fail the test that opened it.
 async function openGame(t, query = '', options = {}) {

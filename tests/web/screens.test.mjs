@@ -7,42 +7,22 @@
 // The desktop's figures come from the runner executable the test command built (build/ci or build/dev, made by
 // ./test before it runs these); without it the comparisons are skipped. Run by scripts/web
 // --test (see page.test.mjs).
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
 import { desktopSummary, haveRunner, runner, summaryOf } from './desktop.mjs';
-import { serve } from './serve.mjs';
+import { browser, root, server, usePage } from './browser.mjs';
 import { uiSizeProblems } from './ui_sizes.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const pageDir = resolve(root, process.env.WEB_PAGE_DIR ?? 'build/web/web');
 const shotDir = resolve(root, process.env.WEB_SHOT_DIR ?? 'build/web/shots');
-const require = createRequire(join(resolve(root, process.env.PLAYWRIGHT_DIR ?? 'build/node'), 'package.json'));
-const { chromium } = require('playwright-core');
 
 const screens = [[360, 800], [390, 844], [412, 915], [768, 1024], [844, 390], [915, 412]];
 const frames = 900;
 const poll = { polling: 100 };
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(pageDir);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+usePage();
 
 async function openPage(t, [width, height], query) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
